@@ -58,7 +58,7 @@ public:
     bool ClaimInterface(int interfaceNumber);
     bool ReleaseInterface(int interfaceNumber);
     bool SetAltSetting(int interfaceNumber, int alternate);
-    // A USB bus reset: leaves dfuMANIFEST_WAIT_RESET / error states like the bootloader does.
+    // A USB bus reset: the DFU state returns to dfuIDLE (the mode stays).
     bool Reset();
 
     // One control transfer on endpoint 0 (class requests to the DFU interface and
@@ -71,26 +71,43 @@ public:
     // Memories (for tests and --save-state).
     std::vector<uint8_t>& CodeplugMemory();       // 256 KiB
     std::vector<uint8_t>& SpiFlash();             // 16 MiB or 1 MiB
-    std::vector<uint8_t>& InternalFlash();        // firmware area (1 MiB at 0x08000000)
+    std::vector<uint8_t>& InternalFlash();        // 1 MiB at 0x08000000: bootloader, then firmware from 0x0800C000
 
     // Current DFU state and status (what GETSTATUS would report now).
     State CurrentState() const { return state_; }
     Status CurrentStatus() const { return status_; }
     uint32_t AddressPointer() const { return addressPointer_; }
+    int AltSetting() const { return altSetting_; }
     bool Unplugged() const { return unplugged_; }
-    // Number of manifestations (zero-length downloads that completed).
-    int ManifestCount() const { return manifestCount_; }
+    // True while the bootloader waits for firmware; changes when the radio restarts
+    // (0x91 0x05, DETACH, the manifestation after a zero-length DNLOAD): it comes back in
+    // normal mode when the internal flash holds an application, else in firmware mode.
+    bool FirmwareMode() const { return firmwareMode_; }
+    // True after 0x91 0x01 until the radio restarts. In normal mode, erasing and writing
+    // (codeplug and SPI flash) are refused without it; reading is not.
+    bool ProgrammingMode() const { return programming_; }
+    int ManifestCount() const { return manifestCount_; }   // DFU leaves completed
+    int RestartCount() const { return restartCount_; }     // reboots of any kind
+
+    // The whole SPI chip as the radio sees it: its first 256 KiB are CodeplugMemory(),
+    // the rest SpiFlash() (whose first 256 KiB are not used).
+    std::vector<uint8_t> SpiFlashImage() const;
+    // Loads a chip image (shorter images leave the rest as it is), codeplug part included.
+    void LoadSpiFlashImage(const std::vector<uint8_t>& image);
 
     // Fault injection.
-    // Stall the (afterN+1)-th class request with this bRequest (0 = the next one); once.
+    // Stall the (afterN+1)-th class request with this bRequest (0 = the next one), once;
+    // the state does not change (a transfer lost on the bus).
     void StallRequest(uint8_t bRequest, int afterN = 0);
-    // While on, a busy state never finishes: GETSTATUS keeps answering dfuDNBUSY.
+    // While on, GETSTATUS and GETSTATE keep answering dfuDNBUSY and queued work waits.
     void NeverIdle(bool on);
-    // Enter dfuERROR with this status at the next DNLOAD or UPLOAD.
-    void ForceError(Status status);
-    // Uploads deliver fewer bytes than asked for (half, at least one byte less).
+    // The (afterN+1)-th DNLOAD or UPLOAD from now is refused: it stalls and the radio
+    // enters dfuERROR with this status.
+    void ForceError(Status status, int afterN = 0);
+    // Uploads deliver half of what was asked for (a short frame).
     void ShortReplies(bool on);
-    // Codeplug / flash reads are refused (upload stalls, state dfuERROR, errTARGET)
+    // Memory reads are refused: the upload stalls, state dfuERROR, status errTARGET.
+    // DfuSe command 0x92 lifts it (and wipes the application).
     void ReadProtected(bool on);
     // The radio disappears after this many further control transfers (-1 = never).
     void UnplugAfterTransfers(int64_t n);
@@ -99,49 +116,65 @@ public:
 
     uint64_t TransferCount() const { return transferCount_; }  // control transfers seen
 
+    static constexpr uint8_t kAlternateCount = 2;  // 0: internal flash, 1: radio memory
+    static constexpr uint8_t kFirstAltString = 5;  // iInterface of alternate 0
+
 private:
     int Standard(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex,
                  uint8_t* data, uint16_t wLength);
     int Download(uint16_t block, const uint8_t* data, uint16_t length);
     int Upload(uint16_t block, uint8_t* data, uint16_t length);
     int GetStatus(uint8_t* data, uint16_t length);
-    int Fail(Status status);               // enter dfuERROR, stall
-    void FinishBusy();                     // the work a GETSTATUS triggers after DNLOAD
-    int RadioCommand(const uint8_t* data, uint16_t length);
-    int SpiCommand(const uint8_t* data, uint16_t length);
-    int DfuSeCommand(const uint8_t* data, uint16_t length);
-    bool WriteMemory(uint32_t address, const uint8_t* data, size_t length);
-    bool ReadMemory(uint32_t address, uint8_t* data, size_t length) const;
+    int Fail(Status status);  // enter dfuERROR; returns kStall
+    bool TakeForcedError();
+    uint32_t ExecutePending();
+    Status Command(const std::vector<uint8_t>& cmd, uint32_t& poll);
+    Status SpiCommand(const std::vector<uint8_t>& cmd, uint32_t& poll);
+    Status Erase(uint32_t address, uint32_t& poll);
+    Status WriteBlock(uint16_t block, const std::vector<uint8_t>& data);
+    std::vector<uint8_t> QueryReply(uint8_t query) const;
+    bool MayWrite() const;
+    uint8_t* Map(uint32_t address, size_t length);
+    void SpiRead(uint32_t address, uint8_t* out, size_t n) const;
+    void SpiProgram(uint32_t address, const uint8_t* in, size_t n);
+    void Restart();
 
     EmulatedRadioOptions options_;
     std::vector<uint8_t> codeplug_;
     std::vector<uint8_t> spiFlash_;
     std::vector<uint8_t> internalFlash_;
 
+    bool firmwareMode_ = false;
+    bool programming_ = false;
     State state_ = dfuIDLE;
     Status status_ = OK;
-    int configuration_ = 0;
+    int configuration_ = 1;  // the host's USB stack configured the radio when it enumerated
     bool claimed_ = false;
     int altSetting_ = 0;
     uint32_t addressPointer_ = 0;
     int manifestCount_ = 0;
+    int restartCount_ = 0;
+    bool restartRequested_ = false;
     bool unplugged_ = false;
 
-    // Work queued by a DNLOAD, carried out on the following GETSTATUS.
+    // The block received by the last DNLOAD, carried out on the following GETSTATUS.
     std::vector<uint8_t> pending_;
     uint16_t pendingBlock_ = 0;
     bool pendingManifest_ = false;
 
-    // Pending radio query reply (0xA2 xx), given out by the next UPLOAD on block 0.
+    // Reply to the last 0xA2 query, given out by the next UPLOAD on block 0.
     std::optional<std::vector<uint8_t>> queryReply_;
-    // SPI flash: the address set by the last SPI command and the last read-ID reply.
+    // Reply to the last SPI command for the next UPLOAD on block 1: the ID bytes, or
+    // empty for a read from spiReadAddress_.
     std::optional<std::vector<uint8_t>> spiReply_;
+    uint32_t spiReadAddress_ = 0;
 
     // Faults.
     int stallRequest_ = -1;
     int stallAfter_ = 0;
     bool neverIdle_ = false;
     std::optional<Status> forcedError_;
+    int forcedAfter_ = 0;
     bool shortReplies_ = false;
     bool readProtected_ = false;
     int64_t unplugAfter_ = -1;
