@@ -1,0 +1,245 @@
+#include "record_list.h"
+#include <algorithm>
+#include <cstring>
+#include "codeplug.h"
+#include "field_codecs.h"
+#include "records.h"
+
+int ListChange::Map(int c) const {
+    if (type == Insert) return (c >= from + 1 && c <= capacity) ? c + 1 : c;
+    if (!IsReference(c)) return c;
+    if (type == Move) {
+        if (c == from + 1) return to + 1;
+        const int lo = std::min(from, to) + 1, hi = std::max(from, to) + 1;
+        if (c >= lo && c <= hi) return to < from ? c + 1 : c - 1;
+        return c;
+    }
+    const int number = from + 1;   // Delete
+    if (c == number) return kDeleted;
+    return c > number ? c - 1 : c;
+}
+
+bool HasList(const RecordListKind& kind, c_codeplug& slot) {
+    return !slot.Empty() && slot.model != 0 && kind.records(slot) != nullptr && kind.capacity(slot) > 0;
+}
+
+uint8_t* RecordAt(const RecordListKind& kind, c_codeplug& slot, int index) {
+    return kind.records(slot) + size_t(index) * kind.recordSize;
+}
+
+static uint8_t* ExtensionsOf(const RecordListKind& kind, c_codeplug& slot) {
+    return (kind.extensionSize > 0 && kind.extensions) ? kind.extensions(slot) : nullptr;
+}
+
+bool IsUsedAt(const RecordListKind& kind, c_codeplug& slot, int index) {
+    return IsRecordUsed(RecordAt(kind, slot, index) + kind.nameOffset);
+}
+
+int UsedCount(const RecordListKind& kind, c_codeplug& slot) {
+    if (!HasList(kind, slot)) return 0;
+    const int capacity = kind.capacity(slot);
+    int used = 0;
+    while (used < capacity && IsUsedAt(kind, slot, used)) ++used;
+    return used;
+}
+
+// Moves `count` records (with their extensions) from index `src` to `dst`.
+static void MoveBlock(const RecordListKind& kind, c_codeplug& slot, int dst, int src, int count) {
+    if (count <= 0) return;
+    uint8_t* base = kind.records(slot);
+    std::memmove(base + size_t(dst) * kind.recordSize, base + size_t(src) * kind.recordSize,
+                 size_t(count) * kind.recordSize);
+    if (uint8_t* ext = ExtensionsOf(kind, slot))
+        std::memmove(ext + size_t(dst) * kind.extensionSize, ext + size_t(src) * kind.extensionSize,
+                     size_t(count) * kind.extensionSize);
+}
+
+static void RenumberAll(const RecordListKind& kind, c_codeplug& slot, const ListChange& change) {
+    for (const auto& holder : kind.references)
+        if (holder.renumber) holder.renumber(slot, change);
+}
+
+int InsertRecord(const RecordListKind& kind, c_codeplug& slot, int position) {
+    if (!HasList(kind, slot)) return kListNoCodeplug;
+    const int capacity = kind.capacity(slot);
+    const int used = UsedCount(kind, slot);
+    if (used >= capacity) return kListFull;
+    // Only used rows can be inserted before; anything else appends, so the
+    // used records stay contiguous.
+    int p = position;
+    if (p < 0 || p >= capacity || p > used) p = used;
+    if (p < used) {
+        RenumberAll(kind, slot, ListChange{ListChange::Insert, p, 0, capacity});
+        MoveBlock(kind, slot, p + 1, p, capacity - 1 - p);
+    }
+    kind.initRecord(slot, p, kind.newRecordName);
+    return p;
+}
+
+std::string DeleteQuestion(const RecordListKind& kind, c_codeplug& slot, int number) {
+    if (!HasList(kind, slot) || number < 1 || number > kind.capacity(slot)) return {};
+    std::string lines;
+    for (const auto& holder : kind.references) {
+        if (holder.questionLabel.empty() || !holder.countUsers) continue;
+        const int n = holder.countUsers(slot, number);
+        if (n > 0) lines += std::to_string(n) + holder.questionLabel + "\n";
+    }
+    if (lines.empty()) return {};
+    const std::string name = ReadNameField(RecordAt(kind, slot, number - 1) + kind.nameOffset, 16, number);
+    return "\"" + name + "\" is used in .. \n\n" + lines + "\n" + kind.deleteQuestion;
+}
+
+int DeleteRecord(const RecordListKind& kind, c_codeplug& slot, int number, CUserInterface* ask) {
+    if (!HasList(kind, slot)) return kListNoCodeplug;
+    const int capacity = kind.capacity(slot);
+    if (number < 1 || number > capacity) return kListNoCodeplug;
+    if (ask) {
+        const std::string question = DeleteQuestion(kind, slot, number);
+        if (!question.empty() && !ask->AskYesNo(question, kind.questionIcon)) return kListAnsweredNo;
+    }
+    for (const auto& holder : kind.references)
+        if (holder.dropUsers) holder.dropUsers(slot, number);
+
+    MoveBlock(kind, slot, number - 1, number, capacity - number);
+    kind.initRecord(slot, capacity - 1, "");
+
+    // Every record not in use becomes the blank record just written at the end.
+    const uint8_t* blank = RecordAt(kind, slot, capacity - 1);
+    uint8_t* ext = ExtensionsOf(kind, slot);
+    const uint8_t* blankExt = ext ? ext + size_t(capacity - 1) * kind.extensionSize : nullptr;
+    bool anyUsed = false;
+    for (int i = 0; i < capacity - 1; ++i) {
+        uint8_t* rec = RecordAt(kind, slot, i);
+        if (IsRecordUsed(rec + kind.nameOffset)) { anyUsed = true; continue; }
+        if (std::memcmp(rec, blank, kind.recordSize) != 0) std::memcpy(rec, blank, kind.recordSize);
+        if (ext) {
+            uint8_t* e = ext + size_t(i) * kind.extensionSize;
+            if (std::memcmp(e, blankExt, kind.extensionSize) != 0) std::memcpy(e, blankExt, kind.extensionSize);
+        }
+    }
+    if (!anyUsed) kind.initRecord(slot, 0, kind.firstRecordName);
+
+    RenumberAll(kind, slot, ListChange{ListChange::Delete, number - 1, 0, capacity});
+    return 0;
+}
+
+int MoveRecord(const RecordListKind& kind, c_codeplug& slot, int index, int places, std::vector<bool>* selection) {
+    if (!HasList(kind, slot)) return index + 1;
+    const int capacity = kind.capacity(slot);
+    if (index < 0 || index >= capacity || places == 0) return index + 1;
+    // A used record stays among the used ones, so the list keeps no gaps.
+    const int used = UsedCount(kind, slot);
+    const int last = index < used ? used - 1 : capacity - 1;
+    const int t = std::clamp(index - places, 0, std::max(last, 0));
+    if (t == index) return index + 1;
+
+    std::vector<uint8_t> rec(RecordAt(kind, slot, index), RecordAt(kind, slot, index) + kind.recordSize);
+    uint8_t* ext = ExtensionsOf(kind, slot);
+    std::vector<uint8_t> extRec;
+    if (ext) extRec.assign(ext + size_t(index) * kind.extensionSize, ext + size_t(index + 1) * kind.extensionSize);
+    if (t < index) MoveBlock(kind, slot, t + 1, t, index - t);
+    else MoveBlock(kind, slot, index, index + 1, t - index);
+    std::memcpy(RecordAt(kind, slot, t), rec.data(), rec.size());
+    if (ext) std::memcpy(ext + size_t(t) * kind.extensionSize, extRec.data(), extRec.size());
+
+    if (selection && int(selection->size()) > std::max(index, t)) {
+        const bool mark = (*selection)[index];
+        if (t < index) std::move_backward(selection->begin() + t, selection->begin() + index, selection->begin() + index + 1);
+        else std::move(selection->begin() + index + 1, selection->begin() + t + 1, selection->begin() + index);
+        (*selection)[t] = mark;
+    }
+    RenumberAll(kind, slot, ListChange{ListChange::Move, index, t, capacity});
+    return t + 1;
+}
+
+int MoveSelection(const RecordListKind& kind, c_codeplug& slot, std::vector<int>& selected, int places) {
+    if (!HasList(kind, slot) || selected.empty() || places == 0) return 0;
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    const int rows = UsedCount(kind, slot);
+    if (selected.front() < 0 || selected.back() >= rows) return 0;
+    if (places > 0) {
+        const int d = std::min(places, selected.front());
+        if (d <= 0) return 0;
+        for (int& row : selected) { MoveRecord(kind, slot, row, d); row -= d; }
+        return d;
+    }
+    const int d = std::min(-places, rows - 1 - selected.back());
+    if (d <= 0) return 0;
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) { MoveRecord(kind, slot, *it, -d); *it += d; }
+    return d;
+}
+
+int DeleteSelection(const RecordListKind& kind, c_codeplug& slot, const std::vector<int>& selected,
+                    CUserInterface* ask) {
+    std::vector<int> rows(selected);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    int deleted = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const int r = DeleteRecord(kind, slot, *it + 1, ask);
+        if (r == 0) ++deleted;
+        else if (r == kListAnsweredNo && kind.noStopsWholeDeletion) break;
+    }
+    return deleted;
+}
+
+bool RemoveMember(std::vector<uint16_t>& members, int number) {
+    // Each occurrence goes; the members after it move up and zeros fill the end.
+    const auto end = std::remove(members.begin(), members.end(), uint16_t(number));
+    if (end == members.end()) return false;
+    std::fill(end, members.end(), uint16_t(0));
+    return true;
+}
+
+bool RenumberMembers(std::vector<uint16_t>& members, const ListChange& change) {
+    bool changed = false;
+    for (auto& m : members) {
+        if (!change.IsReference(m)) continue;
+        const int n = change.Map(m);
+        if (n == m) continue;
+        m = n == ListChange::kDeleted ? 0 : uint16_t(n);
+        changed = true;
+    }
+    if (changed && change.type == ListChange::Delete) {
+        std::vector<uint16_t> packed;
+        packed.reserve(members.size());
+        for (auto m : members) if (change.IsReference(m)) packed.push_back(m);
+        packed.resize(members.size(), 0);
+        members.swap(packed);
+    }
+    return changed;
+}
+
+static std::vector<uint16_t> ReadSlots(const uint8_t* slots, int count) {
+    std::vector<uint16_t> v(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) v[size_t(i)] = GetLE16(slots + 2 * i);
+    return v;
+}
+static void WriteSlots(uint8_t* slots, const std::vector<uint16_t>& v) {
+    for (size_t i = 0; i < v.size(); ++i) PutLE16(slots + 2 * i, v[i]);
+}
+
+void RemoveMember16(uint8_t* slots, int count, int number) {
+    auto v = ReadSlots(slots, count);
+    if (RemoveMember(v, number)) WriteSlots(slots, v);
+}
+
+void RenumberMembers16(uint8_t* slots, int count, const ListChange& change) {
+    auto v = ReadSlots(slots, count);
+    if (RenumberMembers(v, change)) WriteSlots(slots, v);
+}
+
+void RenumberField16(uint8_t* field, const ListChange& change, uint16_t cleared) {
+    const int c = GetLE16(field);
+    if (!change.IsReference(c)) return;
+    const int n = change.Map(c);
+    if (n != c) PutLE16(field, n == ListChange::kDeleted ? cleared : uint16_t(n));
+}
+
+void RenumberField8(uint8_t* field, const ListChange& change, uint8_t cleared) {
+    const int c = *field;
+    if (!change.IsReference(c)) return;
+    const int n = change.Map(c);
+    if (n != c) *field = n == ListChange::kDeleted ? cleared : uint8_t(n);
+}

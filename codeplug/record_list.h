@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include "user_interface.h"
+
+struct c_codeplug;
+
+// One change of a record list, as seen by the references pointing into it.
+// Numbers are 1-based; 0 is "none" and a value above the capacity is no reference.
+struct ListChange {
+    enum Type { Insert, Move, Delete };
+    Type type = Insert;
+    int from = 0;        // Insert: new record's index; Move: old index; Delete: deleted number - 1
+    int to = 0;          // Move: new index
+    int capacity = 0;    // capacity of the changed list
+
+    static constexpr int kDeleted = -1;
+    // The new number of a reference c, kDeleted when it pointed at the deleted record.
+    int Map(int c) const;
+    // Whether c is a reference into the list at all (1 .. capacity).
+    bool IsReference(int c) const { return c >= 1 && c <= capacity; }
+};
+
+// A kind of record elsewhere in the codeplug that refers into a list.
+struct ReferenceHolder {
+    // Text after the count in the delete question (" zones "); empty when this
+    // holder is not counted in the question.
+    std::string questionLabel;
+    // Number of holder records that would be touched by deleting record `number`.
+    std::function<int(c_codeplug&, int number)> countUsers;
+    // Done before the deleted record goes: deletes, resets or clears whatever
+    // the kind's rules say for holders of `number`.
+    std::function<void(c_codeplug&, int number)> dropUsers;
+    // Rewrites every reference after insert, move or delete.
+    std::function<void(c_codeplug&, const ListChange&)> renumber;
+};
+
+// Everything the list operations need to know about one kind of record list.
+struct RecordListKind {
+    std::string clipboardFormat;    // registered format name; empty: no clipboard
+    std::string mimeType;           // private MIME type of the format in the GUI
+    int recordSize = 0;
+    int extensionSize = 0;          // zones: the extension record that travels with each record
+    int nameOffset = 0;             // where the used-record test looks
+    std::function<uint8_t*(c_codeplug&)> records;
+    std::function<int(const c_codeplug&)> capacity;
+    std::function<uint8_t*(c_codeplug&)> extensions;   // may be empty or return null
+    // Writes the kind's blank record (with its extension) named `name` at `index`.
+    std::function<void(c_codeplug&, int index, const std::string& name)> initRecord;
+    std::string newRecordName;      // Add and Insert
+    std::string firstRecordName;    // given when the list would be left empty
+    std::string deleteQuestion;     // last line of the delete question
+    MsgIcon questionIcon = MsgIcon::Question;
+    bool noStopsWholeDeletion = true;   // false: a No skips only that record
+    std::vector<ReferenceHolder> references;
+    // Run after a paste (zones validate their members).
+    std::function<void(c_codeplug&)> afterPaste;
+};
+
+// Result codes of the list operations.
+enum RecordListResult {
+    kListNoCodeplug = -1,
+    kListFull = -2,
+    kListAnsweredNo = -3,
+};
+
+// Whether the kind's list exists in this slot.
+bool HasList(const RecordListKind& kind, c_codeplug& slot);
+uint8_t* RecordAt(const RecordListKind& kind, c_codeplug& slot, int index);
+bool IsUsedAt(const RecordListKind& kind, c_codeplug& slot, int index);
+// Index of the first record not in use (= number of used records).
+int UsedCount(const RecordListKind& kind, c_codeplug& slot);
+
+// Inserts a new record at `position` (-1 or out of range: after the last used).
+// Returns its index, kListNoCodeplug or kListFull.
+int InsertRecord(const RecordListKind& kind, c_codeplug& slot, int position);
+// Deletes record `number` (1-based). With `ask` set, a record that others use
+// is deleted only after a Yes. Returns 0, kListNoCodeplug (bad number too) or kListAnsweredNo.
+int DeleteRecord(const RecordListKind& kind, c_codeplug& slot, int number, CUserInterface* ask);
+// The delete question for record `number`, or "" when nothing uses it.
+std::string DeleteQuestion(const RecordListKind& kind, c_codeplug& slot, int number);
+// Moves record `index` by `places` (> 0 towards the start). `selection`, when
+// given, holds one mark per record and moves with the records. Returns the new 1-based number.
+int MoveRecord(const RecordListKind& kind, c_codeplug& slot, int index, int places,
+               std::vector<bool>* selection = nullptr);
+
+// Selections are sorted record indices.
+// Moves the selected records by `places` (> 0 towards the start) as one block
+// as far as the list allows; updates `selected`. Returns the distance moved.
+int MoveSelection(const RecordListKind& kind, c_codeplug& slot, std::vector<int>& selected, int places);
+// Deletes the selected records bottom-up, asking through `ask`. Returns the
+// number of records deleted.
+int DeleteSelection(const RecordListKind& kind, c_codeplug& slot, const std::vector<int>& selected,
+                    CUserInterface* ask);
+
+// Helpers for reference holders over member lists (zones, scan lists).
+// Removes every occurrence of `number`: later members move up one place, the
+// last slot becomes 0. Returns whether anything changed.
+bool RemoveMember(std::vector<uint16_t>& members, int number);
+// Renumbers the valid members (1 .. capacity) and packs the list (valid
+// members first, zeros after) when anything changed. Deleted members are dropped.
+bool RenumberMembers(std::vector<uint16_t>& members, const ListChange& change);
+// The same over contiguous little-endian 16-bit slots.
+void RemoveMember16(uint8_t* slots, int count, int number);
+void RenumberMembers16(uint8_t* slots, int count, const ListChange& change);
+// A single 16-bit or 8-bit reference; a deleted reference gets `cleared`.
+void RenumberField16(uint8_t* field, const ListChange& change, uint16_t cleared);
+void RenumberField8(uint8_t* field, const ListChange& change, uint8_t cleared);
