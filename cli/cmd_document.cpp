@@ -1,0 +1,67 @@
+// Document commands: new, info, resave.
+#include <iostream>
+#include "cli_command.h"
+#include "codeplug/codeplug.h"
+#include "codeplug/memory_map.h"
+
+namespace {
+int RunNew(CCommon& common, const CliArgs& args) {
+    if (args.positional.size() != 2) {
+        CliError("usage: quillmere-cli new MODEL FILE");
+        return 1;
+    }
+    const int32_t model = ParseModelName(args.positional[0]);
+    if (model == MODEL_NONE) {
+        CliError("Unknown radio type.");
+        return 1;
+    }
+    if (!common.NewCodeplug(model)) return 1;
+    if (WriteCodeplugFile(&common.Current(), args.positional[1]) < 0) {
+        CliError("Could not write to the code plug file");
+        return 1;
+    }
+    return 0;
+}
+
+int Load(CCommon& common, const CliArgs& args, const std::string& file) {
+    const int rc = common.LoadCodeplugFile(0, file, true, args.tp660);
+    if (rc == -2) CliError("File not found: " + file);
+    return rc;
+}
+
+int RunInfo(CCommon& common, const CliArgs& args) {
+    if (args.positional.size() != 1) {
+        CliError("usage: quillmere-cli info FILE [--tp660]");
+        return 1;
+    }
+    if (Load(common, args, args.positional[0]) != 0) return 1;
+    const c_codeplug& s = common.slots[0];
+    const ListUsage u = CountUsedRecords(s);
+    const CodeplugViews& v = s.views;
+    std::cout << "model: " << s.model << " " << ModelDisplayName(s.model) << "\n"
+              << "size: " << s.image.size() << "\n"
+              << "modified: " << (common.IsModified(0) ? "yes" : "no") << "\n"
+              << "passwords: " << (common.HasPasswords(0) ? "yes" : "no") << "\n"
+              << "channels: " << u.channels << " of " << v.channelCount << "\n"
+              << "zones: " << u.zones << " of " << v.zoneCount << "\n"
+              << "scan lists: " << u.scanLists << " of " << v.scanListCount << "\n"
+              << "contacts: " << u.contacts << " of " << v.contactCount << "\n"
+              << "rx group lists: " << u.groupLists << " of " << v.groupListCount << "\n"
+              << "text messages: " << u.textMessages << " of " << mm::kTextMessageCount << "\n"
+              << "emergency systems: " << u.emergencySystems << " of " << mm::kEmergencySystemCount << "\n";
+    return 0;
+}
+
+int RunResave(CCommon& common, const CliArgs& args) {
+    if (args.positional.size() != 2) {
+        CliError("usage: quillmere-cli resave IN OUT [--tp660] [--yes]");
+        return 1;
+    }
+    if (Load(common, args, args.positional[0]) != 0) return 1;
+    return common.SaveCodeplugFile(0, args.positional[1]) == 0 ? 0 : 1;
+}
+
+CliRegistration regNew("new", "new MODEL FILE", RunNew);
+CliRegistration regInfo("info", "info FILE [--tp660]", RunInfo);
+CliRegistration regResave("resave", "resave IN OUT [--tp660] [--yes]", RunResave);
+} // namespace

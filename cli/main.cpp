@@ -1,0 +1,53 @@
+// quillmere-cli: scripting front end over the same libraries as the GUI.
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include "cli_command.h"
+#include "codeplug/codeplug.h"
+#include "codeplug/user_interface.h"
+
+namespace {
+struct Entry { std::string usage; CliHandler handler; };
+std::map<std::string, Entry>& Registry() {
+    static std::map<std::string, Entry> registry;
+    return registry;
+}
+void EchoToStderr(const std::string& text) { std::cerr << text << std::endl; }
+
+int Usage() {
+    std::cerr << "usage: quillmere-cli COMMAND [ARG...]\n\ncommands:\n";
+    for (auto& [name, entry] : Registry()) std::cerr << "  " << entry.usage << "\n";
+    return 1;
+}
+} // namespace
+
+bool CliArgs::HasFlag(const std::string& f) const {
+    for (auto& x : flags) if (x == f) return true;
+    return false;
+}
+
+CliRegistration::CliRegistration(const std::string& name, const std::string& usage, CliHandler handler) {
+    Registry()[name] = Entry{usage, std::move(handler)};
+}
+
+void CliError(const std::string& text) { EchoToStderr(text); }
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    auto it = Registry().find(command);
+    if (it == Registry().end()) return Usage();
+
+    CliArgs args;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--yes") args.yes = true;
+        else if (a == "--tp660") args.tp660 = true;
+        else if (a.rfind("--", 0) == 0 && a.size() > 2) args.flags.push_back(a);
+        else args.positional.push_back(a);
+    }
+    CScriptedUserInterface ui(args.yes);
+    ui.echo = EchoToStderr;
+    CCommon common(&ui);
+    return it->second.handler(common, args);
+}

@@ -1,0 +1,320 @@
+#include "field_codecs.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+uint32_t IntToBcd(uint32_t value) {
+    const uint32_t t = value / 1000;
+    return (value % 10) | ((value / 10 % 10) << 4) | ((value / 100 % 10) << 8) | ((t % 16) << 12) | ((t / 16) << 16);
+}
+
+std::string FormatFrequencyAlways(uint32_t v, char decimalSign) {
+    std::string s;
+    for (int i = 7; i >= 0; --i) {
+        s += char(0x30 + ((v >> (i * 4)) & 0xF));
+        if (i == 5) s += decimalSign;
+    }
+    return s;
+}
+
+std::string FormatFrequency(uint32_t v, char decimalSign) {
+    if (v == 0 || v == 1) return "";
+    return FormatFrequencyAlways(v, decimalSign);
+}
+
+BandLimits BandRange(int bandCode) {
+    switch (bandCode) {
+    case 0: return {136000000, 174000000};
+    case 1: return {350000000, 400000000};
+    case 2: return {400000000, 480000000};
+    case 3: return {450000000, 520000000};
+    default: return {0, 0};
+    }
+}
+
+uint32_t BandDefaultFrequency(int bandCode) {
+    switch (bandCode) {
+    case 0: return 0x14500000;
+    case 1: return 0x35000000;
+    case 2: return 0x43000000;
+    default: return 0x45000000;
+    }
+}
+
+namespace {
+constexpr int64_t kTopOfField = 999999999;   // 999.99999 MHz plus the dropped hertz digit
+
+// The band a code allows while reading typed frequencies. A stored code outside
+// 0..3 (a damaged or foreign basic information block) does not describe the
+// radio's hardware, so it must not force every entry to 0 Hz: such a band is
+// taken to allow the whole range the frequency field can hold.
+BandLimits EntryBand(int code) {
+    if (code >= 0 && code <= 3) return BandRange(code);
+    return {0, uint32_t(kTopOfField)};
+}
+bool Within(int64_t v, BandLimits b) { return v >= b.low && v <= b.high; }
+} // namespace
+
+std::optional<uint32_t> ParseFrequencyEntry(const std::string& text, int32_t model, int bandA, int bandB) {
+    std::string kept;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || c == '.' || c == ',') kept += c;
+    if (kept.empty()) return std::nullopt;
+
+    std::string digits;
+    int fraction = 0;
+    bool point = false;
+    for (char c : kept) {
+        if (c == '.' || c == ',') { point = true; continue; }
+        digits += c;
+        if (point && ++fraction == 6) break;
+    }
+    const size_t nz = digits.find_first_not_of('0');
+    digits = nz == std::string::npos ? std::string() : digits.substr(nz);
+    while (digits.size() < 9 && fraction < 6) { digits += '0'; ++fraction; }
+    if (digits.empty() || digits.size() > 10) return std::nullopt;
+    const int64_t parsed = std::strtoll(digits.c_str(), nullptr, 10);
+    if (parsed > INT32_MAX) return std::nullopt;
+    int64_t v = parsed;
+
+    const BandLimits a = EntryBand(bandA), b = EntryBand(bandB);
+    if (model >= 3 && model <= 7) {
+        if (!Within(v, a) && !Within(v, b)) v = v < a.low ? a.low : a.high;
+    } else {
+        if (v < a.low) v = a.low;
+        else if (v > a.high) v = a.high;
+    }
+    if (v > kTopOfField) v = kTopOfField;
+
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%09d", int(v));
+    return uint32_t(std::strtoul(std::string(buf, 8).c_str(), nullptr, 16));
+}
+
+std::optional<uint32_t> FrequencyFromHz(uint64_t hertz) {
+    // Rounded to the stored 10 Hz resolution; the field has three MHz digits.
+    const uint64_t tens = (hertz + 5) / 10;
+    if (hertz < 100000000 || tens > 99999999) return std::nullopt;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08llu", static_cast<unsigned long long>(tens));
+    return uint32_t(std::strtoul(buf, nullptr, 16));
+}
+
+namespace {
+bool ReadNumber(std::string s, char decimalSign, double& out) {
+    for (char& c : s)
+        if (c == decimalSign) c = '.';
+    const size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    if (a == std::string::npos) return false;
+    s = s.substr(a, b - a + 1);
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+} // namespace
+
+std::string FrequencyOffsetText(const std::string& rxText, const std::string& txText, char decimalSign) {
+    double rx = 0, tx = 0;
+    if (!ReadNumber(rxText, decimalSign, rx) || !ReadNumber(txText, decimalSign, tx)) return "";
+    const double d = tx - rx;
+    if (d == 0) return "";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%+0.5f", d);
+    std::string s = buf;
+    for (char& c : s)
+        if (c == '.') c = decimalSign;
+    return s;
+}
+
+bool FrequencyKeyAccepted(char32_t key, const std::string& currentText) {
+    if (key < 32 || (key >= '0' && key <= '9')) return true;
+    if (key == '.' || key == ',') return currentText.find_first_of(".,") == std::string::npos;
+    return false;
+}
+
+const std::vector<float>& CtcssTones() {
+    static const std::vector<float> tones = {
+        67.0f,  69.3f,  71.9f,  74.4f,  77.0f,  79.7f,  82.5f,  85.4f,  88.5f,  91.5f,  94.8f,  97.4f,  100.0f,
+        103.5f, 107.2f, 110.9f, 114.8f, 118.8f, 123.0f, 127.3f, 131.8f, 136.5f, 141.3f, 146.2f, 151.4f, 156.7f,
+        159.8f, 162.2f, 165.5f, 167.9f, 171.3f, 173.8f, 177.3f, 179.9f, 183.5f, 186.2f, 189.9f, 192.8f, 196.6f,
+        199.5f, 203.5f, 206.5f, 210.7f, 218.1f, 225.7f, 229.1f, 233.6f, 241.8f, 250.3f, 254.1f};
+    return tones;
+}
+
+const std::vector<int>& DcsCodes() {
+    static const std::vector<int> codes = {
+        23,  25,  26,  31,  32,  36,  43,  47,  51,  53,  54,  65,  71,  72,  73,  74,  114, 115, 116, 122, 125,
+        131, 132, 134, 143, 145, 152, 155, 156, 162, 165, 172, 174, 205, 212, 223, 225, 226, 243, 244, 245, 246,
+        251, 252, 255, 261, 263, 265, 266, 271, 274, 306, 311, 315, 325, 331, 332, 343, 346, 351, 356, 364, 365,
+        371, 411, 412, 413, 423, 431, 432, 445, 446, 452, 454, 455, 462, 464, 465, 466, 503, 506, 516, 523, 526,
+        532, 546, 565, 606, 612, 624, 627, 631, 632, 654, 662, 664, 703, 712, 723, 731, 732, 734, 743, 754};
+    return codes;
+}
+
+const std::vector<ToneItem>& ToneItems() {
+    static const std::vector<ToneItem> items = [] {
+        std::vector<ToneItem> v;
+        v.push_back({"None", 0xFFFF});
+        char buf[32];
+        for (float t : CtcssTones()) {
+            std::snprintf(buf, sizeof buf, "%0.1f Hz", double(t));
+            v.push_back({buf, uint16_t(IntToBcd(uint32_t(t * 10 + 0.5f)))});
+        }
+        for (int c : DcsCodes()) {
+            std::snprintf(buf, sizeof buf, "D %d", c);
+            v.push_back({buf, uint16_t(IntToBcd(8000 + c))});
+        }
+        for (int c : DcsCodes()) {
+            std::snprintf(buf, sizeof buf, "D %d inv", c);
+            v.push_back({buf, uint16_t(IntToBcd(12000 + c))});
+        }
+        return v;
+    }();
+    return items;
+}
+
+int ToneItemIndex(uint16_t code) {
+    if (code == 0x0000) code = 0xFFFF;
+    const auto& items = ToneItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].code == code) return int(i);
+    return -1;
+}
+
+std::string ToneText(uint16_t code) {
+    const int i = ToneItemIndex(code);
+    if (i >= 0) return ToneItems()[size_t(i)].text;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%04X", code);
+    return buf;
+}
+
+// ---- names ----
+
+std::u16string ReadNameUnits(const uint8_t* field, int units) {
+    std::u16string s;
+    for (int i = 0; i < units; ++i) {
+        const char16_t u = char16_t(field[2 * i] | (field[2 * i + 1] << 8));
+        if (u == 0x0000 || u == 0xFFFF) break;
+        s += u;
+    }
+    return s;
+}
+
+std::u16string TrimName16(const std::u16string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && s[a] <= 32) ++a;
+    while (b > a && s[b - 1] <= 32) --b;
+    return s.substr(a, b - a);
+}
+
+std::string TrimName(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= 32) ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 32) --b;
+    return s.substr(a, b - a);
+}
+
+namespace {
+std::string Utf16ToUtf8(const std::u16string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;   // lone surrogate
+        }
+        if (c < 0x80) out += char(c);
+        else if (c < 0x800) { out += char(0xC0 | (c >> 6)); out += char(0x80 | (c & 0x3F)); }
+        else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12)); out += char(0x80 | ((c >> 6) & 0x3F)); out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18)); out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F)); out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(const std::string& s) {
+    std::u16string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (c < 0x80) cp = c;
+        else if ((c >> 5) == 6) len = 2, cp = c & 0x1F;
+        else if ((c >> 4) == 14) len = 3, cp = c & 0x0F;
+        else if ((c >> 3) == 30) len = 4, cp = c & 0x07;
+        if (len > 1) {
+            if (i + len > s.size()) { cp = 0xFFFD; len = 1; }
+            else {
+                for (size_t k = 1; k < len; ++k) {
+                    const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+                    if ((cc >> 6) != 2) { cp = 0xFFFD; len = k; break; }
+                    cp = (cp << 6) | (cc & 0x3F);
+                }
+            }
+        }
+        i += len;
+        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+            cp -= 0x10000;
+            out += char16_t(0xD800 + (cp >> 10));
+            out += char16_t(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += char16_t(cp > 0xFFFF ? 0xFFFD : cp);
+        }
+    }
+    return out;
+}
+} // namespace
+
+std::u16string ReadNameField16(const uint8_t* field, int units, int number) {
+    if (units > 0 && field[0] == 0 && field[1] == 0) return u"";
+    std::u16string s = TrimName16(ReadNameUnits(field, units));
+    if (s.empty() && number >= 0) {
+        const std::string n = "no_name-" + std::to_string(number);
+        s.assign(n.begin(), n.end());
+    }
+    return s;
+}
+
+std::string ReadNameField(const uint8_t* field, int units, int number) {
+    return Utf16ToUtf8(ReadNameField16(field, units, number));
+}
+
+void WriteNameField16(uint8_t* field, int units, const std::u16string& text) {
+    for (int i = 0; i < units; ++i) {
+        const char16_t u = size_t(i) < text.size() ? text[size_t(i)] : char16_t(0);
+        field[2 * i] = uint8_t(u);
+        field[2 * i + 1] = uint8_t(u >> 8);
+    }
+}
+
+void WriteNameField(uint8_t* field, int units, const std::string& utf8Text) {
+    WriteNameField16(field, units, Utf8ToUtf16(utf8Text));
+}
+
+bool IsRecordUsed(const uint8_t* nameField) {
+    const uint16_t u = uint16_t(nameField[0] | (nameField[1] << 8));
+    return u != 0x0000 && u != 0xFFFF;
+}
+
+bool NameCharAccepted(char16_t ch) {
+    const unsigned low = ch & 0xFF;
+    return low >= 32 && !(ch & 0x80) && ch != u'|' && ch != u'"';
+}
+
+std::string TxTimeoutText(uint8_t value) {
+    if (value == 0) return "Infinite ";
+    if (value <= 37) return std::to_string(value * 15) + " secs";
+    return "";
+}
+
+std::string TxRekeyDelayText(uint8_t value) {
+    if (value == 0) return "None";
+    return std::to_string(value) + " secs";
+}

@@ -1,0 +1,76 @@
+// quillmere-cli's document commands, run as a separate process.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstring>
+#include <sys/wait.h>
+#include "codeplug/codeplug.h"
+#include "test_support.h"
+
+namespace {
+struct CliRun { int status; std::string out, err; };
+
+CliRun Cli(const std::string& args) {
+    const auto errFile = std::filesystem::temp_directory_path() / ("qm_cli_err_" + std::to_string(::getpid()));
+    const std::string cmd = std::string(QM_CLI_PATH) + " " + args + " 2>" + errFile.string();
+    CliRun r{};
+    FILE* p = ::popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    r.status = WEXITSTATUS(::pclose(p));
+    const auto err = ReadFile(errFile);
+    r.err.assign(err.begin(), err.end());
+    return r;
+}
+
+TEST(Cli, NewInfoResave) {
+    const auto dir = ScratchDir("cli");
+    const std::string uv = (dir / "uv.rdt").string(), md = (dir / "md.rdt").string();
+    ASSERT_EQ(Cli("new uv390 " + uv).status, 0);
+    ASSERT_EQ(Cli("new MD380 " + md).status, 0);
+    const CCommon common;
+    const auto saved = ReadFile(uv);
+    EXPECT_EQ(saved, common.templates[BLANK_UV390]);
+
+    CliRun r = Cli("info " + uv);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "model: 4 MD-UV390\nsize: 852533\nmodified: yes\npasswords: no\nchannels: 1 of 3000\n"
+              "zones: 1 of 250\nscan lists: 1 of 250\ncontacts: 1 of 10000\nrx group lists: 1 of 250\n"
+              "text messages: 1 of 50\nemergency systems: 1 of 32\n");
+    // A model 1 codeplug carries the MD390 string of its template.
+    r = Cli("info " + md);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "model: 2 MD390");
+    EXPECT_NE(r.out.find("passwords: yes\n"), std::string::npos);
+
+    // The password question is answered No unless --yes is given.
+    const std::string out = (dir / "out.rdt").string();
+    r = Cli("resave " + md + " " + out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("This code plug has passwords set (General Tab)."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    r = Cli("resave " + md + " " + out + " --yes");
+    EXPECT_EQ(r.status, 0);
+    const auto img = ReadFile(out);
+    ASSERT_EQ(img.size(), 262709u);
+    EXPECT_EQ(GetLE32(img.data() + img.size() - 4), DfuCrc(img.data(), img.size() - 4));
+    r = Cli("info " + out);
+    EXPECT_NE(r.out.find("modified: no\n"), std::string::npos) << r.out;
+}
+
+TEST(Cli, FailuresExitOneWithTheMessage) {
+    const auto dir = ScratchDir("cli_fail");
+    auto img = CCommon().templates[BLANK_MD390];
+    std::memcpy(img.data() + 293, "TP660", 6);
+    WriteFile(dir / "tp.rdt", img);
+    CliRun r = Cli("info " + (dir / "tp.rdt").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Unknown codeplug type (TP660) .."), std::string::npos);
+    r = Cli("info " + (dir / "tp.rdt").string() + " --tp660");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "model: 8 TP660");
+    EXPECT_EQ(Cli("new MD999 " + (dir / "x.rdt").string()).status, 1);
+    EXPECT_EQ(Cli("info " + (dir / "missing.rdt").string()).status, 1);
+    EXPECT_EQ(Cli("bogus").status, 1);
+}
+} // namespace
