@@ -1,0 +1,236 @@
+// quillmere-radio-emulator: runs a command with an emulated MD-380/390 attached over
+// a mock USB bus, then optionally saves the radio's memories.
+#include "radio/emulator/radio_testbed.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kRdtHeader = 549;
+constexpr size_t kRdtSize = kRdtHeader + EmulatedRadio::kCodeplugSize + 16;
+
+const char* const kUsage =
+    "usage: quillmere-radio-emulator [OPTIONS] -- COMMAND [ARG...]\n"
+    "Runs COMMAND with an emulated MD-380/390 radio in DFU mode on a mock USB bus\n"
+    "(umockdev); any libusb program started by COMMAND sees it as 0483:DF11.\n"
+    "Exits with COMMAND's exit status.\n"
+    "\n"
+    "  --firmware-mode      the radio waits in its bootloader for firmware\n"
+    "  --codeplug FILE      codeplug memory from an .rdt file or a raw 256 KiB image\n"
+    "  --spi-flash FILE     SPI flash contents from a raw chip image\n"
+    "  --small-flash        1 MiB SPI flash chip instead of 16 MiB\n"
+    "  --model NAME         model name the radio reports (default MD390; DR780 for an MD-380)\n"
+    "  --save-state DIR     afterwards write codeplug.bin, spi-flash.bin and internal-flash.bin\n"
+    "  --unplug-after N     the radio disappears after N control transfers\n"
+    "  --error-after N      the (N+1)-th DFU download or upload fails with dfuERROR\n"
+    "  --never-idle         the radio stays busy forever\n"
+    "  --read-protected     memory reads are refused\n"
+    "  --short-replies      uploads deliver half of what was asked for\n"
+    "  --trace              print every usbfs request on stderr\n";
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+// Written beside the target and renamed over it, so a failure never leaves half a file.
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& data, std::string& error) {
+    const std::filesystem::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        error = "cannot write " + path.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+// The radio memory part of an .rdt file, or a raw image of exactly the codeplug size.
+bool CodeplugFromFile(const std::vector<uint8_t>& file, std::vector<uint8_t>& memory, std::string& error) {
+    if (file.size() == EmulatedRadio::kCodeplugSize) {
+        memory = file;
+        return true;
+    }
+    if (file.size() == kRdtSize && std::memcmp(file.data(), "DfuSe", 5) == 0) {
+        memory.assign(file.begin() + kRdtHeader, file.begin() + kRdtHeader + EmulatedRadio::kCodeplugSize);
+        return true;
+    }
+    error = "not an MD-380/390 codeplug: expected an .rdt file of " + std::to_string(kRdtSize) +
+            " bytes or a raw image of " + std::to_string(EmulatedRadio::kCodeplugSize) + " bytes, got " +
+            std::to_string(file.size()) + " bytes";
+    return false;
+}
+
+std::optional<long long> Number(const char* text) {
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 0);
+    if (errno || end == text || *end || v < 0) return std::nullopt;
+    return v;
+}
+
+struct Arguments {
+    EmulatedRadioOptions options;
+    std::string codeplugFile, spiFlashFile, saveDir;
+    long long unplugAfter = -1, errorAfter = -1;
+    bool neverIdle = false, readProtected = false, shortReplies = false, trace = false;
+    std::vector<char*> command;
+};
+
+int Usage(const std::string& message) {
+    if (!message.empty()) std::fprintf(stderr, "quillmere-radio-emulator: %s\n", message.c_str());
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments a;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--") {
+            ++i;
+            break;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--firmware-mode") {
+            a.options.firmwareMode = true;
+        } else if (arg == "--small-flash") {
+            a.options.smallFlash = true;
+        } else if (arg == "--never-idle") {
+            a.neverIdle = true;
+        } else if (arg == "--read-protected") {
+            a.readProtected = true;
+        } else if (arg == "--short-replies") {
+            a.shortReplies = true;
+        } else if (arg == "--trace") {
+            a.trace = true;
+        } else if (arg == "--codeplug" || arg == "--spi-flash" || arg == "--save-state" || arg == "--model") {
+            const char* v = value();
+            if (!v || !*v) return Usage(arg + " needs a value");
+            if (arg == "--codeplug") a.codeplugFile = v;
+            else if (arg == "--spi-flash") a.spiFlashFile = v;
+            else if (arg == "--save-state") a.saveDir = v;
+            else a.options.modelName = v;
+        } else if (arg == "--unplug-after" || arg == "--error-after") {
+            const char* v = value();
+            const auto n = v ? Number(v) : std::nullopt;
+            if (!n) return Usage(arg + " needs a number");
+            (arg == "--unplug-after" ? a.unplugAfter : a.errorAfter) = *n;
+        } else {
+            return Usage("unknown option " + arg);
+        }
+    }
+    if (i >= argc) return Usage("no command given");
+    for (; i < argc; ++i) a.command.push_back(argv[i]);
+    a.command.push_back(nullptr);
+
+    EmulatedRadio radio(a.options);
+    std::string error;
+    if (!a.spiFlashFile.empty()) {
+        std::vector<uint8_t> image;
+        if (!ReadFile(a.spiFlashFile, image, error)) return Usage(error);
+        if (image.empty() || image.size() > radio.SpiFlash().size())
+            return Usage(a.spiFlashFile + ": a chip image of 1 to " + std::to_string(radio.SpiFlash().size()) +
+                         " bytes is needed, got " + std::to_string(image.size()));
+        radio.LoadSpiFlashImage(image);
+    }
+    if (!a.codeplugFile.empty()) {
+        std::vector<uint8_t> file;
+        if (!ReadFile(a.codeplugFile, file, error) || !CodeplugFromFile(file, radio.CodeplugMemory(), error))
+            return Usage(a.codeplugFile + ": " + error);
+    }
+    if (a.unplugAfter >= 0) radio.UnplugAfterTransfers(a.unplugAfter);
+    if (a.errorAfter >= 0) radio.ForceError(EmulatedRadio::errTARGET, int(a.errorAfter));
+    radio.NeverIdle(a.neverIdle);
+    radio.ReadProtected(a.readProtected);
+    radio.ShortReplies(a.shortReplies);
+
+    RadioTestbed testbed(radio);
+    if (!testbed.Ok()) {
+        std::fprintf(stderr, "quillmere-radio-emulator: %s\n", testbed.Error().c_str());
+        return 2;
+    }
+    testbed.SetTrace(a.trace);
+
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("quillmere-radio-emulator: fork");
+        return 2;
+    }
+    if (pid == 0) {
+        for (const std::string& entry : testbed.ChildEnvironment()) {
+            const size_t eq = entry.find('=');
+            setenv(entry.substr(0, eq).c_str(), entry.c_str() + eq + 1, 1);
+        }
+        execvp(a.command[0], a.command.data());
+        std::fprintf(stderr, "quillmere-radio-emulator: cannot run %s: %s\n", a.command[0], std::strerror(errno));
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            std::perror("quillmere-radio-emulator: waitpid");
+            return 2;
+        }
+    }
+    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+
+    if (a.trace)
+        for (unsigned long r : testbed.UnhandledIoctls())
+            std::fprintf(stderr, "quillmere-radio-emulator: unhandled usbfs ioctl 0x%08lx\n", r);
+
+    if (!a.saveDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(a.saveDir, ec);
+        const std::filesystem::path dir(a.saveDir);
+        const bool saved = testbed.WithRadio([&](EmulatedRadio& r) {
+            return WriteFile(dir / "codeplug.bin", r.CodeplugMemory(), error) &&
+                   WriteFile(dir / "spi-flash.bin", r.SpiFlashImage(), error) &&
+                   WriteFile(dir / "internal-flash.bin", r.InternalFlash(), error);
+        });
+        if (!saved) {
+            std::fprintf(stderr, "quillmere-radio-emulator: %s\n", error.c_str());
+            return exitCode ? exitCode : 2;
+        }
+    }
+    return exitCode;
+}
