@@ -1,0 +1,97 @@
+#include "radio/radio_commands.h"
+#include <cctype>
+#include "codeplug/codeplug.h"
+#include "codeplug/user_interface.h"
+#include "radio/radio_jobs.h"
+
+const char* const kRadioCommandUsage =
+    "radio list | query | read OUT.rdt [--yes] | write IN.rdt [--yes] | read-flash OUT.bin | erase-userdb | "
+    "firmware FILE.bin | reboot [--device=PATH]";
+
+namespace {
+// Save As appends ".rdt" unless the name already ends in it (first occurrence, any case).
+std::string WithRdtExtension(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const size_t at = lower.find(".rdt");
+    return at != std::string::npos && at + 4 == lower.size() ? name : name + ".rdt";
+}
+} // namespace
+
+int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptions& options, CUsbBackend& backend,
+                    CClock& clock, const std::function<void(const std::string&)>& out,
+                    const std::function<void(const std::string&)>& err) {
+    const auto& args = options.positional;
+    const std::string sub = args.empty() ? std::string() : args[0];
+    const bool takesFile = sub == "read" || sub == "write" || sub == "read-flash" || sub == "firmware";
+    const bool known = takesFile || sub == "list" || sub == "query" || sub == "erase-userdb" || sub == "reboot";
+    const size_t wanted = takesFile ? 2 : 1;
+    if (!known || args.size() < wanted || args.size() > wanted + 1) {
+        err(std::string("usage: quillmere-cli ") + kRadioCommandUsage);
+        return 1;
+    }
+    const std::string file = takesFile ? args[1] : std::string();
+    // "--device PATH" leaves the path as an extra argument.
+    const std::string devicePath = !options.devicePath.empty() ? options.devicePath
+                                 : args.size() > wanted        ? args[wanted]
+                                                               : std::string();
+
+    CRadioLink link(backend, clock);
+    int shownStep = -1;
+    link.hooks.log = err;
+    link.hooks.progress = [&](int value) {
+        const int step = value / 20;   // a line per tenth
+        if (step == shownStep || value == 0) return;
+        shownStep = step;
+        err("progress " + std::to_string(value / 2) + "%");
+    };
+
+    link.ScanDevices();
+    if (sub == "list") {
+        if (link.deviceList.empty()) err("No radio in DFU mode found.");
+        for (const t_usb_device& device : link.deviceList) out(device.location + " " + device.device_path);
+        return 0;
+    }
+    if (link.deviceList.empty()) {
+        err("No radio in DFU mode found.");
+        return 1;
+    }
+    if (!link.SelectDevice(devicePath)) {
+        err("No radio at " + devicePath + ".");
+        return 1;
+    }
+
+    RadioJobResult result;
+    const int slot = common.currentSlot;
+    if (sub == "query") {
+        result = QueryRadio(link);
+    } else if (sub == "reboot") {
+        result = RebootRadio(link);
+    } else if (sub == "read") {
+        result = ReadCodeplugFromRadio(link, common, slot, ui);
+        if (result.ok) {
+            const std::string name = WithRdtExtension(file);
+            if (common.SaveCodeplugFile(slot, name) < 0) {
+                err("Could not save the codeplug to " + name);
+                return 1;
+            }
+            common.slots[slot].fileName = name;
+            err("saved to " + name);
+        }
+    } else if (sub == "write") {
+        if (common.LoadCodeplugFile(slot, file, true) < 0) {
+            err("Could not load " + file);
+            return 1;
+        }
+        result = WriteCodeplugToRadio(link, common, slot, ui);
+    } else if (sub == "read-flash") {
+        result = SaveSpiFlashToFile(link, ui, [&] { return file; });
+    } else if (sub == "erase-userdb") {
+        result = EraseUserDatabase(link, ui);
+    } else if (sub == "firmware") {
+        result = WriteFirmwareFromFile(link, ui, file);
+    }
+    if (result.ok) return 0;
+    err(result.message.empty() ? "The radio job did not run." : result.message);
+    return 1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+#include "radio/clock.h"
+#include "radio/usb_backend.h"
+
+class CCommon;
+class CUserInterface;
+
+// "quillmere-cli radio SUBCOMMAND ...": the radio jobs without a window. Log
+// lines and progress go to err, listings to out. Returns the exit status:
+// 0 on success, 1 with the job's message on err otherwise.
+struct RadioCommandOptions {
+    std::vector<std::string> positional;   // sub-command and its arguments (a device path may follow)
+    bool yes = false;                      // answer the questions Yes
+    std::string devicePath;                // --device=PATH; the first radio when empty
+};
+int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptions& options, CUsbBackend& backend,
+                    CClock& clock, const std::function<void(const std::string&)>& out,
+                    const std::function<void(const std::string&)>& err);
+extern const char* const kRadioCommandUsage;

@@ -1,0 +1,294 @@
+#include "radio/radio_jobs.h"
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <unistd.h>
+#include "codeplug/codeplug.h"
+#include "codeplug/user_interface.h"
+#include "radio/firmware_file.h"
+
+const char* const kNormalUserModeText =
+    "You need to have the radio in normal user mode. \r\n\nPlease switch it off and on again.";
+const char* const kFirmwareModeText =
+    "You need to have the radio in firmware mode. \r\n\nPlease switch the radio off, then switch back on whilst "
+    "holding in both the top user button and the PTT button. \r\n\nThe top LED should then be alternating Red/Green. ";
+const char* const kBusyText = "Currently busy reading/writing with the radio. ";
+const char* const kNoDatabaseText =
+    "No database to write to the radio. \r\n\nYou can get one by going too the 'Digital Contacts' tab and using the "
+    "'Download Database' button. ";
+
+namespace {
+const char* const kQueryFailed = "Could not open or query the radio (see the log).";
+
+RadioJobResult Refused(const std::string& message = {}) {
+    RadioJobResult result;
+    result.message = message;
+    return result;
+}
+
+RadioJobResult Ended(bool ok, const std::string& message = {}) {
+    RadioJobResult result;
+    result.started = true;
+    result.ok = ok;
+    result.message = message;
+    return result;
+}
+
+// The programming window beeps before its error boxes whatever the preference.
+void ErrorBox(CUserInterface& ui, const std::string& text) {
+    ui.Beep(440, 100);
+    ui.ShowMessage(text, MsgIcon::Error);
+}
+
+// Leaves the radio before anything was changed: lock released, link closed.
+RadioJobResult GiveUp(CRadioLink& link, CUserInterface* ui, const std::string& text) {
+    link.WindowLock().Unlock();
+    link.CloseLink(true);
+    if (ui) ErrorBox(*ui, text);
+    return Ended(false, text);
+}
+
+// After the radio was told to reboot: give it its 5 s and let the user go on.
+void PauseAfterReboot(CRadioLink& link) {
+    link.WaitForRebootPause();
+    link.RefreshButtons();
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+} // namespace
+
+int WriteFileReplacing(const std::string& fileName, const std::vector<uint8_t>& data) {
+    std::string temp = fileName + ".XXXXXX";
+    std::vector<char> pattern(temp.begin(), temp.end());
+    pattern.push_back('\0');
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return -1;
+    temp = pattern.data();
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const bool written = done == data.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || std::rename(temp.c_str(), fileName.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return -2;
+    }
+    return 0;
+}
+
+RadioJobResult QueryRadio(CRadioLink& link) {
+    if (link.IsBusy() || link.selectedIndex < 0) return Refused();
+    const bool ok = link.QueryDevice();
+    link.CloseLink(true);
+    link.RefreshButtons();
+    return Ended(ok, ok ? std::string() : kQueryFailed);
+}
+
+RadioJobResult RebootRadio(CRadioLink& link) {
+    if (link.IsBusy() || link.selectedIndex < 0 || link.state.selected_device_path.empty()) return Refused();
+    link.RebootTimer().Restart();
+    const bool ok = link.RebootDevice();
+    PauseAfterReboot(link);
+    return Ended(ok);
+}
+
+RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui,
+                                     const std::function<void(int)>& slotFilled) {
+    if (link.IsBusy() || !common.Slot(slot)) return Refused();
+    link.CloseLink(true);
+    if (common.IsModified(slot)) {
+        ui.Beep(800, 500);
+        if (!ui.AskYesNo("Unsaved code plug. \n\nDiscard it ? ", MsgIcon::Question))
+            return Refused("The codeplug in the slot has unsaved changes; nothing was read.");
+    }
+    link.WindowLock().Lock();
+    link.SetProgress(0);
+    if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
+    if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
+
+    std::vector<uint8_t> image;
+    const std::vector<uint8_t>& blank = common.templates[BLANK_MD390];
+    try {
+        image = blank;
+    } catch (const std::bad_alloc&) {
+        image.clear();
+    }
+    if (image.size() != kImageSize256) return GiveUp(link, &ui, "Not enough memory.");
+
+    link.RefreshButtons();
+    bool ok = link.TransferReadCodeplug(image.data() + kHeaderSize, int64_t(kRadioMemory256));
+    if (ok && common.SetCodeplug(slot, MODEL_MD390, "", int64_t(image.size()), image.data()) < 0) {
+        link.Log(" error: the codeplug read could not be installed ");
+        ok = false;
+    }
+    if (ok && slotFilled) slotFilled(slot);
+    link.RebootAfterOperation();
+    link.WindowLock().Unlock();
+    link.RebootTimer().Restart();
+    if (!ok) ErrorBox(ui, "Failed to read the codeplug.");
+    PauseAfterReboot(link);
+    return Ended(ok, ok ? std::string() : "Failed to read the codeplug.");
+}
+
+RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui) {
+    if (link.IsBusy()) return Refused();
+    link.CloseLink(true);
+    c_codeplug* target = common.Slot(slot);
+    if (!target || target->image.empty()) return Refused("The slot holds no codeplug.");
+    link.WindowLock().Lock();
+    link.SetProgress(0);
+    if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
+    if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
+
+    link.RefreshButtons();
+    const bool ok = link.TransferWriteCodeplug(target->image.data(), int64_t(target->image.size()));
+    link.RebootAfterOperation();
+    link.WindowLock().Unlock();
+    link.RebootTimer().Restart();
+    if (!ok) ErrorBox(ui, "Could not write the codeplug ");
+    PauseAfterReboot(link);
+    return Ended(ok, ok ? std::string() : "Could not write the codeplug ");
+}
+
+RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const std::function<std::string()>& chooseFile) {
+    if (link.IsBusy()) return Refused();
+    link.CloseLink(true);
+    link.WindowLock().Lock();
+    if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
+    if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
+    if (link.state.spi_flash_size <= 0) return GiveUp(link, &ui, "No flash chip size.");
+    std::vector<uint8_t> buffer;
+    try {
+        buffer.assign(size_t(link.state.spi_flash_size), 0xFF);
+    } catch (const std::bad_alloc&) {
+        return GiveUp(link, &ui, "Not enough memory.");
+    }
+
+    link.RefreshButtons();
+    const bool read = link.ReadSpiFlash(0, link.state.spi_flash_size, buffer.data());
+    link.RebootAfterOperation();
+    link.WindowLock().Unlock();
+    link.RebootTimer().Restart();
+    if (!read) {
+        link.CloseLink(true);
+        ErrorBox(ui, "Error reading the SPI flash chip.");
+        PauseAfterReboot(link);
+        return Ended(false, "Error reading the SPI flash chip.");
+    }
+
+    RadioJobResult result = Ended(false, "The SPI flash contents were not saved.");
+    const std::string fileName = Trimmed(chooseFile ? chooseFile() : std::string());
+    if (!fileName.empty()) {
+        const int written = WriteFileReplacing(fileName, buffer);
+        if (written == -1) {
+            result.message = "Could not create file .. \r\n\n" + fileName;
+            ErrorBox(ui, result.message);
+        } else if (written < 0) {
+            result.message = "Write error .. \r\n\n" + fileName;
+            ErrorBox(ui, result.message);
+        } else {
+            link.Log("Entire SPI flash chip saved to .. \r\n\n  " + fileName);
+            result = Ended(true);
+        }
+    }
+    PauseAfterReboot(link);
+    return result;
+}
+
+RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui) {
+    if (link.IsBusy()) return Refused();
+    link.CloseLink(true);
+    link.WindowLock().Lock();
+    if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
+    if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
+    if (link.state.spi_flash_size <= 0) return GiveUp(link, &ui, "No flash chip size.");
+
+    link.RefreshButtons();
+    const int64_t start = 0x100000;
+    const bool ok = link.EraseSpiSectors(uint32_t(start), std::max<int64_t>(0, link.state.spi_flash_size - start));
+    link.RebootAfterOperation();
+    link.WindowLock().Unlock();
+    link.RebootTimer().Restart();
+    if (ok)
+        link.Log("Entire SPI flash chip erased ");
+    else
+        ErrorBox(ui, "Failed to erase the flash chip.");
+    PauseAfterReboot(link);
+    return Ended(ok, ok ? std::string() : "Failed to erase the flash chip.");
+}
+
+RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std::vector<UserDatabaseLine>& users) {
+    if (link.IsBusy()) return Refused();
+    if (users.empty()) {
+        ui.ShowMessage(kNoDatabaseText, MsgIcon::Information);
+        return Refused(kNoDatabaseText);
+    }
+    link.WindowLock().Lock();
+    link.CloseLink(false);
+    if (!link.QueryDevice()) return GiveUp(link, &ui, "Couldn't open the USB device. ");
+    if (link.state.spi_flash_size <= 0x100000) return GiveUp(link, &ui, "No SPI flash chip size .. we need it. ");
+    std::vector<uint8_t> image;
+    try {
+        image = BuildUserDatabaseImage(users, link.state.spi_flash_size);
+    } catch (const std::bad_alloc&) {
+        return GiveUp(link, &ui, "error: not enough memory. ");
+    }
+    if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
+
+    link.RefreshButtons();
+    const bool ok = link.WriteSpiImage(0x100000, int64_t(image.size()), image.data());
+    link.RebootAfterOperation();
+    link.WindowLock().Unlock();
+    link.RebootTimer().Restart();
+    if (!ok) ErrorBox(ui, "Failed to write the database.");
+    PauseAfterReboot(link);
+    return Ended(ok, ok ? std::string() : "Failed to write the database.");
+}
+
+RadioJobResult WriteFirmwareFromFile(CRadioLink& link, CUserInterface& ui, const std::string& fileName) {
+    static const char* const kFailed =
+        "Failed to write the firmware. \r\n\nPlease reboot the radio back into firmware mode and try again. ";
+    if (link.IsBusy()) return Refused();
+    const std::string name = Trimmed(fileName);
+    if (name.empty()) return Refused();
+    std::vector<uint8_t> data;
+    std::string message;
+    if (!firmware::ReadFirmwareFile(name, data, message)) {
+        ui.ShowMessage(message, MsgIcon::Error);
+        return Ended(false, message);
+    }
+    // A file that cannot be firmware is refused before the radio is opened.
+    const std::string error = firmware::CheckImage(data.data(), int64_t(data.size()), 0);
+    if (!error.empty()) {
+        for (const std::string& line : firmware::HeaderLines(data.data(), int64_t(data.size()))) link.Log(line);
+        link.Log(error);
+        ErrorBox(ui, kFailed);
+        return Ended(false, kFailed);
+    }
+
+    link.CloseLink(true);
+    link.WindowLock().Lock();
+    if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
+    if (link.IsNormalUserMode()) return GiveUp(link, &ui, kFirmwareModeText);
+
+    link.RefreshButtons();
+    link.Log("");
+    link.Log("****   DO NOT SWITCH THE RADIO OFF OR UNPLUG IT UNTIL DONE !!");
+    link.Log("");
+    link.Log("");
+    const bool ok = link.TransferWriteFirmware(data.data(), int64_t(data.size()));
+    link.RebootDevice();
+    link.WindowLock().Unlock();
+    link.RebootTimer().Restart();
+    if (!ok) ErrorBox(ui, kFailed);
+    PauseAfterReboot(link);
+    return Ended(ok, ok ? std::string() : kFailed);
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+#include "radio/radio_link.h"
+#include "radio/user_database_image.h"
+
+class CCommon;
+class CUserInterface;
+
+// What a radio job ended with. The job has already shown its boxes through
+// the CUserInterface; message repeats the box text (or, for failures shown
+// only in the log, says what failed) for callers without a window.
+struct RadioJobResult {
+    bool started = false;   // false: refused (link busy) or nothing to do
+    bool ok = false;
+    std::string message;
+};
+
+// The jobs of the programming window. Each holds the window lock while the
+// radio is open, reports through link.hooks and the user interface, and ends
+// with the radio closed and, when it was rebooted, the 5 s pause done.
+RadioJobResult QueryRadio(CRadioLink& link);
+RadioJobResult RebootRadio(CRadioLink& link);
+RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui,
+                                     const std::function<void(int slot)>& slotFilled = {});
+RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui);
+// chooseFile is asked for the file name after the read (empty: not saved).
+RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const std::function<std::string()>& chooseFile);
+RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui);
+RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std::vector<UserDatabaseLine>& users);
+RadioJobResult WriteFirmwareFromFile(CRadioLink& link, CUserInterface& ui, const std::string& fileName);
+
+// Box texts shared with the window.
+extern const char* const kNormalUserModeText;
+extern const char* const kFirmwareModeText;
+extern const char* const kBusyText;
+extern const char* const kNoDatabaseText;
+
+// Writes data to fileName through a temporary file in the same folder.
+// 0 on success, -1 when the file cannot be created, -2 on a write error.
+int WriteFileReplacing(const std::string& fileName, const std::vector<uint8_t>& data);

@@ -1,0 +1,289 @@
+#include "radio/radio_link.h"
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+void PutLe32(uint8_t* out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = uint8_t(value >> (8 * i));
+}
+} // namespace
+
+std::string Format(const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+void ScanUsbDevices(CUsbBackend& backend, std::vector<t_usb_device>& list) {
+    list.clear();
+    uint32_t index = 0;
+    for (t_usb_device& device : backend.Scan()) {
+        int vid = -1, pid = -1;
+        ParseVidPid(device.device_path, vid, pid);
+        if (vid != kRadioVendorId || pid != kRadioProductId) continue;
+        device.member_index = index++;
+        list.push_back(std::move(device));
+    }
+}
+
+CRadioLink::CRadioLink(CUsbBackend& backend, CClock& clock)
+    : backend_(backend), clock_(clock), engine_(backend), waitTimer_(clock), rebootTimer_(clock) {}
+
+CRadioLink::~CRadioLink() { CloseLink(true); }
+
+void CRadioLink::ScanDevices() { ScanUsbDevices(backend_, deviceList); }
+
+bool CRadioLink::SelectDevice(const std::string& path) {
+    selectedIndex = -1;
+    for (size_t i = 0; i < deviceList.size(); ++i) {
+        if (path.empty() || deviceList[i].device_path == path) {
+            selectedIndex = int(i);
+            state.selected_device_path = deviceList[i].device_path;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CRadioLink::Log(const std::string& line) {
+    if (hooks.log) hooks.log(line);
+}
+
+void CRadioLink::SetProgress(int value) {
+    value = std::clamp(value, 0, kProgressMax);
+    if (value == progress_) return;
+    progress_ = value;
+    if (hooks.progress) hooks.progress(value);
+}
+
+void CRadioLink::SetProgressFraction(int64_t position, int64_t total) {
+    if (total < 1) return;
+    position = std::clamp<int64_t>(position, 0, total);
+    SetProgress(int(kProgressMax * position / total));
+}
+
+void CRadioLink::RefreshButtons() {
+    if (hooks.refreshButtons) hooks.refreshButtons();
+}
+
+void CRadioLink::ProcessEvents() {
+    if (hooks.processEvents) hooks.processEvents();
+}
+
+void CRadioLink::WaitForRebootPause() {
+    for (;;) {
+        const double elapsed = rebootTimer_.ElapsedSeconds();
+        if (elapsed < 0 || elapsed >= kRebootPause) return;
+        ProcessEvents();
+        clock_.Sleep(10);
+    }
+}
+
+bool CRadioLink::CloseLink(bool takeLock) {
+    if (takeLock) windowLock_.Lock();
+    if (engine_.IsOpen()) engine_.Abort();
+    engine_.Close();
+    state.transfer_buffer.clear();
+    if (takeLock) windowLock_.Unlock();
+    return true;
+}
+
+bool CRadioLink::WaitUntilIdle(double seconds) {
+    waitTimer_.Restart();
+    uint8_t status[6];
+    if (engine_.GetStatus(status) != USBDEV_OK) return false;
+    while (engine_.IsOpen()) {
+        if (engine_.ClearStatus() != USBDEV_OK) return false;
+        engine_.GetStatus(status);   // a failed reply leaves state 0
+        const uint8_t s = status[4];
+        if (s == TSTDFU::dfuIDLE || s == TSTDFU::dfuDNLOAD_IDLE || s == TSTDFU::dfuUPLOAD_IDLE) return true;
+        const double elapsed = waitTimer_.ElapsedSeconds();
+        // A clock that cannot be read ends the wait rather than polling for ever.
+        if (elapsed < 0 || elapsed >= seconds) return false;
+    }
+    return false;
+}
+
+bool CRadioLink::DownloadAndWait(const uint8_t* data, uint16_t length, uint16_t block) {
+    if (!engine_.IsOpen() || engine_.Download(data, length, block) != USBDEV_OK) return false;
+    return WaitUntilIdle(kTransferTimeout);
+}
+
+bool CRadioLink::UploadAndWait(uint8_t* buffer, uint16_t length, uint16_t block) {
+    if (!engine_.IsOpen() || engine_.Upload(buffer, length, block) != USBDEV_OK) return false;
+    return WaitUntilIdle(kTransferTimeout);
+}
+
+bool CRadioLink::ReadStringAndWait(uint8_t index, std::string& text, size_t bufferSize) {
+    if (!engine_.IsOpen() || bufferSize == 0) return false;
+    if (engine_.ReadString(index, text, bufferSize - 1) != USBDEV_OK) return false;
+    return WaitUntilIdle(kSelectTimeout);
+}
+
+bool CRadioLink::SelectAndWait(uint32_t configuration, uint32_t interfaceIndex, uint32_t alternate) {
+    if (!engine_.IsOpen()) return false;
+    engine_.SelectAlternate(configuration, interfaceIndex, alternate);
+    return WaitUntilIdle(kSelectTimeout);
+}
+
+bool CRadioLink::SendCommand(uint8_t command, uint8_t argument) {
+    const uint8_t bytes[2] = {command, argument};
+    return DownloadAndWait(bytes, sizeof bytes, 0);
+}
+
+bool CRadioLink::SetAddressPointer(uint32_t address) {
+    uint8_t bytes[5] = {0x21};
+    PutLe32(bytes + 1, address);
+    return DownloadAndWait(bytes, sizeof bytes, 0);
+}
+
+bool CRadioLink::EraseBlock(uint32_t address) {
+    uint8_t bytes[5] = {0x41};
+    PutLe32(bytes + 1, address);
+    return DownloadAndWait(bytes, sizeof bytes, 0);
+}
+
+bool CRadioLink::QueryDevice() {
+    if (engine_.IsOpen() || selectedIndex < 0 || selectedIndex >= int(deviceList.size())) return false;
+    state.selected_device_path = deviceList[selectedIndex].device_path;
+
+    Log("");
+    Log("Opening " + state.selected_device_path + " ");
+    if (engine_.Open(state.selected_device_path) != USBDEV_OK) {
+        Log(" open failed ");
+        if (engine_.LastOpenError() == UsbOpenError::AccessDenied)
+            Log(" permission denied: this user may not use the radio's USB device. Install the udev rule "
+                "60-quillmere-dfu.rules into /etc/udev/rules.d (cmake --install does so), run "
+                "'sudo udevadm control --reload-rules', then unplug the radio and plug it in again ");
+        else if (engine_.LastOpenError() == UsbOpenError::Busy)
+            Log(" the radio is in use by another program ");
+        return false;
+    }
+
+    state.spi_flash_size = 0;
+    state.spi_flash_name.clear();
+    state.dfu_descriptor.fill(0);
+    state.dfu_interface_number = 0;
+    state.alternate_count = 0;
+    state.read_protected = false;
+    state.device_descriptor.fill(0);
+    for (auto& text : state.descriptor_strings) text.clear();
+
+    if (engine_.ReadDfuDescriptor(state.dfu_interface_number, state.alternate_count, state.dfu_descriptor.data()) !=
+        USBDEV_OK)
+        return Failed(" get dfu descriptor failed ");
+
+    state.block_size = state.dfu_descriptor[5] | (uint32_t(state.dfu_descriptor[6]) << 8);
+    if (state.block_size == 0) {
+        Log(" invalid block size ");
+        state.block_size = 1024;
+    }
+    state.transfer_buffer.assign(state.block_size, 0);
+    Log("");
+    Log(Format("block size: %d ", int(state.block_size)));
+
+    if (engine_.ReadDeviceDescriptor(state.device_descriptor.data()) == USBDEV_OK) {
+        const auto& d = state.device_descriptor;
+        const unsigned dfuVersion = state.dfu_descriptor[7] | (unsigned(state.dfu_descriptor[8]) << 8);
+        Log("");
+        if (dfuVersion >= 0x011A && dfuVersion < 0x0120) {
+            Log(Format("vid: 0x%04X ", d[8] | (d[9] << 8)));
+            Log(Format("pid: 0x%04X ", d[10] | (d[11] << 8)));
+            Log(Format("ver: %d.%02X ", d[13], d[12]));
+        } else if (dfuVersion != 0) {
+            Log("Bad DFU protocol version. Should be 1.1A ");
+        }
+    }
+
+    // Read-protection probe: a protected unit answers a read of address 0 with dfuERROR.
+    state.read_protected = false;
+    if (!SelectAndWait(0, 0, 1)) return Failed(" error: select current config ");
+    if (SetAddressPointer(0)) {
+        uint8_t probe[5] = {};
+        engine_.Upload(probe, sizeof probe, 2);
+        uint8_t status[6] = {};
+        if (engine_.GetStatus(status) == USBDEV_OK && status[4] == TSTDFU::dfuERROR) state.read_protected = true;
+        WaitUntilIdle(kProbeTimeout);
+    }
+    SelectAndWait(0, 0, 0);
+    Log("");
+    Log(state.read_protected ? "unit is READ PROTECTED " : "unit is not read protected ");
+
+    if (!SelectAndWait(0, 0, 0)) return Failed(" error: select current config ");
+
+    Log("");
+    for (int index = 1; index <= 7; ++index) {
+        std::string& entry = state.descriptor_strings[index - 1];
+        entry.clear();
+        std::string text;
+        if (ReadStringAndWait(uint8_t(index), text, 256)) {
+            entry = Format("desc %d: ", index) + text;
+            Log(entry);
+        }
+    }
+    Log("");
+
+    if (IsNormalUserMode()) {
+        IdentifySpiFlash();
+        if (state.spi_flash_size >= 1 && !state.spi_flash_name.empty()) {
+            Log(Format("SPI flash chip: %d bytes, ", int(state.spi_flash_size)) + state.spi_flash_name);
+            Log("");
+        } else if (!state.spi_flash_name.empty()) {
+            Log(state.spi_flash_name);   // an unknown chip: tell the user which one
+            Log("");
+        }
+    }
+    return true;
+}
+
+bool CRadioLink::IsNormalUserMode() const {
+    std::string text = state.descriptor_strings[3];
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("dfu config") != std::string::npos;
+}
+
+void CRadioLink::RebootAfterOperation() {
+    SetProgress(0);
+    Log("rebooting the radio .. ");
+    SelectAndWait(0, 0, 0);
+    SendCommand(0x91, 0x05);
+    CloseLink(false);
+    Log(" done ");
+}
+
+bool CRadioLink::RebootDevice() {
+    CloseLink(false);
+    if (state.selected_device_path.empty()) return false;
+    SetProgress(0);
+    Log("rebooting the radio ..");
+    if (engine_.Open(state.selected_device_path) == USBDEV_OK) {
+        uint8_t status[6];
+        uint8_t dfuState = 0;
+        engine_.GetStatus(status);
+        engine_.GetStatus(status);
+        engine_.GetState(dfuState);
+        engine_.Download(nullptr, 0, 0);   // DFU leave: the radio manifests and restarts
+        engine_.GetStatus(status);
+        engine_.Close();
+    }
+    Log(" done ");
+    return true;
+}
+
+bool CRadioLink::Handshake(const HandshakeTexts& texts) {
+    if (!SendCommand(0x91, 0x01) && !texts.enterProgramming.empty()) return Failed(texts.enterProgramming);
+    static constexpr uint8_t kQueries[5] = {0x01, 0x02, 0x03, 0x04, 0x07};
+    static constexpr uint16_t kLengths[5] = {32, 4, 24, 8, 16};
+    for (int i = 0; i < 5; ++i) {
+        if (!SendCommand(0xA2, kQueries[i]) && !texts.query[i].empty()) return Failed(texts.query[i]);
+        uint8_t reply[32] = {};
+        if (!UploadAndWait(reply, kLengths[i], 0) && !texts.upload[i].empty()) return Failed(texts.upload[i]);
+    }
+    return true;
+}

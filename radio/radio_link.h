@@ -1,0 +1,132 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "radio/clock.h"
+#include "radio/critical_section.h"
+#include "radio/high_resolution_tick.h"
+#include "radio/st_dfu.h"
+#include "radio/usb_backend.h"
+
+// What a radio job reports to whoever runs it (the programming window or the
+// command line). Every member may be empty.
+struct RadioLinkHooks {
+    std::function<void(const std::string&)> log;   // one log line
+    std::function<void(int)> progress;             // new bar position, 0 .. 200
+    std::function<void()> refreshButtons;
+    std::function<void()> processEvents;           // keep the window painting during long loops
+};
+
+// Facts about the radio that is open, reset by every QueryDevice.
+struct RadioLinkState {
+    std::string selected_device_path;
+    uint32_t block_size = 0;
+    std::array<uint8_t, 9> dfu_descriptor{};
+    uint32_t dfu_interface_number = 0;
+    uint32_t alternate_count = 0;
+    std::array<uint8_t, 18> device_descriptor{};
+    bool read_protected = false;
+    std::array<std::string, 7> descriptor_strings;   // string indexes 1 .. 7
+    int64_t spi_flash_size = 0;
+    std::string spi_flash_name;
+    std::vector<uint8_t> transfer_buffer;            // exactly block_size bytes while open
+};
+
+// The radio link of the programming window without the window: the DFU engine,
+// the device list, the link state, the window lock, the timers, and every link
+// operation the jobs use. All calls come from one thread.
+class CRadioLink {
+public:
+    static constexpr int kProgressMax = 200;
+    static constexpr double kTransferTimeout = 500.0;
+    static constexpr double kSelectTimeout = 100.0;
+    static constexpr double kProbeTimeout = 1.0;
+    static constexpr double kRebootPause = 5.0;
+
+    CRadioLink(CUsbBackend& backend, CClock& clock = SystemClock());
+    ~CRadioLink();
+
+    RadioLinkHooks hooks;
+    RadioLinkState state;
+    std::vector<t_usb_device> deviceList;
+    int selectedIndex = -1;   // entry of deviceList chosen by the user
+
+    CUsbBackend& Backend() { return backend_; }
+    CClock& Clock() { return clock_; }
+    TSTDFU& Engine() { return engine_; }
+    CCriticalSection& WindowLock() { return windowLock_; }
+    CHighResolutionTick& RebootTimer() { return rebootTimer_; }
+
+    // Device list.
+    void ScanDevices();
+    // Chooses the entry with this path (or the first when path is empty); false when none.
+    bool SelectDevice(const std::string& path = {});
+
+    // Log and progress bar.
+    void Log(const std::string& line);
+    void SetProgress(int value);
+    void SetProgressFraction(int64_t position, int64_t total);
+    int Progress() const { return progress_; }
+    void RefreshButtons();
+    void ProcessEvents();
+    // Waits until the reboot timer shows 5 s, keeping the window alive.
+    void WaitForRebootPause();
+
+    // Link operations.
+    bool IsBusy() const { return engine_.IsOpen(); }
+    bool CloseLink(bool takeLock);
+    bool WaitUntilIdle(double seconds);
+    bool DownloadAndWait(const uint8_t* data, uint16_t length, uint16_t block);
+    bool UploadAndWait(uint8_t* buffer, uint16_t length, uint16_t block);
+    bool ReadStringAndWait(uint8_t index, std::string& text, size_t bufferSize);
+    bool SelectAndWait(uint32_t configuration, uint32_t interfaceIndex, uint32_t alternate);
+    bool SendCommand(uint8_t command, uint8_t argument);
+    bool SetAddressPointer(uint32_t address);
+    bool EraseBlock(uint32_t address);
+    bool QueryDevice();
+    bool IsNormalUserMode() const;
+    void RebootAfterOperation();
+    bool RebootDevice();
+    // The programming handshake: 0x91 0x01 then the five 0xA2 queries. Log texts
+    // of each failing step are given by the caller (empty: step not tested).
+    struct HandshakeTexts {
+        std::string enterProgramming;
+        std::array<std::string, 5> query;    // the 0xA2 command itself
+        std::array<std::string, 5> upload;   // its reply
+    };
+    bool Handshake(const HandshakeTexts& texts);
+
+    // SPI flash.
+    void IdentifySpiFlash();
+    bool EraseSpiSector(uint32_t address);
+    bool EraseSpiSectors(uint32_t start, int64_t length);
+    bool ReadSpiBlock(uint32_t address, uint8_t* buffer, uint16_t length);
+    bool ReadSpiFlash(uint32_t start, int64_t length, uint8_t* destination);
+    bool WriteSpiSector(uint32_t address, uint32_t length, const uint8_t* data);
+    bool WriteSpiImage(uint32_t address, int64_t length, const uint8_t* data);
+
+    // Protocol parts of the jobs.
+    bool TransferReadCodeplug(uint8_t* destination, int64_t destinationSize);
+    bool TransferWriteCodeplug(const uint8_t* image, int64_t imageSize);
+    bool TransferWriteFirmware(const uint8_t* data, int64_t size);
+
+private:
+    bool Failed(const std::string& line) { Log(line); return false; }
+
+    CUsbBackend& backend_;
+    CClock& clock_;
+    TSTDFU engine_;
+    std::recursive_mutex windowSection_;
+    CCriticalSection windowLock_{&windowSection_};
+    CHighResolutionTick waitTimer_;
+    CHighResolutionTick rebootTimer_;
+    int progress_ = 0;
+};
+
+// printf-style formatting for log lines.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The devices a scan finds now.
+void ScanUsbDevices(CUsbBackend& backend, std::vector<t_usb_device>& list);

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+// Status values of the USB device layer. Callers above it test only for USBDEV_OK.
+enum : uint32_t {
+    USBDEV_OK = 0x12340000,
+    USBDEV_NO_MEMORY = 0x12340001,
+    USBDEV_BAD_PARAMETER = 0x12340002,
+    USBDEV_OPEN_FAILED = 0x12340005,
+    USBDEV_DESCRIPTOR_ERROR = 0x12340006,
+    USBDEV_STRING_ERROR = 0x1234000A,
+    USBDEV_NOT_OPEN = 0x1234000B,
+    USBDEV_REQUEST_FAILED = 0x1234000C,
+    USBDEV_BUFFER_TOO_SMALL = 0x12340013,
+    USBDEV_NOT_FOUND = 0x12340014,
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One user of the DMR user database as the radio's SPI flash stores it.
+struct UserDatabaseLine {
+    uint32_t dmrId = 0;
+    std::string callsign, city, state, name, country;
+};
+
+// The user database image written from SPI address 0x100000: "%d\r\n" with the
+// body length, one "%d,%s,,%s,%s,%s,%s\r\n" line per user, then two zero bytes.
+// Lines are added while the body is shorter than the room a chip of
+// spiFlashSize bytes leaves.
+std::vector<uint8_t> BuildUserDatabaseImage(const std::vector<UserDatabaseLine>& users, int64_t spiFlashSize);
