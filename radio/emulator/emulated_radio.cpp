@@ -233,10 +233,14 @@ int EmulatedRadio::ControlTransfer(uint8_t bmRequestType, uint8_t bRequest, uint
         return 1;
     case DFU_CLRSTATUS:
         if (in) return Fail(errSTALLEDPKT);
-        // Clears an error; the radio tolerates it in the other states, where it changes nothing.
+        // Clears an error. Outside dfuERROR the radio takes it as a return to dfuIDLE
+        // once no work is queued (hosts send it after every block); otherwise nothing.
         if (state_ == dfuERROR) {
             state_ = dfuIDLE;
             status_ = OK;
+        } else if ((state_ == dfuDNLOAD_SYNC && pending_.empty()) || state_ == dfuDNLOAD_IDLE ||
+                   state_ == dfuUPLOAD_IDLE) {
+            state_ = dfuIDLE;
         }
         return 0;
     case DFU_ABORT:
