@@ -1,0 +1,421 @@
+#include "channel_csv.h"
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+#include "codeplug/codeplug.h"
+#include "codeplug/field_codecs.h"
+#include "codeplug/memory_map.h"
+#include "codeplug/record_init.h"
+#include "codeplug/records.h"
+#include "codeplug/user_interface.h"
+
+namespace {
+
+constexpr int kNameOffset = 32;
+constexpr int kNameUnits = 16;
+// Far more than 3000 channel lines; a larger file is not read into memory.
+constexpr long kMaxImportSize = 64L * 1024 * 1024;
+
+// What an out-of-range value does to the line.
+enum class OnBad {
+    RejectLine,   // the whole line is skipped
+    Default,      // the stated default is stored instead
+    StaysZero,    // the field keeps its default of 0 (references to used records)
+    Clamp,        // clamped into the range
+};
+enum class Field { Bits, Byte, Word, Frequency };
+enum class Limit { Fixed, ScanLists, Contacts, GroupLists, EmergencySystems };
+
+struct Column {
+    const char* name;
+    Field field;
+    int offset;
+    int firstBit, bitCount;   // Field::Bits
+    const char* format;
+    long long low, high;
+    OnBad onBad;
+    int fallback;
+    Limit limit = Limit::Fixed;   // high taken from the used count of a list
+};
+
+// Columns 1 .. 51; column 0 is the name.
+const Column kColumns[] = {
+    {"mode", Field::Bits, 0, 0, 2, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"rx freq", Field::Frequency, 16, 0, 0, "", 0, 0, OnBad::Clamp, 0},
+    {"tx freq", Field::Frequency, 20, 0, 0, "", 0, 0, OnBad::Clamp, 0},
+    {"bandwidth", Field::Bits, 0, 2, 2, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"auto scan", Field::Bits, 0, 4, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"squelch mode", Field::Bits, 0, 5, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"lone worker", Field::Bits, 0, 7, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"talk around", Field::Bits, 1, 0, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"rx only", Field::Bits, 1, 1, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"repeater slot", Field::Bits, 1, 2, 2, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"colour code", Field::Bits, 1, 4, 4, "%2d", 0, 15, OnBad::RejectLine, 0},
+    {"private call confirmed", Field::Bits, 2, 6, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"data call confirmed", Field::Bits, 2, 7, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"privacy mode", Field::Bits, 2, 4, 2, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"privacy key", Field::Bits, 2, 0, 4, "%2d", 0, 15, OnBad::RejectLine, 0},
+    {"emergency alarm ack", Field::Bits, 3, 3, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"compressed udp data header", Field::Bits, 3, 6, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"display ptt id", Field::Bits, 3, 7, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"reverse burst turn off code", Field::Bits, 4, 2, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"qt reverse", Field::Bits, 4, 3, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"vox", Field::Bits, 4, 4, 1, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"gps system", Field::Bits, 13, 0, 5, "%2d", 0, 31, OnBad::RejectLine, 0},
+    {"admit criteria", Field::Bits, 4, 6, 2, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"rx rel freq", Field::Bits, 3, 0, 2, "%d", 0, 3, OnBad::Default, 0},
+    {"tx rel freq", Field::Bits, 4, 0, 2, "%d", 0, 3, OnBad::Default, 0},
+    {"tx power", Field::Bits, 4, 5, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"scan list", Field::Byte, 11, 0, 0, "%3d", 1, 0, OnBad::StaysZero, 0, Limit::ScanLists},
+    {"contact", Field::Word, 6, 0, 0, "%5d", 1, 0, OnBad::StaysZero, 0, Limit::Contacts},
+    {"rx group", Field::Byte, 12, 0, 0, "%3d", 1, 0, OnBad::StaysZero, 0, Limit::GroupLists},
+    {"emergency system", Field::Byte, 10, 0, 0, "%3d", 1, 0, OnBad::StaysZero, 0, Limit::EmergencySystems},
+    {"tx time out", Field::Byte, 8, 0, 0, "%3d", 0, 255, OnBad::Default, 4},
+    {"tx time out rekey delay", Field::Byte, 9, 0, 0, "%3d", 1, 255, OnBad::Default, 0},
+    {"decode 1", Field::Bits, 14, 0, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 2", Field::Bits, 14, 1, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 3", Field::Bits, 14, 2, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 4", Field::Bits, 14, 3, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 5", Field::Bits, 14, 4, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 6", Field::Bits, 14, 5, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 7", Field::Bits, 14, 6, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 8", Field::Bits, 14, 7, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"tx dtmf", Field::Byte, 29, 0, 0, "%3d", 1, 255, OnBad::Default, 0},
+    {"rx dtmf", Field::Byte, 28, 0, 0, "%3d", 1, 255, OnBad::Default, 0},
+    {"rx ctcss cdcss", Field::Word, 24, 0, 0, "%5d", 1, 65535, OnBad::Default, 0},
+    {"tx ctcss cdcss", Field::Word, 26, 0, 0, "%5d", 1, 65535, OnBad::Default, 0},
+    {"tx gps info", Field::Bits, 31, 0, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"rx gps info", Field::Bits, 31, 1, 1, "%d", 0, 1, OnBad::Default, 0},
+    {"in call criteria", Field::Bits, 5, 4, 2, "%d", 0, 3, OnBad::Default, 0},
+    {"squelch level", Field::Byte, 15, 0, 0, "%d", 0, 255, OnBad::Clamp, 0},
+    {"tx power level", Field::Bits, 30, 0, 2, "%d", 0, 3, OnBad::Default, 0},
+    {"qt reverse 2", Field::Bits, 5, 0, 2, "%d", 0, 3, OnBad::Default, 0},
+    {"non qt", Field::Bits, 5, 6, 2, "%d", 0, 3, OnBad::Default, 0},
+};
+constexpr int kColumnCount = 1 + int(sizeof kColumns / sizeof kColumns[0]);
+static_assert(kColumnCount == 52);
+
+void Report(CCommon& common, const std::string& text) {
+    if (common.ui) common.ui->ShowMessage(text, MsgIcon::Error);
+}
+
+bool HasChannels(CCommon& common) {
+    c_codeplug& s = common.Current();
+    return !s.Empty() && s.model != 0 && s.views.channels && s.views.channelCount > 0;
+}
+
+std::string Trim(const std::string& s) { return TrimName(s); }
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The name column: the name in the single-byte code page (Latin-1; anything
+// beyond it becomes '?'), without '"' and '|', trimmed and padded to 16.
+std::string NameColumn(const uint8_t* record, int number) {
+    const std::u16string name = ReadNameField16(record + kNameOffset, kNameUnits, number);
+    std::string out;
+    for (char16_t u : name) {
+        if (u == u'"' || u == u'|') continue;
+        out += u < 0x100 ? char(u) : '?';
+    }
+    out = Trim(out);
+    if (out.size() < 16) out.append(16 - out.size(), ' ');
+    return out;
+}
+
+std::string FrequencyColumn(uint32_t field) {
+    std::string s(8, '0');
+    for (int i = 0; i < 8; ++i) s[size_t(i)] = char(0x30 + ((field >> (28 - 4 * i)) & 0xF));
+    return s;
+}
+
+long long ReadColumn(const uint8_t* r, const Column& c) {
+    switch (c.field) {
+    case Field::Bits: return GetBits(r[c.offset], c.firstBit, c.bitCount);
+    case Field::Byte: return r[c.offset];
+    case Field::Word: return GetLE16(r + c.offset);
+    case Field::Frequency: return GetLE32(r + c.offset);
+    }
+    return 0;
+}
+
+void WriteColumn(uint8_t* r, const Column& c, long long v) {
+    switch (c.field) {
+    case Field::Bits: SetBits(r[c.offset], c.firstBit, c.bitCount, unsigned(v)); break;
+    case Field::Byte: r[c.offset] = uint8_t(v); break;
+    case Field::Word: PutLE16(r + c.offset, uint16_t(v)); break;
+    case Field::Frequency: PutLE32(r + c.offset, uint32_t(v)); break;
+    }
+}
+
+std::string ChannelLine(const uint8_t* r, int number) {
+    std::string line = "\"" + NameColumn(r, number) + "\"";
+    char buf[32];
+    for (const Column& c : kColumns) {
+        if (c.field == Field::Frequency) {
+            line += ",\"" + FrequencyColumn(uint32_t(ReadColumn(r, c))) + "\"";
+            continue;
+        }
+        std::snprintf(buf, sizeof buf, c.format, int(ReadColumn(r, c)));
+        line += ",\"";
+        line += buf;
+        line += "\"";
+    }
+    return line + "\n";
+}
+
+bool WriteAll(FILE* f, const std::string& s) { return std::fwrite(s.data(), 1, s.size(), f) == s.size(); }
+
+// --- import -----------------------------------------------------------------
+
+// Splits a line: a double quote toggles quoting; outside quotes ',', ';' and
+// '|' end a field. An unclosed quote discards the line's fields.
+std::vector<std::string> SplitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string cur;
+    bool quoted = false;
+    for (char ch : line) {
+        if (ch == '"') { quoted = !quoted; continue; }
+        if (!quoted && (ch == ',' || ch == ';' || ch == '|')) {
+            fields.push_back(Trim(cur));
+            cur.clear();
+            continue;
+        }
+        cur += ch;
+    }
+    if (quoted) return {};
+    cur = Trim(cur);
+    if (!cur.empty()) fields.push_back(cur);
+    return fields;
+}
+
+bool ParseInteger(const std::string& s, long long& v) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtoll(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+// A frequency column in units of 10 Hz, clamped to the radio's bands.
+uint32_t ImportFrequency(long long k, const c_codeplug& s) {
+    const int bandA = s.image.size() > mm::kBandA ? s.image[mm::kBandA] : 0;
+    const int bandB = s.image.size() > mm::kBandB ? s.image[mm::kBandB] : 0;
+    const BandLimits a = BandRange(bandA), b = BandRange(bandB);
+    const long long aLow = a.low / 10, aHigh = a.high / 10, bLow = b.low / 10, bHigh = b.high / 10;
+    const bool inA = k >= aLow && k <= aHigh;
+    const bool inB = Is832KModel(s.model) && bHigh > bLow && k >= bLow && k <= bHigh;
+    if (!inA && !inB) k = k < aLow ? aLow : aHigh;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08lld", k);
+    uint32_t bcd = 0;
+    for (int i = 0; i < 8 && digits[i]; ++i) bcd = (bcd << 4) | uint32_t(digits[i] - '0');
+    return bcd;
+}
+
+struct UsedLimits { int scanLists, contacts, groupLists, emergencySystems; };
+
+// Builds a channel from a line's fields. False when the line is rejected.
+bool BuildChannel(const std::vector<std::string>& fields, const c_codeplug& s, const UsedLimits& used,
+                  tyt_code_plug_channel_entry& rec) {
+    std::vector<long long> values(size_t(kColumnCount), 0);
+    for (size_t i = 1; i < fields.size(); ++i) {
+        long long v;
+        if (!ParseInteger(fields[i], v)) return false;
+        if (i < values.size()) values[i] = v;
+    }
+    InitChannelRecord(s.model, s.image.size() > mm::kBandA ? s.image[mm::kBandA] : 0, &rec, "");
+    const std::string name = Trim(fields[0]);
+    if (name.empty()) return false;
+    WriteNameField(rec.b + kNameOffset, kNameUnits, name.substr(0, 16));
+    if (!IsRecordUsed(rec.b + kNameOffset)) return false;
+    for (int i = 1; i < kColumnCount; ++i) {
+        const Column& c = kColumns[i - 1];
+        long long v = values[size_t(i)];
+        if (c.field == Field::Frequency) {
+            WriteColumn(rec.b, c, ImportFrequency(v, s));
+            continue;
+        }
+        long long high = c.high;
+        switch (c.limit) {
+        case Limit::Fixed: break;
+        case Limit::ScanLists: high = used.scanLists; break;
+        case Limit::Contacts: high = used.contacts; break;
+        case Limit::GroupLists: high = used.groupLists; break;
+        case Limit::EmergencySystems: high = used.emergencySystems; break;
+        }
+        if (v < c.low || v > high) {
+            switch (c.onBad) {
+            case OnBad::RejectLine: return false;
+            case OnBad::Default: v = c.fallback; break;
+            case OnBad::StaysZero: continue;
+            case OnBad::Clamp: v = std::clamp(v, c.low, high); break;
+            }
+        }
+        WriteColumn(rec.b, c, v);
+    }
+    return true;
+}
+
+} // namespace
+
+const std::string& ChannelCsvHeader() {
+    static const std::string header = [] {
+        std::string h = "\"name\"";
+        for (const Column& c : kColumns) h += std::string(",\"") + c.name + "\"";
+        return h;
+    }();
+    return header;
+}
+
+int ExportChannels(CCommon& common, const std::string& rawFileName) {
+    if (!HasChannels(common)) return -1;
+    const std::string fileName = Trim(rawFileName);
+    if (fileName.empty()) return -2;
+    c_codeplug& s = common.Current();
+
+    // Written beside the target and renamed over it at the end, so a failure
+    // never leaves a half-written file or destroys the old one.
+    std::string tempName = fileName + ".XXXXXX";
+    const int fd = mkstemp(tempName.data());
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        if (fd >= 0) { close(fd); unlink(tempName.c_str()); }
+        Report(common, "Could not create the file ..\n\n" + fileName);
+        return -3;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    auto failWrite = [&](int code) {
+        std::fclose(f);
+        unlink(tempName.c_str());
+        Report(common, "Could not write to the file ..\n\n" + fileName);
+        return code;
+    };
+    if (!WriteAll(f, ChannelCsvHeader() + "\n")) return failWrite(-4);
+    int lines = 0;
+    for (int i = 0; i < s.views.channelCount; ++i) {
+        const uint8_t* r = s.views.channels[i].b;
+        if (!IsRecordUsed(r + kNameOffset)) break;
+        if (!WriteAll(f, ChannelLine(r, i + 1))) return failWrite(-5);
+        ++lines;
+    }
+    if (std::fflush(f) != 0 || fsync(fd) != 0) return failWrite(-5);
+    if (std::fclose(f) != 0) {
+        unlink(tempName.c_str());
+        Report(common, "Could not write to the file ..\n\n" + fileName);
+        return -5;
+    }
+    if (std::rename(tempName.c_str(), fileName.c_str()) != 0) {
+        unlink(tempName.c_str());
+        Report(common, "Could not create the file ..\n\n" + fileName);
+        return -3;
+    }
+    return lines;
+}
+
+int ImportChannels(CCommon& common, const std::string& rawFileName) {
+    if (!HasChannels(common)) return -1;
+    const std::string fileName = Trim(rawFileName);
+    if (fileName.empty()) return -2;
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec)) {
+        Report(common, "Could not open the file ..\n\n" + fileName);
+        return -3;
+    }
+    // Only a regular file is read (a directory or a device is not a channel file).
+    FILE* f = std::filesystem::is_regular_file(fileName, ec) ? std::fopen(fileName.c_str(), "rb") : nullptr;
+    if (!f) {
+        Report(common, "Could not open the file ..\n\n" + fileName);
+        return -4;
+    }
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+        std::fclose(f);
+        Report(common, "Could not seek through file ..\n\n" + fileName);
+        return -5;
+    }
+    if (size > kMaxImportSize) {
+        std::fclose(f);
+        Report(common, "Could not read the file ..\n\n" + fileName);
+        return -6;
+    }
+    std::vector<char> data(size_t(size) + 1);
+    const size_t got = size > 0 ? std::fread(data.data(), 1, size_t(size), f) : 0;
+    std::fclose(f);
+    if (got != size_t(size)) {
+        Report(common, "Could not read the file ..\n\n" + fileName);
+        return -6;
+    }
+    return ImportChannelsFromBuffer(common, data.data(), size_t(size));
+}
+
+int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
+    if (!HasChannels(common)) return -1;
+    c_codeplug& s = common.Current();
+    const ListUsage usage = CountUsedRecords(s);
+    const UsedLimits used{usage.scanLists, usage.contacts, usage.groupLists, usage.emergencySystems};
+    const int capacity = s.views.channelCount;
+
+    // Channels in use by lower-cased name (the first of equal names wins).
+    std::unordered_map<std::string, int> byName;
+    int firstFree = 0;
+    for (; firstFree < capacity && IsRecordUsed(s.views.channels[firstFree].b + kNameOffset); ++firstFree)
+        byName.emplace(Lower(ReadNameField(s.views.channels[firstFree].b + kNameOffset, kNameUnits, -1)), firstFree);
+
+    int stored = 0, lineNumber = 0;
+    bool headerSeen = false;
+    size_t pos = 0;
+    while (pos < size) {
+        // One line: bytes up to CR or LF, non-printing bytes read as spaces.
+        std::string line;
+        while (pos < size && data[pos] != '\r' && data[pos] != '\n') {
+            const unsigned char b = static_cast<unsigned char>(data[pos++]);
+            line += (b >= 32 && b <= 127) ? char(b) : ' ';
+        }
+        while (pos < size && (data[pos] == '\r' || data[pos] == '\n')) {
+            // consecutive line ends hold empty lines, which are skipped uncounted
+            ++pos;
+        }
+        line = Trim(line);
+        if (line.empty()) continue;
+        ++lineNumber;
+        if (line.size() == 1) continue;
+        const auto fields = SplitFields(line);
+        if (int(fields.size()) < kColumnCount) continue;
+        if (!headerSeen) {
+            if (Lower(line) != Lower(ChannelCsvHeader())) {
+                Report(common, "error: invalid header line on line " + std::to_string(lineNumber) + ".");
+                return 0;
+            }
+            headerSeen = true;
+            continue;
+        }
+        tyt_code_plug_channel_entry rec;
+        if (!BuildChannel(fields, s, used, rec)) continue;
+        const std::string key = Lower(ReadNameField(rec.b + kNameOffset, kNameUnits, -1));
+        auto it = byName.find(key);
+        if (it != byName.end()) {
+            s.views.channels[it->second] = rec;
+        } else {
+            if (firstFree >= capacity) continue;   // full: the line is dropped
+            s.views.channels[firstFree] = rec;
+            byName.emplace(key, firstFree);
+            ++firstFree;
+        }
+        ++stored;
+    }
+    return stored;
+}

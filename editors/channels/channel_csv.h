@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+class CCommon;
+
+// Channel CSV files: a header line of 52 quoted column names, then one quoted
+// line per channel with the raw values of the channel record fields.
+
+// The exact header line (without its line feed).
+const std::string& ChannelCsvHeader();
+
+// Writes the used channels of the current slot. Returns the number of channel
+// lines, or -1 (no codeplug), -2 (empty file name), -3 (file not created),
+// -4 (header not written), -5 (a channel line not written). A failed export
+// leaves no file behind and the old file, if any, as it was.
+int ExportChannels(CCommon& common, const std::string& fileName);
+
+// Merges a channel CSV file into the current slot by channel name. Returns
+// the number of channels stored (replaced or appended), or -1 (no codeplug),
+// -2 (empty file name), -3 (file missing), -4 (not opened), -5 (seek failed),
+// -6 (read failed). A wrong header stores nothing and gives 0.
+int ImportChannels(CCommon& common, const std::string& fileName);
+
+// The import of a buffer already read (the file procedure and the fuzz target use it).
+int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size);

@@ -1,0 +1,247 @@
+// Channel CSV export and import: format, merge by name, import rules, errors.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "channel_test_fixture.h"
+#include "codeplug/memory_map.h"
+#include "editors/channels/channel_csv.h"
+#include "editors/channels/channel_fields.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChannelCsvTest : public ChannelListTest {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qm_csv_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) { return (dir / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::stringstream ss(text);
+        for (std::string l; std::getline(ss, l);) out.push_back(l);
+        return out;
+    }
+    // A channel line with the given quoted values (index 0 = name).
+    static std::string Line(const std::vector<std::string>& values) {
+        std::string s;
+        for (size_t i = 0; i < values.size(); ++i) s += (i ? ",\"" : "\"") + values[i] + "\"";
+        return s;
+    }
+    // The fields of a channel line as export writes them.
+    std::vector<std::string> ExportedFields(int number) {
+        const std::string path = Path("one.csv");
+        EXPECT_GE(ExportChannels(common, path), number);
+        std::string line = Lines(Read(path))[size_t(number)];
+        std::vector<std::string> f;
+        size_t p = 0;
+        while (p < line.size()) {
+            const size_t q = line.find('"', p + 1);
+            f.push_back(line.substr(p + 1, q - p - 1));
+            p = q + 2;
+        }
+        return f;
+    }
+    int ImportText(const std::string& text) {
+        Write(Path("in.csv"), text);
+        return ImportChannels(common, Path("in.csv"));
+    }
+};
+
+TEST_F(ChannelCsvTest, ExportWritesHeaderAndOneLinePerChannel) {
+    Make(MODEL_MD390, 3);
+    WriteNameField(Channel(2) + 32, 16, "A|b\"c");
+    WriteNameField(Channel(3) + 32, 16, "   ");   // reads as no name: stops nothing, shows no_name-3
+    PutLE16(Channel(1) + 24, 0x0670);
+    EXPECT_EQ(ExportChannels(common, "  " + Path("out.csv") + " "), 3);
+    const auto lines = Lines(Read(Path("out.csv")));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], ChannelCsvHeader());
+    EXPECT_EQ(lines[0].rfind("\"name\",\"mode\",\"rx freq\"", 0), 0u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 23), "\"qt reverse 2\",\"non qt\"");
+    EXPECT_EQ(lines[1].rfind("\"Ch1             \",\"1\",\"", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("\"Abc             \",", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("\"no_name-3       \",", 0), 0u);
+    EXPECT_EQ(Read(Path("out.csv")).find('\r'), std::string::npos);
+
+    const auto f = ExportedFields(1);
+    ASSERT_EQ(f.size(), 52u);
+    const uint32_t rx = GetLE32(Channel(1) + 16);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", rx);
+    EXPECT_EQ(f[2], hex);
+    EXPECT_EQ(f[11], " 1");      // colour code "%2d"
+    EXPECT_EQ(f[27], "  0");     // scan list "%3d"
+    EXPECT_EQ(f[28], "    0");   // contact "%5d"
+    EXPECT_EQ(f[31], "  4");     // tx time out
+    EXPECT_EQ(f[43], " 1648");   // 67.0 Hz
+    EXPECT_EQ(f[44], "65535");
+}
+
+TEST_F(ChannelCsvTest, ExportFailuresLeaveNoFile) {
+    Make(MODEL_MD390, 2);
+    EXPECT_EQ(ExportChannels(common, "   "), -2);
+    EXPECT_EQ(ExportChannels(common, Path("missing/out.csv")), -3);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back(), "Could not create the file ..\n\n" + Path("missing/out.csv"));
+    EXPECT_FALSE(fs::exists(Path("missing")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
+    c_codeplug empty;
+    common.slots[1] = empty;
+    common.currentSlot = 1;
+    EXPECT_EQ(ExportChannels(common, Path("x.csv")), -1);
+    EXPECT_EQ(ImportChannels(common, Path("x.csv")), -1);
+}
+
+TEST_F(ChannelCsvTest, ReimportMatchesByNameAndRestoresUnfiledFields) {
+    Make(MODEL_UV390, 5);
+    SetChannelField(Channel(2), S().model, ChannelField::Dcdm, 2);   // MS: not in the file
+    SetChannelField(Channel(3), S().model, ChannelField::ColourCode, 9);
+    ASSERT_EQ(ExportChannels(common, Path("all.csv")), 5);
+    SetChannelField(Channel(3), S().model, ChannelField::ColourCode, 2);
+    EXPECT_EQ(ImportChannels(common, Path("all.csv")), 5);
+    EXPECT_FALSE(IsRecordUsed(Channel(6) + 32));
+    EXPECT_EQ(GetChannelField(Channel(2), S().model, ChannelField::Dcdm), 0);
+    EXPECT_EQ(GetChannelField(Channel(3), S().model, ChannelField::ColourCode), 9);
+
+    // into another codeplug: appended after the channels already there, a
+    // name differing only in case replaces its channel
+    const std::string text = Read(Path("all.csv"));
+    Make(MODEL_UV390, 2);
+    WriteNameField(Channel(2) + 32, 16, "CH3");
+    EXPECT_EQ(ImportChannels(common, Path("all.csv")), 5);
+    EXPECT_EQ(ChannelName(1), "Ch1");
+    EXPECT_EQ(ChannelName(2), "Ch3");
+    EXPECT_EQ(GetChannelField(Channel(2), S().model, ChannelField::ColourCode), 9);
+    EXPECT_EQ(ChannelName(3), "Ch2");
+    EXPECT_EQ(ChannelName(5), "Ch5");
+    EXPECT_FALSE(IsRecordUsed(Channel(6) + 32));
+}
+
+TEST_F(ChannelCsvTest, ImportRulesPerColumn) {
+    Make(MODEL_MD390, 1);
+    S().image[mm::kBandA] = 2;   // 400 .. 480 MHz
+    for (int i = 0; i < 10; ++i) InitScanListRecord(&S().views.scanLists[i], "S" + std::to_string(i));
+    InitScanListRecord(&S().views.scanLists[10], "");
+    const std::vector<std::string> base = ExportedFields(1);
+
+    struct Case { int column; std::string value; bool stored; ChannelField field; int64_t expect; };
+    const Case cases[] = {
+        {11, "16", false, ChannelField::ColourCode, 0},
+        {11, "15", true, ChannelField::ColourCode, 15},
+        {1, "4", false, ChannelField::Mode, 0},
+        {1, "x", false, ChannelField::Mode, 0},
+        {24, "7", true, ChannelField::RxRelFreq, 0},
+        {27, "12", true, ChannelField::ScanList, 0},
+        {27, "10", true, ChannelField::ScanList, 10},
+        {31, "300", true, ChannelField::TxTimeout, 4},
+        {32, "0", true, ChannelField::TxRekeyDelay, 0},
+        {48, "-5", true, ChannelField::Squelch, 0},      // squelch level is byte 15 on 832 KiB only
+        {2, "14500000", true, ChannelField::RxFrequency, 0x40000000},
+        {2, "99999999", true, ChannelField::RxFrequency, 0x48000000},
+        {2, "43912345", true, ChannelField::RxFrequency, 0x43912345},
+        {43, "0", true, ChannelField::RxTone, 0xFFFF},   // stored 0, read as no tone
+        {43, "2165", true, ChannelField::RxTone, 2165},
+    };
+    for (const auto& c : cases) {
+        auto v = base;
+        v[0] = "Imported";
+        v[size_t(c.column)] = c.value;
+        Make(MODEL_MD390, 1);
+        S().image[mm::kBandA] = 2;
+        for (int i = 0; i < 10; ++i) InitScanListRecord(&S().views.scanLists[i], "S" + std::to_string(i));
+        EXPECT_EQ(ImportText(ChannelCsvHeader() + "\n" + Line(v) + "\n"), c.stored ? 1 : 0)
+            << "column " << c.column << " value " << c.value;
+        if (!c.stored) { EXPECT_FALSE(IsRecordUsed(Channel(2) + 32)); continue; }
+        EXPECT_EQ(ChannelName(2), "Imported");
+        if (c.column != 48)
+            EXPECT_EQ(GetChannelField(Channel(2), S().model, c.field), c.expect) << "column " << c.column;
+        else
+            EXPECT_EQ(Channel(2)[15], 0);
+    }
+}
+
+TEST_F(ChannelCsvTest, FrequencyKeepsSecondBandOnDualBandModels) {
+    Make(MODEL_UV390, 1);
+    S().image[mm::kBandA] = 2;
+    S().image[mm::kBandB] = 0;
+    auto v = ExportedFields(1);
+    v[0] = "Two";
+    v[2] = "14500000";
+    v[3] = "30000000";   // between the bands, below band A: its low end
+    EXPECT_EQ(ImportText(ChannelCsvHeader() + "\n" + Line(v) + "\n"), 1);
+    EXPECT_EQ(GetLE32(Channel(2) + 16), 0x14500000u);
+    EXPECT_EQ(GetLE32(Channel(2) + 20), 0x40000000u);
+}
+
+TEST_F(ChannelCsvTest, HeaderAndLineSyntax) {
+    Make(MODEL_MD390, 1);
+    auto v = ExportedFields(1);
+    v[0] = "Sep";
+    std::string semi = Line(v);
+    for (auto& ch : semi) if (ch == ',') ch = ';';
+    auto w = v;
+    w[0] = "a;b|c";                 // separators inside quotes belong to the name
+    std::string piped = Line(w);
+    for (size_t p = 0; (p = piped.find("\",\"", p)) != std::string::npos;) piped.replace(p, 3, "\"|\"");
+    auto u = v;
+    u[0] = "Unclosed";
+    std::string unclosed = Line(u) + ",\"x";
+    std::string upper = ChannelCsvHeader();
+    for (auto& ch : upper) ch = char(std::toupper(ch));
+
+    const std::string text = "\r\n  \r\nx\r" + upper + "\r\n" + semi + "\n" + piped + "\n" + unclosed + "\n" +
+                             "\"short\",\"1\"\n" + Line(v) + "\xE9\xFF\n";
+    EXPECT_EQ(ImportText(text), 3);   // the last line replaces "Sep"
+    EXPECT_EQ(ChannelName(2), "Sep");
+    EXPECT_EQ(ChannelName(3), "a;b|c");
+    EXPECT_FALSE(IsRecordUsed(Channel(4) + 32));
+
+    // a header with a blank after a comma is refused on its line number
+    std::string bad = ChannelCsvHeader();
+    bad.replace(bad.find(",\"mode\""), 7, ", \"mode\"");
+    const std::vector<uint8_t> before = S().image;
+    ui.messages.clear();
+    EXPECT_EQ(ImportText("\n\nz\n" + bad + "\n" + Line(v) + "\n"), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "error: invalid header line on line 2.");
+    EXPECT_TRUE(S().image == before);
+}
+
+TEST_F(ChannelCsvTest, FullListDropsNewNamesButStillReplaces) {
+    Make(MODEL_MD390, 1000);
+    auto v = ExportedFields(7);
+    v[11] = "12";
+    auto n = v;
+    n[0] = "Brand new";
+    EXPECT_EQ(ImportText(ChannelCsvHeader() + "\n" + Line(n) + "\n" + Line(v) + "\n"), 1);
+    EXPECT_EQ(GetChannelField(Channel(7), S().model, ChannelField::ColourCode), 12);
+}
+
+TEST_F(ChannelCsvTest, FileErrors) {
+    Make(MODEL_MD390, 1);
+    EXPECT_EQ(ImportChannels(common, " "), -2);
+    EXPECT_EQ(ImportChannels(common, Path("nothing.csv")), -3);
+    EXPECT_EQ(ui.messages.back(), "Could not open the file ..\n\n" + Path("nothing.csv"));
+    EXPECT_EQ(ImportChannels(common, dir.string()), -4);   // a directory is not read as a file
+    Write(Path("empty.csv"), "");
+    EXPECT_EQ(ImportChannels(common, Path("empty.csv")), 0);
+}
+
+} // namespace
