@@ -1,0 +1,106 @@
+// The emulated radio as a USB device: found and driven through real libusb, with the
+// umockdev testbed in this process (the test runs with LD_PRELOAD set by CTest).
+#include "radio/emulator/radio_testbed.h"
+#include "tests/radio_emulator/libusb_dfu_client.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 13 + seed + (i >> 10));
+    return v;
+}
+
+class RadioOverLibusb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testbed.Ok()) << testbed.Error();
+        client = std::make_unique<LibusbDfuClient>();
+    }
+    void TearDown() override {
+        client.reset();
+        // Every ioctl libusb sent must have been understood.
+        EXPECT_TRUE(testbed.UnhandledIoctls().empty()) << std::hex << testbed.UnhandledIoctls().front();
+    }
+
+    EmulatedRadio radio;
+    RadioTestbed testbed{radio};
+    std::unique_ptr<LibusbDfuClient> client;
+};
+
+TEST_F(RadioOverLibusb, ScanFindsTheRadioAndItsDescriptors) {
+    const auto ids = client->Scan();
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], (std::pair<uint16_t, uint16_t>{0x0483, 0xDF11}));
+
+    ASSERT_EQ(client->Open(), 0);
+    libusb_device* dev = libusb_get_device(client->Handle());
+    libusb_config_descriptor* config = nullptr;
+    ASSERT_EQ(libusb_get_config_descriptor(dev, 0, &config), 0);
+    ASSERT_EQ(config->bNumInterfaces, 1);
+    const libusb_interface& itf = config->interface[0];
+    ASSERT_EQ(itf.num_altsetting, EmulatedRadio::kAlternateCount);
+    EXPECT_EQ(itf.altsetting[0].bInterfaceClass, 0xFE);
+    // libusb hands the DFU functional descriptor over as the last alternate's extra bytes.
+    const libusb_interface_descriptor& last = itf.altsetting[itf.num_altsetting - 1];
+    ASSERT_EQ(last.extra_length, 9);
+    EXPECT_EQ(last.extra[1], 0x21);
+    EXPECT_EQ(last.extra[5] | last.extra[6] << 8, 1024);
+    EXPECT_EQ(last.extra[7] | last.extra[8] << 8, 0x011A);
+    libusb_free_config_descriptor(config);
+
+    unsigned char text[256];
+    ASSERT_GT(libusb_get_string_descriptor_ascii(client->Handle(), 4, text, sizeof text), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(text), "DFU Config");
+    EXPECT_EQ(libusb_get_string_descriptor_ascii(client->Handle(), 7, text, sizeof text), LIBUSB_ERROR_PIPE);
+    EXPECT_EQ(libusb_set_interface_alt_setting(client->Handle(), 0, 1), 0);
+    testbed.WithRadio([](EmulatedRadio& r) { EXPECT_EQ(r.AltSetting(), 1); });
+    EXPECT_NE(libusb_set_interface_alt_setting(client->Handle(), 0, 5), 0);
+}
+
+TEST_F(RadioOverLibusb, ReadsAndWritesTheCodeplugMemory) {
+    const std::vector<uint8_t> before = Pattern(EmulatedRadio::kCodeplugSize, 1);
+    testbed.WithRadio([&](EmulatedRadio& r) { r.CodeplugMemory() = before; });
+    ASSERT_EQ(client->Open(1), 0);
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(client->ReadCodeplug(read));
+    EXPECT_EQ(read, before);
+
+    const std::vector<uint8_t> image = Pattern(EmulatedRadio::kCodeplugSize, 77);
+    ASSERT_TRUE(client->WriteCodeplug(image));
+    testbed.WithRadio([&](EmulatedRadio& r) { EXPECT_EQ(r.CodeplugMemory(), image); });
+
+    // Identification query answered with the model name.
+    ASSERT_TRUE(client->Command({0xA2, 0x01}));
+    uint8_t reply[32] = {};
+    ASSERT_EQ(client->Upload(0, reply, 32), 32);
+    EXPECT_STREQ(reinterpret_cast<char*>(reply), "MD390");
+}
+
+TEST_F(RadioOverLibusb, FaultsSurfaceAsLibusbErrors) {
+    ASSERT_EQ(client->Open(), 0);
+    // A refused upload is a stall; the radio is then in dfuERROR until cleared.
+    testbed.WithRadio([](EmulatedRadio& r) { r.ForceError(EmulatedRadio::errTARGET); });
+    uint8_t block[1024];
+    EXPECT_EQ(client->Upload(2, block, 1024), LIBUSB_ERROR_PIPE);
+    EXPECT_EQ(client->GetStatus(), EmulatedRadio::dfuERROR);
+    EXPECT_TRUE(client->WaitIdle());
+
+    // Short replies come through as short transfers.
+    testbed.WithRadio([](EmulatedRadio& r) { r.ShortReplies(true); });
+    EXPECT_EQ(client->Upload(2, block, 1024), 512);
+    testbed.WithRadio([](EmulatedRadio& r) { r.ShortReplies(false); });
+
+    // Unplugged in the middle of a read.
+    testbed.WithRadio([](EmulatedRadio& r) { r.UnplugAfterTransfers(40); });
+    std::vector<uint8_t> read;
+    EXPECT_FALSE(client->ReadCodeplug(read));
+    EXPECT_EQ(client->GetStatus(), LIBUSB_ERROR_NO_DEVICE);
+    client->Close();
+}
+
+}  // namespace
