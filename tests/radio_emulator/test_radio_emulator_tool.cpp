@@ -1,0 +1,185 @@
+// quillmere-radio-emulator from the outside: it runs a libusb program (this test binary
+// in its client role) with the radio attached, passes the exit status on and saves the
+// radio's memories.
+#include "tests/radio_emulator/libusb_dfu_client.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kCodeplug = 0x40000;
+
+std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 31 + seed + (i >> 12));
+    return v;
+}
+
+std::vector<uint8_t> Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spit(const fs::path& p, const std::vector<uint8_t>& data) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+}
+
+// ---------------------------------------------------------------- client role
+
+// argv: --client read OUT | write IN | ident
+int Client(int argc, char** argv) {
+    const std::string op = argc > 2 ? argv[2] : "";
+    LibusbDfuClient c;
+    if (c.Open(op == "write" ? 1 : 0) != 0) return 3;
+    if (op == "read" && argc > 3) {
+        std::vector<uint8_t> memory;
+        if (!c.ReadCodeplug(memory)) return 1;
+        Spit(argv[3], memory);
+        return 0;
+    }
+    if (op == "write" && argc > 3) return c.WriteCodeplug(Slurp(argv[3])) ? 0 : 1;
+    if (op == "ident") {
+        // Firmware-mode check through string 4, then the model name.
+        unsigned char text[64] = {};
+        libusb_get_string_descriptor_ascii(c.Handle(), 4, text, sizeof text);
+        if (!c.Command({0xA2, 0x01})) return 1;
+        uint8_t reply[32] = {};
+        if (c.Upload(0, reply, 32) != 32) return 1;
+        std::printf("%s|%s\n", text, reinterpret_cast<char*>(reply));
+        return 0;
+    }
+    return 4;
+}
+
+// ---------------------------------------------------------------- tests
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class RadioEmulatorTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qm-emu-tool-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // quillmere-radio-emulator EMULATOR_ARGS -- COMMAND, without the preload in its own environment.
+    RunResult Emulate(std::vector<std::string> emulatorArgs, std::vector<std::string> command) {
+        std::vector<std::string> args{QM_RADIO_EMULATOR};
+        args.insert(args.end(), emulatorArgs.begin(), emulatorArgs.end());
+        args.push_back("--");
+        args.insert(args.end(), command.begin(), command.end());
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            unsetenv("LD_PRELOAD");
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(126);
+        }
+        RunResult r;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const auto o = Slurp(out), e = Slurp(err);
+        r.out.assign(o.begin(), o.end());
+        r.err.assign(e.begin(), e.end());
+        return r;
+    }
+    std::vector<std::string> Self(std::vector<std::string> args) {
+        args.insert(args.begin(), {fs::read_symlink("/proc/self/exe").string(), "--client"});
+        return args;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(RadioEmulatorTool, ReadsTheCodeplugOfAnRdtFileAndSavesTheState) {
+    // An .rdt container: 549-byte header starting "DfuSe", the memory, a 16-byte suffix.
+    const std::vector<uint8_t> memory = Pattern(kCodeplug, 9);
+    std::vector<uint8_t> rdt(549, 0);
+    std::memcpy(rdt.data(), "DfuSe", 5);
+    rdt.insert(rdt.end(), memory.begin(), memory.end());
+    rdt.insert(rdt.end(), 16, 0x55);
+    Spit(dir / "in.rdt", rdt);
+
+    const RunResult r = Emulate({"--codeplug", (dir / "in.rdt").string(), "--save-state", (dir / "state").string()},
+                          Self({"read", (dir / "read.bin").string()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(dir / "read.bin"), memory);
+    EXPECT_EQ(Slurp(dir / "state" / "codeplug.bin"), memory);
+    const std::vector<uint8_t> spi = Slurp(dir / "state" / "spi-flash.bin");
+    ASSERT_EQ(spi.size(), 16u << 20);
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), spi.begin()));
+    EXPECT_EQ(Slurp(dir / "state" / "internal-flash.bin").size(), 1u << 20);
+}
+
+TEST_F(RadioEmulatorTool, WriteEndsUpInTheSavedCodeplugAndSmallFlash) {
+    const std::vector<uint8_t> image = Pattern(kCodeplug, 200);
+    Spit(dir / "image.bin", image);
+    const RunResult r = Emulate({"--small-flash", "--save-state", (dir / "state").string()},
+                          Self({"write", (dir / "image.bin").string()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(dir / "state" / "codeplug.bin"), image);
+    EXPECT_EQ(Slurp(dir / "state" / "spi-flash.bin").size(), 1u << 20);
+}
+
+TEST_F(RadioEmulatorTool, ModeAndModelReachTheClient) {
+    RunResult r = Emulate({"--firmware-mode", "--model", "DR780"}, Self({"ident"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Digital Radio Config|DR780\n");
+    r = Emulate({}, Self({"ident"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "DFU Config|MD390\n");
+}
+
+TEST_F(RadioEmulatorTool, PassesTheExitStatusOnAndReportsBadInput) {
+    // An unplug in the middle of the read fails the client, and its status comes back.
+    RunResult r = Emulate({"--unplug-after", "200"}, Self({"read", (dir / "read.bin").string()}));
+    EXPECT_EQ(r.status, 1);
+    r = Emulate({}, {"/bin/sh", "-c", "exit 7"});
+    EXPECT_EQ(r.status, 7);
+
+    Spit(dir / "short.rdt", std::vector<uint8_t>(1000, 0));
+    r = Emulate({"--codeplug", (dir / "short.rdt").string()}, {"/bin/sh", "-c", "echo ran"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("not an MD-380/390 codeplug"), std::string::npos) << r.err;
+    r = Emulate({"--codeplug", (dir / "missing.rdt").string()}, {"/bin/true"});
+    EXPECT_EQ(r.status, 2);
+    r = Emulate({"--bogus"}, {"/bin/true"});
+    EXPECT_EQ(r.status, 2);
+    r = Emulate({}, {(dir / "no-such-program").string()});
+    EXPECT_EQ(r.status, 127);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--client") == 0) return Client(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
