@@ -1,0 +1,459 @@
+// The codeplug, SPI flash and firmware jobs against the emulated radio.
+#include <gtest/gtest.h>
+#include <cstring>
+#include "job_rig.h"
+#include "radio/firmware_file.h"
+#include "radio/user_database_image.h"
+
+namespace {
+const char* const kFirmwareFailed =
+    "Failed to write the firmware. \r\n\nPlease reboot the radio back into firmware mode and try again. ";
+
+std::vector<uint8_t> RadioMemoryOf(const c_codeplug& slot) {
+    return std::vector<uint8_t>(slot.image.begin() + kHeaderSize, slot.image.begin() + kHeaderSize + kRadioMemory256);
+}
+
+// Installs an MD-390 image whose radio memory is the given bytes, as if
+// loaded from a file (named, unmodified).
+void FillSlot(JobRig& rig, int slot, const std::vector<uint8_t>& memory) {
+    std::vector<uint8_t> image = rig.common.templates[BLANK_MD390];
+    std::copy(memory.begin(), memory.end(), image.begin() + kHeaderSize);
+    ASSERT_GE(rig.common.SetCodeplug(slot, MODEL_MD390, "loaded.rdt", int64_t(image.size()), image.data()), 0);
+    ASSERT_FALSE(rig.common.IsModified(slot));
+}
+
+// A well-formed firmware file around the payload.
+std::vector<uint8_t> FirmwareFile(const std::vector<uint8_t>& payload, uint32_t model = 1) {
+    std::vector<uint8_t> f(256, 0xFF);
+    const char magic[16] = "OutSecurityBin";
+    std::memcpy(&f[0], magic, 16);
+    const uint8_t jst[16] = {'J', 'S', 'T', '5', '1', 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::memcpy(&f[16], jst, 16);
+    const uint8_t foo[16] = {0x30, 0x02, 0x00, 0x30, 0x00, 0x40, 0x00, 0x47};
+    std::memcpy(&f[32], foo, 16);
+    std::memset(&f[48], 0x11, 33);
+    auto put = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i)); };
+    put(124, model);
+    put(128, 0x0800C000);
+    put(132, uint32_t(payload.size()));
+    f.insert(f.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> footer(256, 0xFF);
+    std::memcpy(&footer[240], "OutputBinDataEnd", 16);
+    f.insert(f.end(), footer.begin(), footer.end());
+    return f;
+}
+
+std::vector<uint8_t> InternalFirmwareArea(EmulatedRadio& radio, size_t length) {
+    auto& flash = radio.InternalFlash();
+    const size_t at = 0x0800C000 - EmulatedRadio::kInternalFlashBase;
+    return std::vector<uint8_t>(flash.begin() + at, flash.begin() + at + length);
+}
+
+EmulatedRadioOptions FirmwareMode() {
+    EmulatedRadioOptions o;
+    o.firmwareMode = true;
+    return o;
+}
+EmulatedRadioOptions SmallFlash() {
+    EmulatedRadioOptions o;
+    o.smallFlash = true;
+    return o;
+}
+} // namespace
+
+TEST(ReadCodeplug, InstallsTheRadioMemoryAsAnMd390Image) {
+    JobRig rig;
+    const auto memory = Pattern(kRadioMemory256, 1);
+    rig.radio.CodeplugMemory() = memory;
+    int filled = -1;
+    rig.common.currentSlot = 2;
+    const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 2, rig.ui, [&](int s) { filled = s; });
+    ASSERT_TRUE(result.ok) << rig.LogText();
+    const c_codeplug& slot = rig.common.slots[2];
+    EXPECT_EQ(slot.model, MODEL_MD390);
+    EXPECT_TRUE(slot.fileName.empty());
+    ASSERT_EQ(slot.image.size(), kImageSize256);
+    EXPECT_EQ(RadioMemoryOf(slot), memory);
+    const auto& blank = rig.common.templates[BLANK_MD390];
+    EXPECT_TRUE(std::equal(blank.begin(), blank.begin() + kHeaderSize, slot.image.begin()));
+    EXPECT_EQ(filled, 2);
+    EXPECT_EQ(rig.ui.messages, 0);
+
+    const int read = rig.Find("read codeplug ");
+    ASSERT_GE(read, 0) << rig.LogText();
+    const int done = rig.Find(" done ", read);
+    EXPECT_EQ(rig.Find("rebooting the radio .. ", done), done + 1);
+    EXPECT_EQ(rig.log.back(), " done ");
+    // The bar reaches 200 with the last block, then the reboot sets it back.
+    ASSERT_GE(rig.progress.size(), 2u);
+    EXPECT_EQ(rig.progress[rig.progress.size() - 2], 200);
+    EXPECT_EQ(rig.progress.back(), 0);
+    EXPECT_FALSE(rig.link.IsBusy());
+    EXPECT_EQ(rig.link.WindowLock().Count(), 0);
+    EXPECT_GE(rig.clock.Seconds(), 5.0);   // the pause after the reboot
+}
+
+TEST(ReadCodeplug, AsksBeforeReplacingUnsavedChanges) {
+    for (bool answer : {false, true}) {
+        JobRig rig({}, answer);
+        FillSlot(rig, 0, Pattern(kRadioMemory256, 2));
+        rig.common.slots[0].image[kHeaderSize + 5] ^= 0xFF;   // an edit not yet saved
+        ASSERT_TRUE(rig.common.IsModified(0));
+        const auto before = rig.common.slots[0].image;
+        rig.radio.CodeplugMemory() = Pattern(kRadioMemory256, 3);
+        const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui);
+        EXPECT_EQ(rig.ui.questions, 1);
+        EXPECT_EQ(rig.ui.lastQuestion, "Unsaved code plug. \n\nDiscard it ? ");
+        EXPECT_EQ(result.ok, answer);
+        if (answer) {
+            EXPECT_EQ(RadioMemoryOf(rig.common.slots[0]), rig.radio.CodeplugMemory());
+        } else {
+            EXPECT_EQ(rig.common.slots[0].image, before);
+            EXPECT_EQ(rig.radio.TransferCount(), 0u);   // nothing was sent to the radio
+        }
+    }
+}
+
+TEST(ReadCodeplug, NeedsNormalUserMode) {
+    JobRig rig(FirmwareMode());
+    const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(rig.ui.lastMessage, kNormalUserModeText);
+    EXPECT_EQ(rig.ui.lastMessageIcon, MsgIcon::Error);
+    EXPECT_TRUE(rig.common.slots[0].Empty());
+    EXPECT_FALSE(rig.link.IsBusy());
+    EXPECT_EQ(rig.link.WindowLock().Count(), 0);
+    EXPECT_EQ(rig.Find("read codeplug "), -1);
+}
+
+TEST(ReadCodeplug, AFaultyRadioLeavesTheSlotAlone) {
+    struct Fault {
+        const char* name;
+        std::function<void(EmulatedRadio&)> inject;
+        const char* logLine;   // expected, or null
+    };
+    const Fault faults[] = {
+        {"stall at block 100", [](EmulatedRadio& r) { r.StallRequest(2, 106); }, " error: reading block "},
+        {"dfuERROR", [](EmulatedRadio& r) { r.ForceError(EmulatedRadio::errTARGET, 50); }, nullptr},
+        {"short replies", [](EmulatedRadio& r) { r.ShortReplies(true); }, nullptr},
+        {"read protected", [](EmulatedRadio& r) { r.ReadProtected(true); }, " error: reading block "},
+        {"never idle", [](EmulatedRadio& r) { r.NeverIdle(true); }, nullptr},
+    };
+    for (const Fault& fault : faults) {
+        JobRig rig;
+        FillSlot(rig, 0, Pattern(kRadioMemory256, 4));
+        const auto before = rig.common.slots[0].image;
+        rig.radio.CodeplugMemory() = Pattern(kRadioMemory256, 5);
+        fault.inject(rig.radio);
+        const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui);
+        EXPECT_TRUE(result.started) << fault.name;
+        EXPECT_EQ(rig.ui.questions, 0) << fault.name;
+        EXPECT_FALSE(result.ok) << fault.name << "\n" << rig.LogText();
+        EXPECT_EQ(rig.common.slots[0].image, before) << fault.name;
+        if (fault.logLine) EXPECT_TRUE(rig.Logged(fault.logLine)) << fault.name << "\n" << rig.LogText();
+        EXPECT_FALSE(rig.link.IsBusy()) << fault.name;
+        EXPECT_EQ(rig.link.WindowLock().Count(), 0) << fault.name;
+        EXPECT_LT(rig.clock.Seconds(), 1300.0) << fault.name;   // bounded by the timeouts
+    }
+}
+
+TEST(ReadCodeplug, UnpluggingAnywhereNeverChangesTheSlotUnlessTheReadCompleted) {
+    // One full run tells how many transfers the job takes.
+    uint64_t total = 0;
+    {
+        JobRig rig;
+        ASSERT_TRUE(ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui).ok);
+        total = rig.radio.TransferCount();
+    }
+    for (uint64_t after = 0; after < total; after += 97) {
+        JobRig rig;
+        rig.radio.CodeplugMemory() = Pattern(kRadioMemory256, 6);
+        rig.radio.UnplugAfterTransfers(int64_t(after));
+        const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui);
+        if (result.ok)
+            EXPECT_EQ(RadioMemoryOf(rig.common.slots[0]), rig.radio.CodeplugMemory()) << after;
+        else
+            EXPECT_TRUE(rig.common.slots[0].Empty()) << after;
+        EXPECT_FALSE(rig.link.IsBusy()) << after;
+        EXPECT_EQ(rig.link.WindowLock().Count(), 0) << after;
+    }
+}
+
+TEST(WriteCodeplug, PutsTheSlotImageIntoTheRadio) {
+    JobRig rig;
+    const auto memory = Pattern(kRadioMemory256, 7);
+    FillSlot(rig, 1, memory);
+    const RadioJobResult result = WriteCodeplugToRadio(rig.link, rig.common, 1, rig.ui);
+    ASSERT_TRUE(result.ok) << rig.LogText();
+    EXPECT_EQ(rig.radio.CodeplugMemory(), memory);
+    EXPECT_TRUE(rig.Logged("write codeplug .. "));
+    EXPECT_EQ(rig.ui.messages, 0);
+    EXPECT_EQ(std::count(rig.progress.begin(), rig.progress.end(), 200), 1);
+    EXPECT_FALSE(rig.link.IsBusy());
+
+    JobRig empty;
+    EXPECT_FALSE(WriteCodeplugToRadio(empty.link, empty.common, 0, empty.ui).started);
+    EXPECT_EQ(empty.radio.TransferCount(), 0u);
+}
+
+TEST(WriteCodeplug, RefusesImagesOfTheWrongSize) {
+    JobRig rig;
+    const auto before = rig.radio.CodeplugMemory();
+    const auto& uv = rig.common.templates[BLANK_UV390];
+    ASSERT_GE(rig.common.SetCodeplug(0, MODEL_UV390, "", int64_t(uv.size()), uv.data()), 0);
+    const RadioJobResult result = WriteCodeplugToRadio(rig.link, rig.common, 0, rig.ui);
+    EXPECT_FALSE(result.ok);
+    const int start = rig.Find("write codeplug .. ");
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(rig.log[size_t(start) + 1], " error: incorrect codeplug size ");
+    EXPECT_EQ(rig.log[size_t(start) + 2], "rebooting the radio .. ");
+    EXPECT_EQ(rig.ui.lastMessage, "Could not write the codeplug ");
+    EXPECT_EQ(rig.radio.CodeplugMemory(), before);
+}
+
+TEST(TransferWriteCodeplug, TakesTheContainerOrTheRawMemory) {
+    const auto memory = Pattern(kRadioMemory256, 8);
+    std::vector<uint8_t> file(kImageSize256, 0);
+    std::memcpy(file.data(), "DfuSe", 5);
+    std::copy(memory.begin(), memory.end(), file.begin() + kHeaderSize);
+    std::vector<uint8_t> notDfuSe = file;
+    notDfuSe[0] = 'X';
+    struct Case { const std::vector<uint8_t>* data; bool ok; };
+    const Case cases[] = {{&file, true}, {&memory, true}, {&notDfuSe, false}};
+    for (const Case& c : cases) {
+        RadioRig rig;
+        ASSERT_TRUE(rig.link.QueryDevice());
+        EXPECT_EQ(rig.link.TransferWriteCodeplug(c.data->data(), int64_t(c.data->size())), c.ok) << rig.LogText();
+        if (c.ok) EXPECT_EQ(rig.radio.CodeplugMemory(), memory);
+        else EXPECT_EQ(rig.log.back(), " error: incorrect codeplug size ");
+        rig.link.CloseLink(true);
+    }
+}
+
+TEST(WriteCodeplug, AFaultMidWriteIsReported) {
+    JobRig rig;
+    FillSlot(rig, 0, Pattern(kRadioMemory256, 9));
+    rig.radio.UnplugAfterTransfers(400);
+    const RadioJobResult result = WriteCodeplugToRadio(rig.link, rig.common, 0, rig.ui);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(rig.ui.lastMessage, "Could not write the codeplug ");
+    EXPECT_TRUE(rig.Logged(" error: writing block ")) << rig.LogText();
+    EXPECT_FALSE(rig.link.IsBusy());
+}
+
+TEST(SpiFlash, ReadsTheWholeChipIntoAFile) {
+    JobRig rig(SmallFlash());
+    TempDir dir;
+    rig.radio.SpiFlash() = Pattern(rig.radio.SpiFlash().size(), 10);
+    rig.radio.CodeplugMemory() = Pattern(kRadioMemory256, 11);
+    const std::string name = dir.File("flash.bin");
+    const RadioJobResult result = SaveSpiFlashToFile(rig.link, rig.ui, [&] { return "  " + name + " "; });
+    ASSERT_TRUE(result.ok) << rig.LogText();
+    // The chip holds the codeplug in its first 256 KiB.
+    std::vector<uint8_t> expected = rig.radio.SpiFlash();
+    std::copy(rig.radio.CodeplugMemory().begin(), rig.radio.CodeplugMemory().end(), expected.begin());
+    EXPECT_EQ(ReadWhole(name), expected);
+    EXPECT_TRUE(rig.Logged("reading SPI flash chip .. 00000000 1048576 ")) << rig.LogText();
+    EXPECT_EQ(rig.log.back(), "Entire SPI flash chip saved to .. \r\n\n  " + name);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path)->path(), name);   // no temporary left
+
+    JobRig cancelled(SmallFlash());
+    const RadioJobResult none = SaveSpiFlashToFile(cancelled.link, cancelled.ui, [] { return std::string("  "); });
+    EXPECT_FALSE(none.ok);
+    EXPECT_TRUE(cancelled.Logged("rebooting the radio .. "));
+    EXPECT_GE(cancelled.clock.Seconds(), 5.0);
+    EXPECT_EQ(cancelled.ui.messages, 0);
+
+    JobRig failing(SmallFlash());
+    failing.radio.StallRequest(2, 300);
+    const RadioJobResult broken = SaveSpiFlashToFile(failing.link, failing.ui, [&] { return dir.File("x.bin"); });
+    EXPECT_FALSE(broken.ok);
+    EXPECT_EQ(failing.ui.lastMessage, "Error reading the SPI flash chip.");
+    EXPECT_TRUE(failing.Logged(" error: read flash "));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x.bin")));
+}
+
+TEST(SpiFlash, ErasesTheUserDatabaseArea) {
+    JobRig rig;
+    auto& flash = rig.radio.SpiFlash();
+    std::fill(flash.begin(), flash.end(), 0x00);
+    const RadioJobResult result = EraseUserDatabase(rig.link, rig.ui);
+    ASSERT_TRUE(result.ok) << rig.LogText();
+    EXPECT_TRUE(std::all_of(flash.begin() + 0x100000, flash.end(), [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::all_of(flash.begin() + 0x40000, flash.begin() + 0x100000, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(rig.Logged("erasing SPI flash chip sectors .. 00100000 15728640 "));
+    EXPECT_TRUE(rig.Logged("Entire SPI flash chip erased "));
+    EXPECT_GE(rig.clock.sleptMilliseconds.load(), 240 * 500);   // 500 ms after each sector
+
+    // A 1 MiB chip has no user database area: only the programming command goes out.
+    JobRig small(SmallFlash());
+    ASSERT_TRUE(EraseUserDatabase(small.link, small.ui).ok);
+    EXPECT_TRUE(small.Logged("erasing SPI flash chip sectors .. 00100000 0 "));
+    EXPECT_TRUE(small.Logged("Entire SPI flash chip erased "));
+}
+
+TEST(UserDatabase, BuildsTheImageTheRadioReads) {
+    UserDatabaseLine ann{1234567, "AB1CD", "Town", "ST", "Ann", "Land"};
+    const auto image = BuildUserDatabaseImage({ann}, 0x1000000);
+    const std::string text = "33\r\n1234567,AB1CD,,Town,ST,Ann,Land\r\n";
+    ASSERT_EQ(image.size(), 39u);
+    EXPECT_EQ(std::string(image.begin(), image.begin() + 37), text);
+    EXPECT_EQ(image[37], 0);
+    EXPECT_EQ(image[38], 0);
+
+    // Lines stop once the body reaches the room the chip leaves (the last may cross it).
+    std::vector<UserDatabaseLine> many(40, ann);   // 33 bytes per line
+    const int64_t chip = 0x10000A + 1024 + 100;    // room for 100 body bytes
+    const auto cut = BuildUserDatabaseImage(many, chip);
+    EXPECT_EQ(std::string(cut.begin(), cut.begin() + 5), "132\r\n");   // 99 < 100: a fourth line
+}
+
+TEST(UserDatabase, IsWrittenBehindTheFirstMebibyte) {
+    JobRig rig;
+    const std::vector<UserDatabaseLine> users = {{1234567, "AB1CD", "Town", "ST", "Ann", "Land"}};
+    const RadioJobResult result = WriteUserDatabase(rig.link, rig.ui, users);
+    ASSERT_TRUE(result.ok) << rig.LogText();
+    const auto image = BuildUserDatabaseImage(users, 0x1000000);
+    auto& flash = rig.radio.SpiFlash();
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin() + 0x100000));
+    EXPECT_TRUE(std::all_of(flash.begin() + 0x100000 + 39, flash.end(), [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(rig.Logged("writing user database .. "));
+
+    JobRig none;
+    EXPECT_FALSE(WriteUserDatabase(none.link, none.ui, {}).started);
+    EXPECT_EQ(none.ui.lastMessage, kNoDatabaseText);
+    EXPECT_EQ(none.ui.lastMessageIcon, MsgIcon::Information);
+    EXPECT_EQ(none.ui.beeps, 0);
+    EXPECT_EQ(none.radio.TransferCount(), 0u);
+
+    JobRig small(SmallFlash());
+    EXPECT_FALSE(WriteUserDatabase(small.link, small.ui, users).ok);
+    EXPECT_EQ(small.ui.lastMessage, "No SPI flash chip size .. we need it. ");
+    EXPECT_FALSE(small.link.IsBusy());
+}
+
+TEST(Firmware, IsWrittenIntoARadioInFirmwareMode) {
+    JobRig rig(FirmwareMode());
+    TempDir dir;
+    const auto payload = Pattern(0x4400, 12);   // sector 0 whole, one block of sector 1
+    const std::string name = dir.File("new.BIN");
+    WriteWhole(name, FirmwareFile(payload));
+    const RadioJobResult result = WriteFirmwareFromFile(rig.link, rig.ui, name);
+    ASSERT_TRUE(result.ok) << rig.LogText();
+    EXPECT_EQ(InternalFirmwareArea(rig.radio, payload.size()), payload);
+    const std::vector<std::string> header = {"  radio model: 00000001 ", " base address: 0800C000 ",
+                                             "         size: 17408 ", ""};
+    const int at = rig.Find(header[0]);
+    ASSERT_GE(at, 0) << rig.LogText();
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), rig.log.begin() + at));
+    EXPECT_TRUE(rig.Logged("****   DO NOT SWITCH THE RADIO OFF OR UNPLUG IT UNTIL DONE !!"));
+    EXPECT_TRUE(rig.Logged("erasing old firmware .. "));
+    EXPECT_TRUE(rig.Logged("writing new firmware .. "));
+    EXPECT_EQ(rig.log.back(), " done ");
+    EXPECT_EQ(rig.radio.ManifestCount(), 1);   // DFU leave at the end
+    EXPECT_EQ(rig.ui.messages, 0);
+}
+
+TEST(Firmware, AnErasedPayloadSendsNoBlocks) {
+    JobRig rig(FirmwareMode());
+    TempDir dir;
+    auto& flash = rig.radio.InternalFlash();
+    std::fill(flash.begin() + (0x0800C000 - EmulatedRadio::kInternalFlashBase), flash.end(), 0x5A);
+    const std::string name = dir.File("blank.bin");
+    WriteWhole(name, FirmwareFile(std::vector<uint8_t>(0x8000, 0xFF), 0xFFFFFFFF));
+    ASSERT_TRUE(WriteFirmwareFromFile(rig.link, rig.ui, name).ok) << rig.LogText();
+    // All nine sectors erased.
+    EXPECT_TRUE(std::all_of(flash.begin() + (0x0800C000 - EmulatedRadio::kInternalFlashBase), flash.end(),
+                            [](uint8_t b) { return b == 0xFF; }));
+}
+
+TEST(Firmware, BadFilesAreRefusedBeforeTheRadioIsTouched) {
+    const auto payload = Pattern(0x2000, 13);
+    struct Case { const char* name; std::function<void(std::vector<uint8_t>&)> spoil; const char* line; };
+    auto put = [](std::vector<uint8_t>& f, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i));
+    };
+    const Case cases[] = {
+        {"magic", [](auto& f) { f[3] = 'x'; }, " error: invalid firmware header magic string "},
+        {"jst", [](auto& f) { f[20] = 'x'; }, " error: invalid firmware header jst string "},
+        {"foo", [](auto& f) { f[40] = 1; }, " error: invalid firmware header foo value "},
+        {"ff-1", [](auto& f) { f[100] = 0; }, " error: invalid firmware header ff-1 "},
+        {"ff-2", [](auto& f) { f[200] = 0; }, " error: invalid firmware header ff-2 "},
+        {"footer ff", [](auto& f) { f[f.size() - 100] = 0; }, " error: invalid firmware footer ff "},
+        {"footer magic", [](auto& f) { f.back() = 'x'; }, " error: invalid firmware footer magic string "},
+        {"model", [&](auto& f) { put(f, 124, 2); }, " error: invalid firmware radio model "},
+        {"base", [&](auto& f) { put(f, 128, 0x08000000); }, " error: invalid firmware base address "},
+        {"size", [&](auto& f) { put(f, 132, 0x1000); }, " error: invalid firmware size "},
+        {"empty payload", [](auto& f) { f.erase(f.begin() + 256, f.end() - 256); }, " error: firmware file is too small "},
+        {"short", [](auto& f) { f.resize(300); }, " error: firmware file is too small "},
+        {"too large", [&](auto& f) {
+             f.insert(f.begin() + 256, size_t(0xF4000), uint8_t(0x42));
+             put(f, 132, uint32_t(f.size() - 512));
+         }, " error: firmware file is too large "},
+    };
+    for (const Case& c : cases) {
+        JobRig rig(FirmwareMode());
+        TempDir dir;
+        auto file = FirmwareFile(payload);
+        c.spoil(file);
+        const std::string name = dir.File("fw.bin");
+        WriteWhole(name, file);
+        const RadioJobResult result = WriteFirmwareFromFile(rig.link, rig.ui, name);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_EQ(rig.radio.TransferCount(), 0u) << c.name;
+        EXPECT_EQ(rig.log.back(), c.line) << c.name << "\n" << rig.LogText();
+        EXPECT_EQ(rig.log.at(0).rfind("  radio model: ", 0), 0u) << c.name;   // the header is shown first
+        EXPECT_EQ(rig.ui.lastMessage, kFirmwareFailed) << c.name;
+    }
+
+    JobRig rig(FirmwareMode());
+    TempDir dir;
+    const std::string wrongType = dir.File("firmware.dat");
+    WriteWhole(wrongType, FirmwareFile(payload));
+    EXPECT_FALSE(WriteFirmwareFromFile(rig.link, rig.ui, wrongType).ok);
+    EXPECT_EQ(rig.ui.lastMessage, "Unknown file type. Only .bin files are used .. \n\n" + wrongType);
+    EXPECT_EQ(rig.ui.beeps, 0);
+    EXPECT_FALSE(WriteFirmwareFromFile(rig.link, rig.ui, dir.File("missing.bin")).ok);
+    EXPECT_EQ(rig.ui.lastMessage, "Could not open the firmware file .. \r\n\n" + dir.File("missing.bin"));
+    WriteWhole(dir.File("empty.bin"), {});
+    EXPECT_FALSE(WriteFirmwareFromFile(rig.link, rig.ui, dir.File("empty.bin")).ok);
+    EXPECT_EQ(rig.ui.lastMessage, "File size error. ");
+    EXPECT_EQ(rig.radio.TransferCount(), 0u);
+}
+
+TEST(Firmware, NeedsFirmwareModeAndSurvivesAFault) {
+    TempDir dir;
+    const std::string name = dir.File("fw.bin");
+    WriteWhole(name, FirmwareFile(Pattern(0x3000, 14)));
+    {
+        JobRig rig;   // normal user mode
+        const auto before = rig.radio.InternalFlash();
+        EXPECT_FALSE(WriteFirmwareFromFile(rig.link, rig.ui, name).ok);
+        EXPECT_EQ(rig.ui.lastMessage, kFirmwareModeText);
+        EXPECT_EQ(rig.radio.InternalFlash(), before);
+        EXPECT_FALSE(rig.link.IsBusy());
+    }
+    {
+        JobRig rig(FirmwareMode());
+        rig.radio.StallRequest(1, 25);   // a download in the middle of the erase
+        EXPECT_FALSE(WriteFirmwareFromFile(rig.link, rig.ui, name).ok);
+        EXPECT_EQ(rig.ui.lastMessage, kFirmwareFailed);
+        EXPECT_TRUE(rig.Logged("rebooting the radio ..")) << rig.LogText();
+        EXPECT_FALSE(rig.link.IsBusy());
+        EXPECT_EQ(rig.link.WindowLock().Count(), 0);
+    }
+}
+
+TEST(Jobs, RefuseToStartWhileTheLinkIsBusy) {
+    JobRig rig;
+    FillSlot(rig, 0, Pattern(kRadioMemory256, 15));
+    ASSERT_TRUE(rig.link.QueryDevice());
+    const uint64_t count = rig.radio.TransferCount();
+    EXPECT_FALSE(ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui).started);
+    EXPECT_FALSE(WriteCodeplugToRadio(rig.link, rig.common, 0, rig.ui).started);
+    EXPECT_FALSE(EraseUserDatabase(rig.link, rig.ui).started);
+    EXPECT_FALSE(QueryRadio(rig.link).started);
+    EXPECT_FALSE(RebootRadio(rig.link).started);
+    EXPECT_EQ(rig.radio.TransferCount(), count);
+    rig.link.CloseLink(true);
+}
