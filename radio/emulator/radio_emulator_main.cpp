@@ -205,11 +205,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmere-radio-emulator: cannot run %s: %s\n", a.command[0], std::strerror(errno));
         _exit(127);
     }
+    // Wait for the command; meanwhile take an unplugged radio off the bus.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
+    bool removed = false;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, removed ? 0 : WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) {
             std::perror("quillmere-radio-emulator: waitpid");
             return 2;
+        }
+        if (!removed) {
+            removed = testbed.RemoveIfUnplugged();
+            if (!removed) usleep(20000);
         }
     }
     const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

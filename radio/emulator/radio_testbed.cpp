@@ -362,6 +362,16 @@ std::string RadioTestbed::RootDir() const {
     return s;
 }
 
+bool RadioTestbed::RemoveIfUnplugged() {
+    Impl& im = *impl_;
+    if (im.sysPath.empty()) return true;
+    if (!WithRadio([](EmulatedRadio& r) { return r.Unplugged(); })) return false;
+    umockdev_testbed_uevent(im.testbed, im.sysPath.c_str(), "remove");
+    umockdev_testbed_remove_device(im.testbed, im.sysPath.c_str());
+    im.sysPath.clear();
+    return true;
+}
+
 std::string RadioTestbed::DevNode() const { return impl_->devNode; }
 std::string RadioTestbed::SysPath() const { return impl_->sysPath; }
 

@@ -48,6 +48,11 @@ public:
         return f(radio_);
     }
 
+    // Once the radio has been unplugged, takes its device off the mock bus (sysfs entry
+    // and a "remove" uevent), so later scans no longer list it. Call from the thread that
+    // created the testbed; returns true when the device is gone.
+    bool RemoveIfUnplugged();
+
     // Writes every ioctl to stderr.
     void SetTrace(bool on) { trace_ = on; }
     // Requests that were not understood (answered ENOTTY), for diagnosis.

@@ -101,6 +101,17 @@ TEST_F(RadioOverLibusb, FaultsSurfaceAsLibusbErrors) {
     EXPECT_FALSE(client->ReadCodeplug(read));
     EXPECT_EQ(client->GetStatus(), LIBUSB_ERROR_NO_DEVICE);
     client->Close();
+
+    // Off the bus: a new scan does not list it any more.
+    EXPECT_TRUE(testbed.RemoveIfUnplugged());
+    client = std::make_unique<LibusbDfuClient>();
+    EXPECT_TRUE(client->Scan().empty());
+    EXPECT_EQ(client->Open(), LIBUSB_ERROR_NOT_FOUND);
+}
+
+TEST_F(RadioOverLibusb, StaysOnTheBusWhilePluggedIn) {
+    EXPECT_FALSE(testbed.RemoveIfUnplugged());
+    EXPECT_EQ(client->Scan().size(), 1u);
 }
 
 }  // namespace
