@@ -333,7 +333,7 @@ int64_t WriteCodeplugFile(c_codeplug* slot, const std::string& rawName) {
         if (n <= 0) break;
         written += size_t(n);
     }
-    const bool ok = written == img.size() && ::fsync(fd) == 0;
+    const bool ok = written == img.size() && ::fdatasync(fd) == 0;
     if (::close(fd) != 0 || !ok) {
         ::unlink(temp.c_str());
         return -5;
