@@ -1,0 +1,157 @@
+// The jobs through the real libusb backend, with the emulated radio on a mock
+// USB bus (umockdev) in this process; CTest runs this preloaded.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include "codeplug/codeplug.h"
+#include "codeplug/user_interface.h"
+#include "radio/emulator/radio_testbed.h"
+#include "radio/libusb_backend.h"
+#include "radio/radio_jobs.h"
+
+namespace {
+std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
+    std::vector<uint8_t> data(size);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : data) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 16);
+    }
+    return data;
+}
+
+class OverLibusb : public ::testing::Test {
+protected:
+    explicit OverLibusb(EmulatedRadioOptions options = {}) : radio(options) {}
+    void SetUp() override {
+        ASSERT_TRUE(testbed.Ok()) << testbed.Error();
+        backend = std::make_unique<CLibUsbBackend>();   // after the testbed: libusb must see its bus
+        link = std::make_unique<CRadioLink>(*backend, clock);
+        link->hooks.log = [this](const std::string& line) { log.push_back(line); };
+        link->ScanDevices();
+    }
+    void TearDown() override {
+        link.reset();
+        backend.reset();
+        const auto unhandled = testbed.UnhandledIoctls();
+        EXPECT_TRUE(unhandled.empty()) << std::hex << unhandled.front();
+    }
+    bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+    std::string LogText() const {
+        std::string all;
+        for (const auto& line : log) all += "[" + line + "]\n";
+        return all;
+    }
+
+    EmulatedRadio radio;
+    RadioTestbed testbed{radio};
+    std::unique_ptr<CLibUsbBackend> backend;
+    CManualClock clock;
+    std::unique_ptr<CRadioLink> link;
+    CScriptedUserInterface ui;
+    CCommon common{&ui};
+    std::vector<std::string> log;
+};
+
+class OverLibusbFirmwareMode : public OverLibusb {
+protected:
+    static EmulatedRadioOptions Options() {
+        EmulatedRadioOptions o;
+        o.firmwareMode = true;
+        return o;
+    }
+    OverLibusbFirmwareMode() : OverLibusb(Options()) {}
+};
+} // namespace
+
+TEST_F(OverLibusb, FindsAndQueriesTheRadio) {
+    ASSERT_EQ(link->deviceList.size(), 1u);
+    const std::string path = link->deviceList[0].device_path;
+    EXPECT_EQ(path.rfind("usb#vid_0483&pid_df11#1-", 0), 0u) << path;
+    int vid = 0, pid = 0;
+    ParseVidPid(path, vid, pid);
+    EXPECT_EQ(vid, 0x0483);
+    EXPECT_EQ(pid, 0xDF11);
+    EXPECT_FALSE(link->deviceList[0].location.empty());
+
+    ASSERT_TRUE(link->SelectDevice());
+    ASSERT_TRUE(QueryRadio(*link).ok) << LogText();
+    for (const char* line : {"block size: 1024 ", "vid: 0x0483 ", "pid: 0xDF11 ", "unit is not read protected ",
+                             "desc 4: DFU Config", "SPI flash chip: 16777216 bytes, W25Q128FV"})
+        EXPECT_TRUE(Logged(line)) << line << "\n" << LogText();
+    EXPECT_FALSE(link->IsBusy());
+}
+
+TEST_F(OverLibusb, ReadsAndWritesTheCodeplug) {
+    const auto memory = Pattern(0x40000, 1);
+    testbed.WithRadio([&](EmulatedRadio& r) { r.CodeplugMemory() = memory; });
+    ASSERT_TRUE(link->SelectDevice());
+    ASSERT_TRUE(ReadCodeplugFromRadio(*link, common, 0, ui).ok) << LogText();
+    const auto& image = common.slots[0].image;
+    ASSERT_EQ(image.size(), kImageSize256);
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), image.begin() + kHeaderSize));
+    EXPECT_EQ(common.slots[0].model, MODEL_MD390);
+
+    // The radio rebooted; write another image back into it.
+    link->ScanDevices();
+    ASSERT_TRUE(link->SelectDevice());
+    const auto other = Pattern(0x40000, 2);
+    std::copy(other.begin(), other.end(), common.slots[0].image.begin() + kHeaderSize);
+    ASSERT_TRUE(WriteCodeplugToRadio(*link, common, 0, ui).ok) << LogText();
+    testbed.WithRadio([&](EmulatedRadio& r) { EXPECT_EQ(r.CodeplugMemory(), other); });
+}
+
+TEST_F(OverLibusb, AFaultEndsTheJobAndLeavesTheProgramUsable) {
+    ASSERT_TRUE(link->SelectDevice());
+    testbed.WithRadio([](EmulatedRadio& r) { r.StallRequest(2, 40); });   // a block upload stalls
+    EXPECT_FALSE(ReadCodeplugFromRadio(*link, common, 0, ui).ok);
+    EXPECT_EQ(ui.lastMessage, "Failed to read the codeplug.");
+    EXPECT_TRUE(Logged(" error: reading block ")) << LogText();
+    EXPECT_TRUE(common.slots[0].Empty());
+    EXPECT_FALSE(link->IsBusy());
+
+    // Unplugged in the middle of a read.
+    log.clear();
+    link->ScanDevices();
+    ASSERT_TRUE(link->SelectDevice());
+    testbed.WithRadio([](EmulatedRadio& r) { r.UnplugAfterTransfers(300); });
+    EXPECT_FALSE(ReadCodeplugFromRadio(*link, common, 0, ui).ok);
+    EXPECT_TRUE(common.slots[0].Empty());
+    EXPECT_FALSE(link->IsBusy());
+    EXPECT_TRUE(testbed.RemoveIfUnplugged());
+    link->ScanDevices();
+    EXPECT_TRUE(link->deviceList.empty());
+}
+
+TEST_F(OverLibusbFirmwareMode, WritesFirmware) {
+    const auto payload = Pattern(0x5000, 3);
+    std::vector<uint8_t> file(256, 0xFF);
+    std::memcpy(&file[0], "OutSecurityBin\0\0", 16);
+    const uint8_t jst[16] = {'J', 'S', 'T', '5', '1', 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::memcpy(&file[16], jst, 16);
+    const uint8_t foo[16] = {0x30, 0x02, 0x00, 0x30, 0x00, 0x40, 0x00, 0x47};
+    std::memcpy(&file[32], foo, 16);
+    const uint32_t header[3] = {1, 0x0800C000, uint32_t(payload.size())};
+    std::memcpy(&file[124], header, sizeof header);   // little-endian host
+    file.insert(file.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> footer(256, 0xFF);
+    std::memcpy(&footer[240], "OutputBinDataEnd", 16);
+    file.insert(file.end(), footer.begin(), footer.end());
+    char name[] = "/tmp/qm_fw_XXXXXX.bin";
+    const int fd = mkstemps(name, 4);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, file.data(), file.size()), ssize_t(file.size()));
+    close(fd);
+
+    ASSERT_TRUE(link->SelectDevice());
+    const RadioJobResult result = WriteFirmwareFromFile(*link, ui, name);
+    std::remove(name);
+    ASSERT_TRUE(result.ok) << LogText();
+    testbed.WithRadio([&](EmulatedRadio& r) {
+        const auto& flash = r.InternalFlash();
+        const size_t at = 0x0800C000 - EmulatedRadio::kInternalFlashBase;
+        EXPECT_TRUE(std::equal(payload.begin(), payload.end(), flash.begin() + at));
+        EXPECT_EQ(r.ManifestCount(), 1);
+    });
+}
