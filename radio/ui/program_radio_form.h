@@ -1,0 +1,121 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+#include <QDialog>
+#include <QString>
+#include "radio/radio_link.h"
+#include "radio/ui/event_loop_clock.h"
+#include "radio/user_database_image.h"
+
+class CCommon;
+class CUserInterface;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class TReadWriteThread;
+
+// The "Program Radio" window: lists the radios attached in DFU mode, runs the
+// radio jobs on the chosen one for one codeplug slot, and shows their log and
+// progress. Every job and every device scan runs on the window's thread; the
+// ticker only asks for a scan about twice a second.
+class TProgramRadioForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr const char* kDatabaseWebsite = "https://radioid.net/database/search";
+
+    // backend: the USB devices (libusb for the program); clock: the source of
+    // time of every wait (real time for the program).
+    TProgramRadioForm(CCommon& common, CUserInterface& ui, CUsbBackend& backend, CClock& clock = SystemClock(),
+                      QWidget* parent = nullptr);
+    ~TProgramRadioForm() override;
+
+    // Opens the window modally for a slot and returns when it is closed;
+    // nothing happens for an index outside the slots.
+    void Execute(int slotIndex);
+    // What Execute does before showing the window; false for a bad index.
+    bool PrepareFor(int slotIndex);
+    // True while a radio is open or a job (with its pause after a reboot) runs.
+    bool IsBusy() const;
+    int SlotIndex() const { return slotIndex; }
+
+    // Folder of the firmware files, kept by the main window between showings.
+    QString firmwareFolder;
+    // The DMR user database to write into the radio; empty when there is none.
+    std::function<std::vector<UserDatabaseLine>()> userDatabase;
+
+    // The periodic work of the ticker: rebuild the device list.
+    void ScanDevices();
+    void RefreshButtons();
+    CRadioLink& Link() { return link; }
+    TReadWriteThread* Ticker() const { return ticker; }
+
+signals:
+    // A codeplug read from the radio was installed in this slot.
+    void SlotFilled(int slot);
+
+public:
+    // Esc and Close end here: refused while busy.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void CreateControls();
+    void AppendLog(const std::string& line);
+    void ShowProgress(int value);
+    void KeepPainting();
+    // The device entry the box shows, or -1.
+    int SelectedDevice() const;
+    void SyncSelection();
+    bool CanClose();
+    // Runs one radio job with every other job, scan and close held off.
+    void RunJob(const std::function<void()>& job);
+
+    void DeviceChosen(int entry);
+    void QueryClicked();
+    void RebootClicked();
+    void ReadCodeplugClicked();
+    void WriteCodeplugClicked();
+    void ReadFlashChipClicked();
+    void EraseUserDatabaseClicked();
+    void WriteUserDatabaseClicked();
+    void WriteFirmwareClicked();
+    std::string ChooseFlashFile();
+
+    CCommon& common;
+    CUserInterface& ui;
+    CEventLoopClock clock;
+    CRadioLink link;
+    int slotIndex = -1;
+    bool closing = false;
+    bool jobRunning = false;
+    TReadWriteThread* ticker = nullptr;
+
+    QLabel* CodeplugLabel = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* USBDeviceComboBox = nullptr;
+    QPushButton* QueryUSBDeviceButton = nullptr;
+    QPushButton* RebootButton = nullptr;
+    QPushButton* CloseBitBtn = nullptr;
+    QPushButton* ReadFirmwareBitBtn = nullptr;
+    QPushButton* ReadCodeplugRadioBitBtn = nullptr;
+    QPushButton* SaveFlashChipBitBtn = nullptr;
+    QPushButton* EraseUserDatabaseBitBtn = nullptr;
+    QPushButton* WriteFirmwareBitBtn = nullptr;
+    QPushButton* WriteCodeplugRadioBitBtn = nullptr;
+    QPushButton* WriteFlashChipBitBtn = nullptr;
+    QPushButton* WriteDatabaseRadioBitBtn = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* ClearButton = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QFileDialog* SaveDialogBin = nullptr;
+    QFileDialog* OpenDialogBin = nullptr;
+};
