@@ -94,6 +94,11 @@ uint32_t TSTDFU::ReadString(uint8_t index, std::string& text, size_t maxChars) {
     text.clear();
     if (!device_) return USBDEV_NOT_OPEN;
     const uint32_t status = device_->ReadStringDescriptor(index, text);
-    if (status == USBDEV_OK && text.size() > maxChars) text.resize(maxChars);
+    if (status == USBDEV_OK && text.size() > maxChars) {
+        // Cut at a character boundary, not inside a UTF-8 sequence.
+        size_t cut = maxChars;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.resize(cut);
+    }
     return status;
 }

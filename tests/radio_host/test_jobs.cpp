@@ -183,6 +183,7 @@ TEST(WriteCodeplug, PutsTheSlotImageIntoTheRadio) {
     JobRig rig;
     const auto memory = Pattern(kRadioMemory256, 7);
     FillSlot(rig, 1, memory);
+    std::fill(rig.radio.CodeplugMemory().begin(), rig.radio.CodeplugMemory().end(), 0x00);   // erased first
     const RadioJobResult result = WriteCodeplugToRadio(rig.link, rig.common, 1, rig.ui);
     ASSERT_TRUE(result.ok) << rig.LogText();
     EXPECT_EQ(rig.radio.CodeplugMemory(), memory);

@@ -1,0 +1,38 @@
+#!/bin/sh
+# quillmere-cli radio ... against the emulated radio through libusb.
+# usage: cli_end_to_end.sh QUILLMERE_CLI QUILLMERE_RADIO_EMULATOR
+set -eu
+cli=$1
+emu=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+memory_of() { tail -c +550 "$1" | head -c 262144; }
+
+"$cli" new MD390 "$work/seed.rdt" >/dev/null 2>&1 || fail "cannot make a codeplug"
+
+# Read: the radio's memory ends up in the file.
+"$emu" --codeplug "$work/seed.rdt" -- sh -c "
+  \"$cli\" radio list > \"$work/list.txt\" &&
+  \"$cli\" radio query 2> \"$work/query.txt\" &&
+  \"$cli\" radio read \"$work/out\" --yes 2> \"$work/read.txt\"" || fail "list/query/read failed: $(cat "$work"/*.txt)"
+grep -q 'vid_0483&pid_df11#' "$work/list.txt" || fail "radio not listed"
+grep -q 'desc 4: DFU Config' "$work/query.txt" || fail "query log"
+memory_of "$work/seed.rdt" > "$work/seed.mem"
+memory_of "$work/out.rdt" > "$work/out.mem"
+cmp -s "$work/seed.mem" "$work/out.mem" || fail "read gave other memory"
+
+# Write: the slot's memory (the file as loading leaves it) ends up in the radio.
+"$emu" --save-state "$work/state" -- "$cli" radio write "$work/out.rdt" --yes 2> "$work/write.txt" ||
+  fail "write failed: $(cat "$work/write.txt")"
+"$cli" resave "$work/out.rdt" "$work/loaded.rdt" --yes >/dev/null 2>&1 || fail "cannot resave"
+memory_of "$work/loaded.rdt" > "$work/loaded.mem"
+cmp -s "$work/loaded.mem" "$work/state/codeplug.bin" || fail "write left other memory in the radio"
+
+# A radio in firmware mode refuses a codeplug read; the exit status and message say so.
+if "$emu" --firmware-mode -- "$cli" radio read "$work/fw.rdt" 2> "$work/fwmode.txt"; then
+  fail "read in firmware mode succeeded"
+fi
+grep -q 'You need to have the radio in normal user mode' "$work/fwmode.txt" || fail "no normal-user-mode message"
+[ ! -e "$work/fw.rdt" ] || fail "a file was written"
+echo "ok"
