@@ -118,7 +118,28 @@ int Usage(const std::string& message) {
 
 }  // namespace
 
+// The testbed must live in a process that runs under umockdev's preload library too:
+// only then can it send the uevents that tell libusb programs the radio has gone.
+void ReexecUnderPreload(char** argv) {
+    const char* preload = std::getenv("LD_PRELOAD");
+    if ((preload && std::strstr(preload, RadioTestbed::kPreloadLibrary)) || std::getenv("QM_RADIO_EMULATOR_REEXEC"))
+        return;
+    std::string value = RadioTestbed::kPreloadLibrary;
+    if (preload && *preload) value += std::string(":") + preload;
+    std::string asan = "verify_asan_link_order=0";
+    if (const char* old = std::getenv("ASAN_OPTIONS"); old && *old) asan = std::string(old) + ":" + asan;
+    setenv("LD_PRELOAD", value.c_str(), 1);
+    setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    setenv("QM_RADIO_EMULATOR_REEXEC", "1", 1);
+    execv("/proc/self/exe", argv);
+    // Without it the radio still works; only an unplug is not announced.
+    if (preload) setenv("LD_PRELOAD", preload, 1);
+    else unsetenv("LD_PRELOAD");
+}
+
 int main(int argc, char** argv) {
+    ReexecUnderPreload(argv);
+    unsetenv("QM_RADIO_EMULATOR_REEXEC");
     Arguments a;
     int i = 1;
     for (; i < argc; ++i) {

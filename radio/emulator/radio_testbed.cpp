@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kPreloadLibrary = "libumockdev-preload.so.0";
-
 // Per open file of the device node: the URBs that completed and wait to be reaped.
 using UrbQueue = std::deque<UMockdevIoctlData*>;
 

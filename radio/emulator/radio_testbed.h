@@ -24,6 +24,7 @@ class RadioTestbed {
 public:
     static constexpr int kBusNumber = 1;
     static constexpr int kDeviceNumber = 2;
+    static constexpr const char* kPreloadLibrary = "libumockdev-preload.so.0";
 
     // Creates the testbed (this sets UMOCKDEV_DIR in this process) and attaches the radio.
     explicit RadioTestbed(EmulatedRadio& radio);

@@ -60,6 +60,17 @@ int Client(int argc, char** argv) {
         std::printf("%s|%s\n", text, reinterpret_cast<char*>(reply));
         return 0;
     }
+    if (op == "unplug-rescan") {
+        // The read dies with the radio; the same libusb context then stops listing it.
+        std::vector<uint8_t> memory;
+        if (c.ReadCodeplug(memory)) return 1;
+        c.Close();
+        for (int i = 0; i < 200; ++i) {
+            if (c.Scan().empty()) return 0;
+            usleep(10000);
+        }
+        return 5;
+    }
     return 4;
 }
 
@@ -160,6 +171,8 @@ TEST_F(RadioEmulatorTool, PassesTheExitStatusOnAndReportsBadInput) {
     // An unplug in the middle of the read fails the client, and its status comes back.
     RunResult r = Emulate({"--unplug-after", "200"}, Self({"read", (dir / "read.bin").string()}));
     EXPECT_EQ(r.status, 1);
+    r = Emulate({"--unplug-after", "100"}, Self({"unplug-rescan"}));
+    EXPECT_EQ(r.status, 0) << "the unplugged radio is still listed\n" << r.err;
     r = Emulate({}, {"/bin/sh", "-c", "exit 7"});
     EXPECT_EQ(r.status, 7);
 
