@@ -1,0 +1,29 @@
+#include "ui_record_clipboard.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include "codeplug/record_list.h"
+
+namespace {
+QString Mime(const RecordListKind& kind) { return QString::fromStdString(kind.mimeType); }
+}
+
+bool ClipboardHasRecords(const RecordListKind& kind) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && !kind.mimeType.empty() && data->hasFormat(Mime(kind));
+}
+
+void PutRecordsOnClipboard(const RecordListKind& kind, const std::vector<uint8_t>& block) {
+    auto* data = new QMimeData;
+    data->setData(Mime(kind), QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QByteArray ClipboardRecords(const RecordListKind& kind) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->data(Mime(kind)) : QByteArray();
+}
+
+void ReleaseClipboardRecords(const RecordListKind& kind) {
+    if (ClipboardHasRecords(kind)) QGuiApplication::clipboard()->clear();
+}
