@@ -159,13 +159,9 @@ bool EmulatedRadio::SetAltSetting(int interfaceNumber, int alternate) {
 
 bool EmulatedRadio::Reset() {
     if (unplugged_) return false;
-    if (state_ == dfuMANIFEST_WAIT_RESET) Restart();
-    else {
-        state_ = dfuIDLE;
-        status_ = OK;
-        pending_.clear();
-        pendingManifest_ = false;
-    }
+    state_ = dfuIDLE;
+    status_ = OK;
+    pending_.clear();
     return true;
 }
 
@@ -179,7 +175,6 @@ void EmulatedRadio::Restart() {
     programming_ = false;
     altSetting_ = 0;
     pending_.clear();
-    pendingManifest_ = false;
     queryReply_.reset();
     spiReply_.reset();
     ++restartCount_;
@@ -248,7 +243,6 @@ int EmulatedRadio::ControlTransfer(uint8_t bmRequestType, uint8_t bRequest, uint
             return Fail(errSTALLEDPKT);
         state_ = dfuIDLE;
         pending_.clear();
-        pendingManifest_ = false;
         queryReply_.reset();
         spiReply_.reset();
         return 0;
@@ -295,7 +289,6 @@ int EmulatedRadio::Fail(Status status) {
     state_ = dfuERROR;
     status_ = status;
     pending_.clear();
-    pendingManifest_ = false;
     return kStall;
 }
 
@@ -312,7 +305,6 @@ int EmulatedRadio::Download(uint16_t block, const uint8_t* data, uint16_t length
     if (state_ != dfuIDLE && state_ != dfuDNLOAD_IDLE) return Fail(errSTALLEDPKT);
     if (length == 0) {
         // DFU leave: manifest on the next GETSTATUS.
-        pendingManifest_ = true;
         state_ = dfuMANIFEST_SYNC;
         return 0;
     }
@@ -400,8 +392,9 @@ EmulatedRadio::Status EmulatedRadio::Command(const std::vector<uint8_t>& cmd, ui
         }
         if (cmd.size() != 5) return errSTALLEDPKT;
         return Erase(Le32(&cmd[1]), poll);
-    case 0x92:  // read unprotect: lifts the protection and wipes the application
+    case 0x92:  // read unprotect (bootloader only): lifts the protection and wipes the application
         if (cmd.size() != 1) return errSTALLEDPKT;
+        if (!firmwareMode_) return errTARGET;
         readProtected_ = false;
         std::fill(internalFlash_.begin() + (kBootloaderEnd - kInternalFlashBase),
                   internalFlash_.end(), 0xFF);

@@ -160,7 +160,6 @@ private:
     // The block received by the last DNLOAD, carried out on the following GETSTATUS.
     std::vector<uint8_t> pending_;
     uint16_t pendingBlock_ = 0;
-    bool pendingManifest_ = false;
 
     // Reply to the last 0xA2 query, given out by the next UPLOAD on block 0.
     std::optional<std::vector<uint8_t>> queryReply_;

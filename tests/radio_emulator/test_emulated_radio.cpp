@@ -433,6 +433,27 @@ TEST(EmulatedRadioFirmware, StaysInTheBootloaderWithoutAnApplication) {
     EXPECT_EQ(h.Dnload(1, {0x05}), kStall);
 }
 
+TEST(EmulatedRadioFirmware, ReadUnprotectLiftsTheProtectionAndWipesTheApplication) {
+    R normal;
+    DfuHost hn(normal);
+    normal.ReadProtected(true);
+    ASSERT_EQ(hn.Dnload(0, {0x92}), 1);
+    EXPECT_EQ(hn.Settle().status, R::errTARGET);  // not outside the bootloader
+
+    R radio({.firmwareMode = true});
+    DfuHost h(radio);
+    radio.ReadProtected(true);
+    ASSERT_TRUE(h.SetAddress(0x0800C000));
+    EXPECT_EQ(h.Upload(2, 16), kStall);
+    ASSERT_TRUE(h.WaitIdle());
+    ASSERT_TRUE(h.Command({0x92}));
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(h.SetAddress(0x0800C000));
+    ASSERT_EQ(h.Upload(2, 16, &read), 16);
+    EXPECT_EQ(read, std::vector<uint8_t>(16, 0xFF));
+    EXPECT_NE(radio.InternalFlash()[0], 0xFF);
+}
+
 // ---------------------------------------------------------------- faults
 
 TEST(EmulatedRadioFaults, InjectedFaultsAndTheirEffects) {
