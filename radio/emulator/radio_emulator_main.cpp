@@ -20,6 +20,7 @@ namespace {
 
 constexpr size_t kRdtHeader = 549;
 constexpr size_t kRdtSize = kRdtHeader + EmulatedRadio::kCodeplugSize + 16;
+constexpr size_t kRdtModelOffset = 293;
 
 const char* const kUsage =
     "usage: quillmere-radio-emulator [OPTIONS] -- COMMAND [ARG...]\n"
@@ -31,7 +32,8 @@ const char* const kUsage =
     "  --codeplug FILE      codeplug memory from an .rdt file or a raw 256 KiB image\n"
     "  --spi-flash FILE     SPI flash contents from a raw chip image\n"
     "  --small-flash        1 MiB SPI flash chip instead of 16 MiB\n"
-    "  --model NAME         model name the radio reports (default MD390; DR780 for an MD-380)\n"
+    "  --model NAME         model name the radio reports (default: that of the --codeplug\n"
+    "                       .rdt file, else MD390; DR780 is an MD-380)\n"
     "  --save-state DIR     afterwards write codeplug.bin, spi-flash.bin and internal-flash.bin\n"
     "  --unplug-after N     the radio disappears after N control transfers\n"
     "  --error-after N      the (N+1)-th DFU download or upload fails with dfuERROR\n"
@@ -78,14 +80,28 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& da
     return true;
 }
 
-// The radio memory part of an .rdt file, or a raw image of exactly the codeplug size.
-bool CodeplugFromFile(const std::vector<uint8_t>& file, std::vector<uint8_t>& memory, std::string& error) {
+// The model string an .rdt file carries in its header: at most 16 bytes, ended by 0x00
+// or 0xFF, control characters dropped.
+std::string RdtModelString(const std::vector<uint8_t>& file) {
+    std::string model;
+    for (size_t i = kRdtModelOffset; i < kRdtModelOffset + 16 && i < file.size(); ++i) {
+        if (file[i] == 0x00 || file[i] == 0xFF) break;
+        if (file[i] >= 0x20) model += char(file[i]);
+    }
+    return model;
+}
+
+// The radio memory part of an .rdt file (and the model it was made for), or a raw image
+// of exactly the codeplug size.
+bool CodeplugFromFile(const std::vector<uint8_t>& file, std::vector<uint8_t>& memory, std::string& model,
+                      std::string& error) {
     if (file.size() == EmulatedRadio::kCodeplugSize) {
         memory = file;
         return true;
     }
     if (file.size() == kRdtSize && std::memcmp(file.data(), "DfuSe", 5) == 0) {
         memory.assign(file.begin() + kRdtHeader, file.begin() + kRdtHeader + EmulatedRadio::kCodeplugSize);
+        model = RdtModelString(file);
         return true;
     }
     error = "not an MD-380/390 codeplug: expected an .rdt file of " + std::to_string(kRdtSize) +
@@ -106,7 +122,7 @@ struct Arguments {
     EmulatedRadioOptions options;
     std::string codeplugFile, spiFlashFile, saveDir;
     long long unplugAfter = -1, errorAfter = -1;
-    bool neverIdle = false, readProtected = false, shortReplies = false, trace = false;
+    bool modelGiven = false, neverIdle = false, readProtected = false, shortReplies = false, trace = false;
     std::vector<char*> command;
 };
 
@@ -169,7 +185,10 @@ int main(int argc, char** argv) {
             if (arg == "--codeplug") a.codeplugFile = v;
             else if (arg == "--spi-flash") a.spiFlashFile = v;
             else if (arg == "--save-state") a.saveDir = v;
-            else a.options.modelName = v;
+            else {
+                a.options.modelName = v;
+                a.modelGiven = true;
+            }
         } else if (arg == "--unplug-after" || arg == "--error-after") {
             const char* v = value();
             const auto n = v ? Number(v) : std::nullopt;
@@ -183,21 +202,28 @@ int main(int argc, char** argv) {
     for (; i < argc; ++i) a.command.push_back(argv[i]);
     a.command.push_back(nullptr);
 
-    EmulatedRadio radio(a.options);
     std::string error;
-    if (!a.spiFlashFile.empty()) {
-        std::vector<uint8_t> image;
-        if (!ReadFile(a.spiFlashFile, image, error)) return Usage(error);
-        if (image.empty() || image.size() > radio.SpiFlash().size())
-            return Usage(a.spiFlashFile + ": a chip image of 1 to " + std::to_string(radio.SpiFlash().size()) +
-                         " bytes is needed, got " + std::to_string(image.size()));
-        radio.LoadSpiFlashImage(image);
-    }
+    std::vector<uint8_t> codeplug, spiImage;
+    std::string rdtModel;
     if (!a.codeplugFile.empty()) {
         std::vector<uint8_t> file;
-        if (!ReadFile(a.codeplugFile, file, error) || !CodeplugFromFile(file, radio.CodeplugMemory(), error))
+        if (!ReadFile(a.codeplugFile, file, error) || !CodeplugFromFile(file, codeplug, rdtModel, error))
             return Usage(a.codeplugFile + ": " + error);
     }
+    // A radio answers with the model its codeplug file was made for.
+    if (!a.modelGiven)
+        for (const char* known : {"DR780", "MD390"})
+            if (rdtModel.rfind(known, 0) == 0) a.options.modelName = known;
+
+    EmulatedRadio radio(a.options);
+    if (!a.spiFlashFile.empty()) {
+        if (!ReadFile(a.spiFlashFile, spiImage, error)) return Usage(error);
+        if (spiImage.empty() || spiImage.size() > radio.SpiFlash().size())
+            return Usage(a.spiFlashFile + ": a chip image of 1 to " + std::to_string(radio.SpiFlash().size()) +
+                         " bytes is needed, got " + std::to_string(spiImage.size()));
+        radio.LoadSpiFlashImage(spiImage);
+    }
+    if (!codeplug.empty()) radio.CodeplugMemory() = codeplug;
     if (a.unplugAfter >= 0) radio.UnplugAfterTransfers(a.unplugAfter);
     if (a.errorAfter >= 0) radio.ForceError(EmulatedRadio::errTARGET, int(a.errorAfter));
     radio.NeverIdle(a.neverIdle);

@@ -135,6 +135,7 @@ TEST_F(RadioEmulatorTool, ReadsTheCodeplugOfAnRdtFileAndSavesTheState) {
     std::memcpy(rdt.data(), "DfuSe", 5);
     rdt.insert(rdt.end(), memory.begin(), memory.end());
     rdt.insert(rdt.end(), 16, 0x55);
+    std::memcpy(&rdt[293], "DR780\0", 6);  // the model string of an MD-380 file
     Spit(dir / "in.rdt", rdt);
 
     const RunResult r = Emulate({"--codeplug", (dir / "in.rdt").string(), "--save-state", (dir / "state").string()},
@@ -146,6 +147,32 @@ TEST_F(RadioEmulatorTool, ReadsTheCodeplugOfAnRdtFileAndSavesTheState) {
     ASSERT_EQ(spi.size(), 16u << 20);
     EXPECT_TRUE(std::equal(memory.begin(), memory.end(), spi.begin()));
     EXPECT_EQ(Slurp(dir / "state" / "internal-flash.bin").size(), 1u << 20);
+
+    // The radio reports the model the file was made for, unless told otherwise.
+    RunResult ident = Emulate({"--codeplug", (dir / "in.rdt").string()}, Self({"ident"}));
+    EXPECT_EQ(ident.out, "DFU Config|DR780\n") << ident.err;
+    ident = Emulate({"--model", "MD390", "--codeplug", (dir / "in.rdt").string()}, Self({"ident"}));
+    EXPECT_EQ(ident.out, "DFU Config|MD390\n") << ident.err;
+}
+
+TEST_F(RadioEmulatorTool, SpiFlashImageUnderneathTheCodeplug) {
+    const std::vector<uint8_t> chip = Pattern(1u << 20, 4), codeplug = Pattern(kCodeplug, 5);
+    Spit(dir / "chip.bin", chip);
+    Spit(dir / "codeplug.bin", codeplug);
+    RunResult r = Emulate({"--small-flash", "--spi-flash", (dir / "chip.bin").string(), "--codeplug",
+                           (dir / "codeplug.bin").string(), "--save-state", (dir / "state").string()},
+                          {"/bin/true"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<uint8_t> expected = chip;
+    std::copy(codeplug.begin(), codeplug.end(), expected.begin());
+    EXPECT_EQ(Slurp(dir / "state" / "spi-flash.bin"), expected);
+    EXPECT_EQ(Slurp(dir / "state" / "codeplug.bin"), codeplug);
+
+    // A 16 MiB image does not fit the 1 MiB chip.
+    Spit(dir / "big.bin", std::vector<uint8_t>((1u << 20) + 1, 0));
+    r = Emulate({"--small-flash", "--spi-flash", (dir / "big.bin").string()}, {"/bin/true"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("chip image"), std::string::npos) << r.err;
 }
 
 TEST_F(RadioEmulatorTool, WriteEndsUpInTheSavedCodeplugAndSmallFlash) {
