@@ -1,0 +1,46 @@
+#include "tvfo_form.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include "codeplug/codeplug.h"
+#include "editors/channels/ui_channel_field_panel.h"
+#include "editors/channels/ui_toggle_switch.h"
+
+TVFOForm::TVFOForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+    setObjectName("TVFOForm");
+    vfoSwitch = new TToggleSwitch("VFOToggleSwitch", "A", "B", this);
+    panel = new TChannelFieldPanel(common, TChannelFieldPanel::Variant::Vfo, [this] {
+        std::vector<uint8_t*> recs;
+        if (Usable()) recs.push_back(common.Current().views.vfos[ShownVfo()].b);
+        return recs;
+    }, this);
+    connect(vfoSwitch, &QCheckBox::toggled, this, [this] { panel->Refresh(); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("VFO", this));
+    top->addWidget(vfoSwitch);
+    top->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(panel);
+    scroll->setWidgetResizable(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(scroll, 1);
+    ReloadFromSlot();
+}
+
+bool TVFOForm::Usable() const {
+    const c_codeplug& s = common.Current();
+    return !s.Empty() && s.model != 0 && s.model != MODEL_MD380 && s.model != MODEL_MD390 && s.model != MODEL_TP660 &&
+           s.views.vfos && s.views.vfoCount >= 2;
+}
+
+int TVFOForm::ShownVfo() const { return vfoSwitch->isChecked() ? 1 : 0; }
+
+void TVFOForm::ReloadFromSlot() {
+    setEnabled(Usable());
+    panel->Refresh();
+}
+
+void TVFOForm::DecimalSignChanged() { panel->RedrawFrequencies(); }
