@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 #include "codeplug/radio_model.h"
+#include "radio/manual_clock.h"
 #include "radio/emulated_usb_backend.h"
 #include "radio/radio_link.h"
 

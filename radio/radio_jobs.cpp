@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
@@ -69,6 +70,10 @@ int WriteFileReplacing(const std::string& fileName, const std::vector<uint8_t>& 
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return -1;
     temp = pattern.data();
+    // mkstemp makes the file private; give it the mode a newly created file gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);

@@ -39,6 +39,14 @@ CRadioLink::~CRadioLink() { CloseLink(true); }
 
 void CRadioLink::ScanDevices() { ScanUsbDevices(backend_, deviceList); }
 
+bool CRadioLink::ScanIfIdle() {
+    if (!windowLock_.TryLock()) return false;
+    const bool idle = !IsBusy();
+    if (idle) ScanDevices();
+    windowLock_.Unlock();
+    return idle;
+}
+
 bool CRadioLink::SelectDevice(const std::string& path) {
     selectedIndex = -1;
     for (size_t i = 0; i < deviceList.size(); ++i) {

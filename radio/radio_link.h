@@ -62,6 +62,9 @@ public:
 
     // Device list.
     void ScanDevices();
+    // The periodic scan: rebuilds the list only when the window lock is free and
+    // no radio is open; false when skipped.
+    bool ScanIfIdle();
     // Chooses the entry with this path (or the first when path is empty); false when none.
     bool SelectDevice(const std::string& path = {});
 

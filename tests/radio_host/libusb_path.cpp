@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
+#include "radio/manual_clock.h"
 #include "radio/emulator/radio_testbed.h"
 #include "radio/libusb_backend.h"
 #include "radio/radio_jobs.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "radio/manual_clock.h"
 #include "radio/emulated_usb_backend.h"
 #include "radio/radio_link.h"
 

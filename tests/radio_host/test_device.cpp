@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <thread>
+#include "radio/manual_clock.h"
 #include "radio/critical_section.h"
 #include "radio/high_resolution_tick.h"
 #include "radio/st_device.h"

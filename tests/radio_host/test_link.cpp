@@ -272,6 +272,26 @@ TEST(Progress, ClampsAndScalesToTwoHundred) {
     EXPECT_EQ(rig.progress, (std::vector<int>{200, 0, 66, 200}));
 }
 
+TEST(ScanIfIdle, IsSkippedWhileARadioIsInUse) {
+    RadioRig rig;
+    rig.link.deviceList.clear();
+    ASSERT_TRUE(rig.link.WindowLock().TryLock());   // a job holds the lock
+    EXPECT_FALSE(rig.link.ScanIfIdle());
+    EXPECT_TRUE(rig.link.deviceList.empty());
+    rig.link.WindowLock().Unlock();
+    EXPECT_TRUE(rig.link.ScanIfIdle());
+    ASSERT_EQ(rig.link.deviceList.size(), 1u);
+
+    ASSERT_TRUE(rig.link.SelectDevice());
+    ASSERT_TRUE(rig.link.QueryDevice());             // a radio is open
+    rig.link.deviceList.clear();
+    EXPECT_FALSE(rig.link.ScanIfIdle());
+    EXPECT_TRUE(rig.link.deviceList.empty());
+    rig.link.CloseLink(true);
+    EXPECT_TRUE(rig.link.ScanIfIdle());
+    EXPECT_EQ(rig.link.deviceList.size(), 1u);
+}
+
 TEST(ScanUsbDevices, ListsOnlyPresentRadios) {
     EmulatedRadio first, second;
     CEmulatedUsbBackend backend;
