@@ -111,7 +111,7 @@ struct RadioTestbed::Impl {
             return;
         case USBDEVFS_CLAIMINTERFACE:
             if (gone) return fail(ENODEV);
-            if (!radio.ClaimInterface(int(ArgValue(client)))) return fail(EINVAL);
+            if (!radio.ClaimInterface(int(ArgValue(client)))) return fail(ENOENT);  // no such interface
             return;
         case USBDEVFS_RELEASEINTERFACE:
             if (gone) return fail(ENODEV);
@@ -141,7 +141,7 @@ struct RadioTestbed::Impl {
             usbdevfs_disconnect_claim c;
             std::memcpy(&c, d->data, sizeof c);
             g_object_unref(d);
-            if (!radio.ClaimInterface(int(c.interface))) return fail(EINVAL);
+            if (!radio.ClaimInterface(int(c.interface))) return fail(EINVAL);  // as usbfs answers here
             return;
         }
         case USBDEVFS_RESET:

@@ -109,6 +109,32 @@ TEST_F(RadioOverLibusb, FaultsSurfaceAsLibusbErrors) {
     EXPECT_EQ(client->Open(), LIBUSB_ERROR_NOT_FOUND);
 }
 
+TEST_F(RadioOverLibusb, DriverQueriesAndBusReset) {
+    ASSERT_EQ(client->Open(), 0);
+    libusb_device_handle* h = client->Handle();
+    EXPECT_EQ(libusb_kernel_driver_active(h, 0), 0);
+    EXPECT_EQ(libusb_detach_kernel_driver(h, 0), LIBUSB_ERROR_NOT_FOUND);
+    EXPECT_EQ(libusb_claim_interface(h, 1), LIBUSB_ERROR_NOT_FOUND);
+    // Error state, then a bus reset brings the radio back to dfuIDLE.
+    EXPECT_EQ(libusb_control_transfer(h, 0x21, 0x55, 0, 0, nullptr, 0, 1000), LIBUSB_ERROR_PIPE);
+    EXPECT_EQ(client->GetStatus(), EmulatedRadio::dfuERROR);
+    EXPECT_EQ(libusb_reset_device(h), 0);
+    EXPECT_EQ(client->GetStatus(), EmulatedRadio::dfuIDLE);
+}
+
+TEST_F(RadioOverLibusb, AutoDetachClaimsThroughDisconnectClaim) {
+    libusb_context* ctx = nullptr;
+    ASSERT_EQ(libusb_init(&ctx), 0);
+    libusb_device_handle* h = libusb_open_device_with_vid_pid(ctx, 0x0483, 0xDF11);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(libusb_set_auto_detach_kernel_driver(h, 1), 0);
+    EXPECT_EQ(libusb_claim_interface(h, 0), 0);
+    EXPECT_EQ(libusb_claim_interface(h, 1), LIBUSB_ERROR_INVALID_PARAM);
+    EXPECT_EQ(libusb_release_interface(h, 0), 0);
+    libusb_close(h);
+    libusb_exit(ctx);
+}
+
 TEST_F(RadioOverLibusb, StaysOnTheBusWhilePluggedIn) {
     EXPECT_FALSE(testbed.RemoveIfUnplugged());
     EXPECT_EQ(client->Scan().size(), 1u);
