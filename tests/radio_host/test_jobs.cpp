@@ -458,3 +458,46 @@ TEST(Jobs, RefuseToStartWhileTheLinkIsBusy) {
     EXPECT_EQ(rig.radio.TransferCount(), count);
     rig.link.CloseLink(true);
 }
+
+TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
+    TempDir dir;
+    const std::string firmwareName = dir.File("fw.bin");
+    WriteWhole(firmwareName, FirmwareFile(Pattern(0x6000, 16)));
+    const std::vector<UserDatabaseLine> users(50, UserDatabaseLine{1234567, "AB1CD", "Town", "ST", "Ann", "Land"});
+    struct Job {
+        const char* name;
+        EmulatedRadioOptions options;
+        std::function<RadioJobResult(JobRig&)> run;
+    };
+    const Job jobs[] = {
+        {"write codeplug", {}, [](JobRig& r) {
+             FillSlot(r, 0, Pattern(kRadioMemory256, 17));
+             return WriteCodeplugToRadio(r.link, r.common, 0, r.ui);
+         }},
+        {"read flash", SmallFlash(), [&](JobRig& r) {
+             return SaveSpiFlashToFile(r.link, r.ui, [&] { return dir.File("flash.bin"); });
+         }},
+        {"erase user database", {}, [](JobRig& r) { return EraseUserDatabase(r.link, r.ui); }},
+        {"write user database", {}, [&](JobRig& r) { return WriteUserDatabase(r.link, r.ui, users); }},
+        {"firmware", FirmwareMode(), [&](JobRig& r) { return WriteFirmwareFromFile(r.link, r.ui, firmwareName); }},
+    };
+    for (const Job& job : jobs) {
+        uint64_t total = 0;
+        {
+            JobRig rig(job.options);
+            ASSERT_TRUE(job.run(rig).ok) << job.name << "\n" << rig.LogText();
+            total = rig.radio.TransferCount();
+        }
+        const uint64_t step = std::max<uint64_t>(1, total / 15);
+        for (uint64_t after = 0; after < total; after += step) {
+            JobRig rig(job.options);
+            rig.radio.UnplugAfterTransfers(int64_t(after));
+            const RadioJobResult result = job.run(rig);
+            EXPECT_FALSE(rig.link.IsBusy()) << job.name << " " << after;
+            EXPECT_EQ(rig.link.WindowLock().Count(), 0) << job.name << " " << after;
+            EXPECT_LT(rig.clock.Seconds(), 1000.0) << job.name << " " << after;
+            // A job that lost its radio says why.
+            if (!result.ok) EXPECT_FALSE(result.message.empty()) << job.name << " " << after;
+        }
+    }
+}
