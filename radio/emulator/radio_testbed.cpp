@@ -34,6 +34,7 @@ struct RadioTestbed::Impl {
     std::string devNode;
     std::map<UMockdevIoctlClient*, UrbQueue> urbs;  // guarded by owner.mutex_
     std::vector<unsigned long> unhandled;           // guarded by owner.mutex_
+    UMockdevIoctlClient* claimedBy = nullptr;       // the open file holding interface 0
 
     explicit Impl(RadioTestbed& o) : owner(o) {}
 
@@ -53,6 +54,10 @@ struct RadioTestbed::Impl {
     static void OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
         Impl* impl = static_cast<Impl*>(self);
         std::lock_guard<std::mutex> lock(impl->owner.mutex_);
+        if (impl->claimedBy == client) {  // closing the file releases its interface
+            impl->owner.radio_.ReleaseInterface(0);
+            impl->claimedBy = nullptr;
+        }
         auto it = impl->urbs.find(client);
         if (it == impl->urbs.end()) return;
         for (UMockdevIoctlData* d : it->second) g_object_unref(d);
@@ -111,12 +116,15 @@ struct RadioTestbed::Impl {
             return;
         case USBDEVFS_CLAIMINTERFACE:
             if (gone) return fail(ENODEV);
-            if (!radio.ClaimInterface(int(ArgValue(client)))) return fail(ENOENT);  // no such interface
-            return;
-        case USBDEVFS_RELEASEINTERFACE:
+            return Claim(client, int(ArgValue(client)), ENOENT, result, error);
+        case USBDEVFS_RELEASEINTERFACE: {
             if (gone) return fail(ENODEV);
-            if (!radio.ReleaseInterface(int(ArgValue(client)))) return fail(EINVAL);
+            const int number = int(ArgValue(client));
+            if (number == 0 && claimedBy != client) return fail(EINVAL);
+            if (!radio.ReleaseInterface(number)) return fail(EINVAL);
+            claimedBy = nullptr;
             return;
+        }
         case USBDEVFS_SETCONFIGURATION:
             if (gone) return fail(ENODEV);
             if (!radio.SetConfiguration(int(ArgValue(client)))) return fail(EINVAL);
@@ -141,8 +149,7 @@ struct RadioTestbed::Impl {
             usbdevfs_disconnect_claim c;
             std::memcpy(&c, d->data, sizeof c);
             g_object_unref(d);
-            if (!radio.ClaimInterface(int(c.interface))) return fail(EINVAL);  // as usbfs answers here
-            return;
+            return Claim(client, int(c.interface), EINVAL, result, error);  // EINVAL: as usbfs answers here
         }
         case USBDEVFS_RESET:
             if (!radio.Reset()) return fail(ENODEV);
@@ -165,6 +172,21 @@ struct RadioTestbed::Impl {
             unhandled.push_back(request);
             return fail(ENOTTY);
         }
+    }
+
+    // One open file at a time may hold the interface, as with the kernel.
+    void Claim(UMockdevIoctlClient* client, int number, int noSuchInterface, long& result, int& error) {
+        if (number == 0 && claimedBy && claimedBy != client) {
+            result = -1;
+            error = EBUSY;
+            return;
+        }
+        if (!owner.radio_.ClaimInterface(number)) {
+            result = -1;
+            error = noSuchInterface;
+            return;
+        }
+        claimedBy = client;
     }
 
     // A control transfer as seen on the bus: returns bytes moved or a negative errno.

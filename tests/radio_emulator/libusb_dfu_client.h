@@ -44,6 +44,11 @@ public:
         libusb_close(handle_);
         handle_ = nullptr;
     }
+    // Closes the device file only; the kernel side has to let the interface go.
+    void CloseWithoutRelease() {
+        if (handle_) libusb_close(handle_);
+        handle_ = nullptr;
+    }
     libusb_device_handle* Handle() const { return handle_; }
 
     int Dnload(uint16_t block, std::vector<uint8_t> data) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
@@ -133,6 +135,28 @@ TEST_F(RadioOverLibusb, AutoDetachClaimsThroughDisconnectClaim) {
     EXPECT_EQ(libusb_release_interface(h, 0), 0);
     libusb_close(h);
     libusb_exit(ctx);
+}
+
+TEST_F(RadioOverLibusb, OneProgramAtATimeHoldsTheInterface) {
+    ASSERT_EQ(client->Open(), 0);
+    LibusbDfuClient second;
+    EXPECT_EQ(second.Open(), LIBUSB_ERROR_BUSY);
+    second.Close();
+    client->Close();  // closing releases it
+    EXPECT_EQ(second.Open(), 0);
+    EXPECT_EQ(second.GetStatus(), EmulatedRadio::dfuIDLE);
+
+    // A program that just closes (or dies) lets the interface go as well.
+    second.CloseWithoutRelease();
+    bool claimed = false;
+    for (int i = 0; i < 100 && !claimed; ++i) {
+        claimed = client->Open() == 0;
+        if (!claimed) {
+            client->Close();
+            usleep(10000);
+        }
+    }
+    EXPECT_TRUE(claimed);
 }
 
 TEST_F(RadioOverLibusb, StaysOnTheBusWhilePluggedIn) {
