@@ -150,7 +150,9 @@ TEST(ReadCodeplug, AFaultyRadioLeavesTheSlotAlone) {
         EXPECT_EQ(rig.ui.questions, 0) << fault.name;
         EXPECT_FALSE(result.ok) << fault.name << "\n" << rig.LogText();
         EXPECT_EQ(rig.common.slots[0].image, before) << fault.name;
-        if (fault.logLine) EXPECT_TRUE(rig.Logged(fault.logLine)) << fault.name << "\n" << rig.LogText();
+        if (fault.logLine) {
+            EXPECT_TRUE(rig.Logged(fault.logLine)) << fault.name << "\n" << rig.LogText();
+        }
         EXPECT_FALSE(rig.link.IsBusy()) << fault.name;
         EXPECT_EQ(rig.link.WindowLock().Count(), 0) << fault.name;
         EXPECT_LT(rig.clock.Seconds(), 1300.0) << fault.name;   // bounded by the timeouts
@@ -170,10 +172,11 @@ TEST(ReadCodeplug, UnpluggingAnywhereNeverChangesTheSlotUnlessTheReadCompleted) 
         rig.radio.CodeplugMemory() = Pattern(kRadioMemory256, 6);
         rig.radio.UnplugAfterTransfers(int64_t(after));
         const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui);
-        if (result.ok)
+        if (result.ok) {
             EXPECT_EQ(RadioMemoryOf(rig.common.slots[0]), rig.radio.CodeplugMemory()) << after;
-        else
+        } else {
             EXPECT_TRUE(rig.common.slots[0].Empty()) << after;
+        }
         EXPECT_FALSE(rig.link.IsBusy()) << after;
         EXPECT_EQ(rig.link.WindowLock().Count(), 0) << after;
     }
@@ -225,8 +228,11 @@ TEST(TransferWriteCodeplug, TakesTheContainerOrTheRawMemory) {
         RadioRig rig;
         ASSERT_TRUE(rig.link.QueryDevice());
         EXPECT_EQ(rig.link.TransferWriteCodeplug(c.data->data(), int64_t(c.data->size())), c.ok) << rig.LogText();
-        if (c.ok) EXPECT_EQ(rig.radio.CodeplugMemory(), memory);
-        else EXPECT_EQ(rig.log.back(), " error: incorrect codeplug size ");
+        if (c.ok) {
+            EXPECT_EQ(rig.radio.CodeplugMemory(), memory);
+        } else {
+            EXPECT_EQ(rig.log.back(), " error: incorrect codeplug size ");
+        }
         rig.link.CloseLink(true);
     }
 }
@@ -497,7 +503,9 @@ TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
             EXPECT_EQ(rig.link.WindowLock().Count(), 0) << job.name << " " << after;
             EXPECT_LT(rig.clock.Seconds(), 1000.0) << job.name << " " << after;
             // A job that lost its radio says why.
-            if (!result.ok) EXPECT_FALSE(result.message.empty()) << job.name << " " << after;
+            if (!result.ok) {
+                EXPECT_FALSE(result.message.empty()) << job.name << " " << after;
+            }
         }
     }
 }
