@@ -36,7 +36,3 @@ extern const char* const kNormalUserModeText;
 extern const char* const kFirmwareModeText;
 extern const char* const kBusyText;
 extern const char* const kNoDatabaseText;
-
-// Writes data to fileName through a temporary file in the same folder.
-// 0 on success, -1 when the file cannot be created, -2 on a write error.
-int WriteFileReplacing(const std::string& fileName, const std::vector<uint8_t>& data);

@@ -271,6 +271,12 @@ TEST(SpiFlash, ReadsTheWholeChipIntoAFile) {
     EXPECT_GE(cancelled.clock.Seconds(), 5.0);
     EXPECT_EQ(cancelled.ui.messages, 0);
 
+    // A folder that does not exist: the user is told, nothing is left behind.
+    JobRig nowhere(SmallFlash());
+    const std::string lost = dir.File("missing/flash.bin");
+    EXPECT_FALSE(SaveSpiFlashToFile(nowhere.link, nowhere.ui, [&] { return lost; }).ok);
+    EXPECT_EQ(nowhere.ui.lastMessage, "Could not create file .. \r\n\n" + lost);
+
     JobRig failing(SmallFlash());
     failing.radio.StallRequest(2, 300);
     const RadioJobResult broken = SaveSpiFlashToFile(failing.link, failing.ui, [&] { return dir.File("x.bin"); });
