@@ -99,10 +99,25 @@ void WriteZoneBank(c_codeplug& slot, int zone, int bank, const std::vector<uint1
 
 int ZoneBanks(c_codeplug& slot) { return slot.views.zoneExtensions ? 2 : 1; }
 
+bool SlotsHold(const uint8_t* slots, int count, int number) {
+    for (int i = 0; i < count; ++i)
+        if (GetLE16(slots + 2 * i) == number) return true;
+    return false;
+}
+
+// Looks straight into the records, since the question and the drop visit
+// every zone for every deleted channel.
+bool BankHolds(c_codeplug& slot, int zone, int bank, int number) {
+    const auto& v = slot.views;
+    if (bank == 0)
+        return SlotsHold(v.zones[zone].b + kZoneBankAOffset, kZoneRecordMembers, number) ||
+               (v.zoneExtensions && SlotsHold(v.zoneExtensions[zone].b, kZoneExtBankAMembers, number));
+    return v.zoneExtensions && SlotsHold(v.zoneExtensions[zone].b + kZoneExtBankBOffset, kZoneExtBankBMembers, number);
+}
+
 bool ZoneHolds(c_codeplug& slot, int zone, int number) {
     for (int bank = 0; bank < ZoneBanks(slot); ++bank)
-        for (auto m : ReadZoneBank(slot, zone, bank))
-            if (m == number) return true;
+        if (BankHolds(slot, zone, bank, number)) return true;
     return false;
 }
 
@@ -119,6 +134,7 @@ ReferenceHolder ZoneHolder() {
         if (!slot.views.zones) return;
         for (int z = 0; z < slot.views.zoneCount; ++z)
             for (int bank = 0; bank < ZoneBanks(slot); ++bank) {
+                if (!BankHolds(slot, z, bank, number)) continue;
                 auto m = ReadZoneBank(slot, z, bank);
                 if (RemoveMember(m, number)) WriteZoneBank(slot, z, bank, m);
             }

@@ -14,6 +14,12 @@ int ListChange::Map(int c) const {
         if (c >= lo && c <= hi) return to < from ? c + 1 : c - 1;
         return c;
     }
+    if (deletedNumbers && !deletedNumbers->empty()) {
+        const auto& d = *deletedNumbers;
+        const auto it = std::lower_bound(d.begin(), d.end(), c);
+        if (it != d.end() && *it == c) return kDeleted;
+        return c - int(it - d.begin());
+    }
     const int number = from + 1;   // Delete
     if (c == number) return kDeleted;
     return c > number ? c - 1 : c;
@@ -91,24 +97,46 @@ std::string DeleteQuestion(const RecordListKind& kind, c_codeplug& slot, int num
 
 int DeleteRecord(const RecordListKind& kind, c_codeplug& slot, int number, CUserInterface* ask) {
     if (!HasList(kind, slot)) return kListNoCodeplug;
-    const int capacity = kind.capacity(slot);
-    if (number < 1 || number > capacity) return kListNoCodeplug;
+    if (number < 1 || number > kind.capacity(slot)) return kListNoCodeplug;
     if (ask) {
         const std::string question = DeleteQuestion(kind, slot, number);
         if (!question.empty() && !ask->AskYesNo(question, kind.questionIcon)) return kListAnsweredNo;
     }
-    for (const auto& holder : kind.references)
-        if (holder.dropUsers) holder.dropUsers(slot, number);
+    DeleteRecords(kind, slot, {number});
+    return 0;
+}
 
-    MoveBlock(kind, slot, number - 1, number, capacity - number);
-    kind.initRecord(slot, capacity - 1, "");
+int DeleteRecords(const RecordListKind& kind, c_codeplug& slot, std::vector<int> numbers) {
+    if (!HasList(kind, slot)) return 0;
+    const int capacity = kind.capacity(slot);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    numbers.erase(std::remove_if(numbers.begin(), numbers.end(), [&](int n) { return n < 1 || n > capacity; }),
+                  numbers.end());
+    if (numbers.empty()) return 0;
+
+    // Holders of each deleted record go first, highest number first, while
+    // every record is still at its old place.
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+        for (const auto& holder : kind.references)
+            if (holder.dropUsers) holder.dropUsers(slot, *it);
+
+    // Close the gaps in one pass; the freed records at the end become blank.
+    int write = numbers.front() - 1;
+    size_t next = 0;
+    for (int read = numbers.front() - 1; read < capacity; ++read) {
+        if (next < numbers.size() && numbers[next] == read + 1) { ++next; continue; }
+        if (write != read) MoveBlock(kind, slot, write, read, 1);
+        ++write;
+    }
+    for (int i = write; i < capacity; ++i) kind.initRecord(slot, i, "");
 
     // Every record not in use becomes the blank record just written at the end.
     const uint8_t* blank = RecordAt(kind, slot, capacity - 1);
     uint8_t* ext = ExtensionsOf(kind, slot);
     const uint8_t* blankExt = ext ? ext + size_t(capacity - 1) * kind.extensionSize : nullptr;
     bool anyUsed = false;
-    for (int i = 0; i < capacity - 1; ++i) {
+    for (int i = 0; i < write; ++i) {
         uint8_t* rec = RecordAt(kind, slot, i);
         if (IsRecordUsed(rec + kind.nameOffset)) { anyUsed = true; continue; }
         if (std::memcmp(rec, blank, kind.recordSize) != 0) std::memcpy(rec, blank, kind.recordSize);
@@ -119,8 +147,10 @@ int DeleteRecord(const RecordListKind& kind, c_codeplug& slot, int number, CUser
     }
     if (!anyUsed) kind.initRecord(slot, 0, kind.firstRecordName);
 
-    RenumberAll(kind, slot, ListChange{ListChange::Delete, number - 1, 0, capacity});
-    return 0;
+    ListChange change{ListChange::Delete, numbers.front() - 1, 0, capacity};
+    if (numbers.size() > 1) change.deletedNumbers = &numbers;
+    RenumberAll(kind, slot, change);
+    return int(numbers.size());
 }
 
 int MoveRecord(const RecordListKind& kind, c_codeplug& slot, int index, int places, std::vector<bool>* selection) {
@@ -172,16 +202,28 @@ int MoveSelection(const RecordListKind& kind, c_codeplug& slot, std::vector<int>
 
 int DeleteSelection(const RecordListKind& kind, c_codeplug& slot, const std::vector<int>& selected,
                     CUserInterface* ask) {
+    if (!HasList(kind, slot)) return 0;
     std::vector<int> rows(selected);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    int deleted = 0;
+    const int capacity = kind.capacity(slot);
+    // Asked bottom-up as if deleted one by one: deleting a record never
+    // changes what the question says about a record before it, so the answers
+    // are gathered first and the records then go in one pass.
+    std::vector<int> numbers;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const int r = DeleteRecord(kind, slot, *it + 1, ask);
-        if (r == 0) ++deleted;
-        else if (r == kListAnsweredNo && kind.noStopsWholeDeletion) break;
+        const int number = *it + 1;
+        if (number < 1 || number > capacity) continue;
+        if (ask) {
+            const std::string question = DeleteQuestion(kind, slot, number);
+            if (!question.empty() && !ask->AskYesNo(question, kind.questionIcon)) {
+                if (kind.noStopsWholeDeletion) break;
+                continue;
+            }
+        }
+        numbers.push_back(number);
     }
-    return deleted;
+    return DeleteRecords(kind, slot, numbers);
 }
 
 bool RemoveMember(std::vector<uint16_t>& members, int number) {

@@ -15,6 +15,8 @@ struct ListChange {
     int from = 0;        // Insert: new record's index; Move: old index; Delete: deleted number - 1
     int to = 0;          // Move: new index
     int capacity = 0;    // capacity of the changed list
+    // Delete of several records at once: their numbers, ascending (else `from` + 1 alone).
+    const std::vector<int>* deletedNumbers = nullptr;
 
     static constexpr int kDeleted = -1;
     // The new number of a reference c, kDeleted when it pointed at the deleted record.
@@ -79,6 +81,10 @@ int InsertRecord(const RecordListKind& kind, c_codeplug& slot, int position);
 // Deletes record `number` (1-based). With `ask` set, a record that others use
 // is deleted only after a Yes. Returns 0, kListNoCodeplug (bad number too) or kListAnsweredNo.
 int DeleteRecord(const RecordListKind& kind, c_codeplug& slot, int number, CUserInterface* ask);
+// Deletes several records without asking: the same as deleting them one by
+// one from the highest number down, with the references renumbered once.
+// Numbers outside 1 .. capacity are ignored. Returns how many were deleted.
+int DeleteRecords(const RecordListKind& kind, c_codeplug& slot, std::vector<int> numbers);
 // The delete question for record `number`, or "" when nothing uses it.
 std::string DeleteQuestion(const RecordListKind& kind, c_codeplug& slot, int number);
 // Moves record `index` by `places` (> 0 towards the start). `selection`, when

@@ -216,6 +216,42 @@ TEST_F(ChannelOpsTest, DeleteSelectionStopsAtNo) {
     EXPECT_EQ(ChannelName(6), "");
 }
 
+TEST_F(ChannelOpsTest, DeletingASelectionEqualsDeletingOneByOne) {
+    // Every kind of reference, spread over the list, on both layouts.
+    for (int32_t model : {MODEL_MD390, MODEL_UV390}) {
+        Make(model, 60);
+        for (int n = 1; n <= 60; n += 3) SetDigital(n);
+        for (int z = 0; z < 6; ++z) {
+            WriteNameField(S().views.zones[z].b, 16, "Z" + std::to_string(z));
+            std::vector<uint16_t> a, b;
+            for (int m = 0; m < 20; ++m) a.push_back(uint16_t((z * 7 + m * 5) % 60 + 1));
+            for (int m = 0; m < 9; ++m) b.push_back(uint16_t((z * 3 + m * 11) % 60 + 1));
+            SetZoneBank(z, 0, a);
+            if (S().views.zoneExtensions) SetZoneBank(z, 1, b);
+        }
+        for (int l = 0; l < 4; ++l) {
+            InitScanListRecord(&S().views.scanLists[l], "S" + std::to_string(l));
+            for (int m = 0; m < 31; ++m) PutLE16(ScanList(l + 1) + 42 + 2 * m, uint16_t((l * 13 + m * 7) % 60 + 1));
+            PutLE16(ScanList(l + 1) + 32, uint16_t(l * 9 + 1));
+            PutLE16(ScanList(l + 1) + 36, uint16_t(l * 9 + 4));
+        }
+        for (int e = 1; e <= 5; ++e) AddEmergency(e, "E" + std::to_string(e), uint16_t(e * 6 + 1));
+        for (int n = 1; n <= 60; ++n) Channel(n)[10] = uint8_t(n % 6);
+        for (int d = 0; d < 8; ++d) PutLE16(DtmfDecode(d) + 20, uint16_t(d * 7 + 2));
+        for (int g = 0; g < 16; ++g) PutLE16(Gps(g), uint16_t(g * 4 + 1));
+
+        const std::vector<int> rows = {0, 3, 6, 7, 8, 12, 24, 30, 31, 45, 58, 59};
+        const std::vector<uint8_t> start = S().image;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) ASSERT_EQ(DeleteChannel(S(), *it + 1, nullptr), 0);
+        const std::vector<uint8_t> oneByOne = S().image;
+        std::copy(start.begin(), start.end(), S().image.begin());
+        CScriptedUserInterface yes(true);
+        EXPECT_EQ(DeleteSelection(ChannelListKind(), S(), rows, &yes), int(rows.size()));
+        EXPECT_GT(yes.questions, 0);
+        EXPECT_TRUE(S().image == oneByOne) << "model " << model;
+    }
+}
+
 TEST_F(ChannelOpsTest, MoveRenumbersEveryReference) {
     Make(MODEL_UV390, 12);
     SetZoneBank(0, 0, {10, 7, 8, 9, 11});
