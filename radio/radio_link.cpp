@@ -176,6 +176,8 @@ bool CRadioLink::QueryDevice() {
 
     state.spi_flash_size = 0;
     state.spi_flash_name.clear();
+    state.block_size = 0;
+    state.transfer_buffer.clear();
     state.dfu_descriptor.fill(0);
     state.dfu_interface_number = 0;
     state.alternate_count = 0;
