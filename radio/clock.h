@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 // The one source of time of the radio link. Every wait, timeout and pause asks
