@@ -1,0 +1,90 @@
+// quillmere-cli export-channels / import-channels, run as a separate process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "codeplug/codeplug.h"
+#include "codeplug/field_codecs.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct CliRun { int status; std::string out, err; };
+
+class ChannelsCliTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("qm_chcli_" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string P(const std::string& name) { return (dir / name).string(); }
+
+    CliRun Cli(const std::string& args) {
+        const std::string cmd = std::string(QM_CLI_PATH) + " " + args + " 2>" + P("err.txt");
+        CliRun r{};
+        FILE* p = ::popen(cmd.c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        r.status = WEXITSTATUS(::pclose(p));
+        r.err = Read(P("err.txt"));
+        return r;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(ChannelsCliTest, ExportEditImportAndSave) {
+    ASSERT_EQ(Cli("new UV390 " + P("a.rdt")).status, 0);
+    CliRun r = Cli("export-channels " + P("a.rdt") + " " + P("a.csv"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Exported 1 channels\n");
+
+    // a second channel: the first line again under another name
+    std::string csv = Read(P("a.csv"));
+    const size_t firstLine = csv.find('\n') + 1;
+    std::string line = csv.substr(firstLine);
+    line.replace(1, 16, "Second          ");
+    std::ofstream(P("b.csv"), std::ios::binary) << csv << line;
+    r = Cli("import-channels " + P("a.rdt") + " " + P("b.csv") + " " + P("b.rdt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Imported 2 channels\n");
+
+    CCommon common;
+    ASSERT_EQ(common.LoadCodeplugFile(0, P("b.rdt"), false), 0);
+    const auto& v = common.slots[0].views;
+    EXPECT_EQ(ReadNameField(v.channels[1].b + 32, 16, -1), "Second");
+    EXPECT_EQ(0, memcmp(v.channels[0].b, v.channels[1].b, 32));
+}
+
+TEST_F(ChannelsCliTest, FailuresExitOneAndWriteNothing) {
+    ASSERT_EQ(Cli("new MD380 " + P("md.rdt")).status, 0);
+    CliRun r = Cli("export-channels " + P("md.rdt") + " " + P("no/such/dir.csv"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Failed to export channels too .. "), std::string::npos);
+
+    std::ofstream(P("bad.csv")) << "\"not\",\"a\",\"channel file\"\n";
+    r = Cli("import-channels " + P("md.rdt") + " " + P("bad.csv") + " " + P("out.rdt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Failed to import channels from .. "), std::string::npos);
+    EXPECT_FALSE(fs::exists(P("out.rdt")));
+
+    // the MD380 blank has passwords: saving asks, and only --yes saves
+    ASSERT_EQ(Cli("export-channels " + P("md.rdt") + " " + P("md.csv")).status, 0);
+    r = Cli("import-channels " + P("md.rdt") + " " + P("md.csv") + " " + P("out.rdt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("passwords set"), std::string::npos);
+    EXPECT_FALSE(fs::exists(P("out.rdt")));
+    r = Cli("import-channels " + P("md.rdt") + " " + P("md.csv") + " " + P("out.rdt") + " --yes");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Imported 1 channels\n");
+    EXPECT_TRUE(fs::exists(P("out.rdt")));
+}
+
+} // namespace
