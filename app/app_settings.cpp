@@ -1,0 +1,62 @@
+#include "app_settings.h"
+#include <algorithm>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include "ini_file.h"
+
+namespace {
+QString FileKey(int slot) { return QStringLiteral("File%1").arg(slot); }
+}
+
+t_app_settings ReadSettingsFile(const QString& path, const t_app_settings& defaults) {
+    const CIniFile ini = CIniFile::Load(path);
+    t_app_settings s = defaults;
+    s.top = ini.Integer("MainForm", "Top", s.top);
+    s.left = ini.Integer("MainForm", "Left", s.left);
+    s.width = ini.Integer("MainForm", "Width", s.width);
+    s.height = ini.Integer("MainForm", "Height", s.height);
+    s.selected = std::clamp(ini.Integer("CodePlug", "Selected", s.selected), 0, 3);
+    for (int i = 0; i < 4; ++i) s.files[i] = ini.String("CodePlug", FileKey(i), s.files[i]);
+    s.codeplugPath = ini.String("FileDir", "CodeplugPath", s.codeplugPath);
+    s.firmwarePath = ini.String("FileDir", "FirmwarePath", s.firmwarePath);
+    const QString point = ini.String("Misc", "DecimapPoint", QString(QLatin1Char(s.decimalSign)));
+    if (!point.isEmpty() && (point[0] == QLatin1Char('.') || point[0] == QLatin1Char(',')))
+        s.decimalSign = point[0].toLatin1();
+    s.warningBeep = ini.Boolean("Misc", "WarningBeep", s.warningBeep);
+    s.style = ini.String("Misc", "Style", s.style);
+    s.tab = ini.Integer("Misc", "Tab", s.tab);
+    if (auto country = ini.Value("Contacts", "Country")) s.country = *country;
+    return s;
+}
+
+bool WriteSettingsFile(const QString& path, const t_app_settings& s) {
+    CIniFile ini;
+    ini.SetInteger("MainForm", "Top", s.top);
+    ini.SetInteger("MainForm", "Left", s.left);
+    ini.SetInteger("MainForm", "Width", s.width);
+    ini.SetInteger("MainForm", "Height", s.height);
+    ini.Set("Misc", "Style", s.style);
+    ini.SetInteger("CodePlug", "Selected", s.selected);
+    for (int i = 0; i < 4; ++i)
+        if (!s.files[i].isEmpty()) ini.Set("CodePlug", FileKey(i), s.files[i]);
+    ini.Set("FileDir", "CodeplugPath", s.codeplugPath);
+    ini.Set("FileDir", "FirmwarePath", s.firmwarePath);
+    ini.Set("Misc", "DecimapPoint", QString(QLatin1Char(s.decimalSign)));
+    ini.SetBoolean("Misc", "WarningBeep", s.warningBeep);
+    ini.SetInteger("Misc", "Tab", s.tab);
+    if (s.country) ini.Set("Contacts", "Country", *s.country);
+    return ini.Save(path);
+}
+
+QString DefaultSettingsPath() {
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    const QFileInfo folder(exe.absolutePath());
+    if (folder.isDir() && folder.isWritable()) {
+        const QString base = exe.suffix().isEmpty() ? exe.fileName() : exe.completeBaseName();
+        return exe.absoluteDir().filePath(base + QStringLiteral(".ini"));
+    }
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(config).filePath(QStringLiteral("quillmere/quillmere.ini"));
+}

@@ -1,0 +1,107 @@
+#include "ini_file.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+CIniFile CIniFile::Load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return Parse(QString::fromUtf8(file.readAll()));
+}
+
+CIniFile CIniFile::Parse(const QString& text) {
+    CIniFile ini;
+    Section* current = nullptr;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype end = line.indexOf(QLatin1Char(']'));
+            const QString name = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
+            current = ini.FindSection(name);
+            if (!current) {
+                ini.sections.push_back({name, {}});
+                current = &ini.sections.back();
+            }
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!current || eq <= 0) continue;
+        const QString key = line.left(eq).trimmed();
+        bool known = false;
+        for (const Entry& e : current->entries)
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0) known = true;
+        if (!known) current->entries.push_back({key, line.mid(eq + 1).trimmed()});
+    }
+    return ini;
+}
+
+CIniFile::Section* CIniFile::FindSection(const QString& name) {
+    for (Section& s : sections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+const CIniFile::Section* CIniFile::FindSection(const QString& name) const {
+    return const_cast<CIniFile*>(this)->FindSection(name);
+}
+
+std::optional<QString> CIniFile::Value(const QString& section, const QString& key) const {
+    if (const Section* s = FindSection(section))
+        for (const Entry& e : s->entries)
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0) return e.value;
+    return std::nullopt;
+}
+
+QString CIniFile::String(const QString& section, const QString& key, const QString& fallback) const {
+    return Value(section, key).value_or(fallback);
+}
+
+int CIniFile::Integer(const QString& section, const QString& key, int fallback) const {
+    const auto text = Value(section, key);
+    if (!text) return fallback;
+    bool ok = false;
+    const int value = text->toInt(&ok, 10);
+    return ok ? value : fallback;
+}
+
+bool CIniFile::Boolean(const QString& section, const QString& key, bool fallback) const {
+    return Integer(section, key, fallback ? 1 : 0) != 0;
+}
+
+void CIniFile::Set(const QString& section, const QString& key, const QString& value) {
+    // A value is one line: line breaks inside it would start new keys.
+    QString clean = value;
+    clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    Section* s = FindSection(section);
+    if (!s) {
+        sections.push_back({section, {}});
+        s = &sections.back();
+    }
+    for (Entry& e : s->entries)
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
+            e.value = clean;
+            return;
+        }
+    s->entries.push_back({key, clean});
+}
+
+QString CIniFile::Text() const {
+    QString out;
+    for (const Section& s : sections) {
+        if (!out.isEmpty()) out += QLatin1Char('\n');
+        out += QLatin1Char('[') + s.name + QLatin1String("]\n");
+        for (const Entry& e : s.entries) out += e.key + QLatin1Char('=') + e.value + QLatin1Char('\n');
+    }
+    return out;
+}
+
+bool CIniFile::Save(const QString& path) const {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(Text().toUtf8());
+    return file.commit();
+}

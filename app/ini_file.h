@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// A settings file of the INI kind that keeps its keys in the order they were
+// set. Sections and keys are matched without regard to case; the first of
+// repeated keys counts. Lines starting with ';' or '#' are comments.
+class CIniFile {
+public:
+    // Reads a file; a missing or unreadable file gives an empty one.
+    static CIniFile Load(const QString& path);
+    static CIniFile Parse(const QString& text);
+
+    std::optional<QString> Value(const QString& section, const QString& key) const;
+    QString String(const QString& section, const QString& key, const QString& fallback) const;
+    // Decimal integers; anything else gives the fallback.
+    int Integer(const QString& section, const QString& key, int fallback) const;
+    // Any non-zero integer is true.
+    bool Boolean(const QString& section, const QString& key, bool fallback) const;
+
+    // Appends (or replaces) a key; a new key goes to the end of its section,
+    // a new section to the end of the file.
+    void Set(const QString& section, const QString& key, const QString& value);
+    void SetInteger(const QString& section, const QString& key, int value) { Set(section, key, QString::number(value)); }
+    void SetBoolean(const QString& section, const QString& key, bool value) { Set(section, key, value ? "1" : "0"); }
+
+    QString Text() const;
+    // Writes the whole file through a temporary file in the same folder, so a
+    // failed write leaves the old file intact. Returns false on failure.
+    bool Save(const QString& path) const;
+
+private:
+    struct Entry { QString key, value; };
+    struct Section { QString name; std::vector<Entry> entries; };
+    Section* FindSection(const QString& name);
+    const Section* FindSection(const QString& name) const;
+    std::vector<Section> sections;
+};

@@ -1,0 +1,33 @@
+// Quillmere: editor for the codeplugs of TYT DMR radios.
+#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
+#include <exception>
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include "app_settings.h"
+#include "gui_user_interface.h"
+#include "main_form.h"
+#include "theme_manager.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmere/quillmere.png")));
+    ThemeManager::InitialiseDefaultTheme();
+
+    try {
+        TGuiUserInterface ui;
+        CCommon common(&ui);
+        if (common.programDirectory.empty())
+            common.programDirectory = QCoreApplication::applicationDirPath().toStdString();
+        TMainForm form(common, ui, DefaultSettingsPath());
+        form.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationTitle), QStringLiteral("Unexpected error."));
+    }
+    return 1;
+}

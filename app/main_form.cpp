@@ -1,0 +1,566 @@
+#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
+#include "main_form.h"
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include "app_settings.h"
+#include "build_info.h"
+#include "editors/common/editor_page.h"
+#include "gui_user_interface.h"
+#include "radio_model_form.h"
+#include "settings_form.h"
+#include "theme_manager.h"
+#include "window_placement.h"
+
+namespace {
+constexpr int kHintDuration = 20000;
+const char* const kUnsavedQuestion = "Unsaved code plug. \n\nDiscard it ? ";
+const char* const kFileFilter = "*.rdt (*.rdt);;*.* (*)";
+
+QString FromSlotName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+std::string ToSlotName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+char SystemDecimalSign() {
+    const QString point = QLocale::system().decimalPoint();
+    return point == QStringLiteral(",") ? ',' : '.';
+}
+
+bool CtrlAltHeld() {
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    return (mods & Qt::ControlModifier) && (mods & Qt::AltModifier);
+}
+} // namespace
+
+TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& settingsPath, QWidget* parent)
+    : QMainWindow(parent), common(common), ui(ui), settingsPath(settingsPath) {
+    setObjectName(QStringLiteral("MainForm"));
+    applicationTitle = ui.ApplicationTitle();
+    ui.SetParentWindow(this);
+    setMinimumSize(970, 530);
+    resize(1180, 720);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+
+    CreateToolBar();
+    CreateSettingsMenu();
+    CreateTabs();
+    CreateShortcuts();
+    MainPageControl->hide();
+
+    common.decimalSign = SystemDecimalSign();
+    ui.warningBeepOn = true;
+    codeplugFolder = firmwareFolder = QCoreApplication::applicationDirPath();
+
+    radioModelForm = new TRadioModelForm(this);
+    settingsForm = new TSettingsForm(common, ui, this);
+    connect(settingsForm, &TSettingsForm::SettingsChanged, this, &TMainForm::SettingsChanged, Qt::QueuedConnection);
+
+    ReadSettings();
+    UpdateCaption();
+    QTimer::singleShot(0, this, &TMainForm::StartUp);
+}
+
+TMainForm::~TMainForm() {
+    ui.SetParentWindow(nullptr);
+}
+
+// ---------------------------------------------------------------- building
+
+void TMainForm::CreateToolBar() {
+    toolBar = new QToolBar(QStringLiteral("Codeplug"), this);
+    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->toggleViewAction()->setVisible(false);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    toolBar->installEventFilter(this);
+    connect(toolBar, &QToolBar::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowSettingsMenu(toolBar->mapToGlobal(pos)); });
+    addToolBar(Qt::TopToolBarArea, toolBar);
+
+    auto button = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(toolBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setToolTipDuration(kHintDuration);
+        if (icon != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        toolBar->addWidget(b);
+        return b;
+    };
+
+    NewToolButton = button("NewToolButton", "&New", "Create a new codeplug", QStyle::SP_FileIcon);
+    newMenu = new QMenu(NewToolButton);
+    newMenu->setObjectName(QStringLiteral("NewMenu"));
+    const std::array<const char*, 7> models = {"MD380", "MD390", "UV380", "UV390", "MD9600", "MD2017", "DM-1701"};
+    for (int i = 0; i < int(models.size()); ++i)
+        newMenu->addAction(QString::fromLatin1(models[size_t(i)]), this, [this, i] { NewCodeplugClicked(i + 1); });
+    newMenu->addSeparator();
+    newMenu->addAction(QStringLiteral("Cancel"));
+    NewToolButton->setMenu(newMenu);
+    NewToolButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(NewToolButton, &QToolButton::clicked, this, [this] { NewCodeplugClicked(-1); });
+
+    OpenToolButton = button("OpenToolButton", "&Open", "Open a codeplug file", QStyle::SP_DialogOpenButton);
+    connect(OpenToolButton, &QToolButton::clicked, this, &TMainForm::OpenCodeplug);
+    ReloadToolButton = button("ReloadToolButton", "&Reload", "Reload a codeplug file", QStyle::SP_BrowserReload);
+    connect(ReloadToolButton, &QToolButton::clicked, this, &TMainForm::ReloadCodeplug);
+    SaveToolButton = button("SaveToolButton", "&Save", "Save too codeplug file", QStyle::SP_DialogSaveButton);
+    connect(SaveToolButton, &QToolButton::clicked, this, &TMainForm::SaveCodeplug);
+    SaveAsToolButton = button("SaveAsToolButton", "Save &As", "Save too a different codeplug file",
+                              QStyle::SP_DriveFDIcon);
+    connect(SaveAsToolButton, &QToolButton::clicked, this, &TMainForm::SaveCodeplugAs);
+    CloseToolButton = button("CloseToolButton", "&Close", "Close codeplug", QStyle::SP_DialogCloseButton);
+    connect(CloseToolButton, &QToolButton::clicked, this, &TMainForm::CloseCodeplugClicked);
+
+    toolBar->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        QToolButton* b = button(QStringLiteral("Codeplug%1ToolButton").arg(i + 1).toLatin1().constData(),
+                                QString::number(i + 1), QString(), QStyle::SP_CustomBase);
+        b->setCheckable(true);
+        b->setAutoExclusive(false);   // SelectSlot sets all four states itself
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setMinimumWidth(32);
+        connect(b, &QToolButton::clicked, this, [this, i] { SelectSlot(i); });
+        slotButtons[size_t(i)] = b;
+    }
+    toolBar->addSeparator();
+
+    RadioToolButton = button("RadioToolButton", "Rad&io", "Read/Write directly from/to the radio ",
+                             QStyle::SP_DriveNetIcon);
+    connect(RadioToolButton, &QToolButton::clicked, this, &TMainForm::RadioButtonClicked);
+    SettingsToolButton = button("SettingsToolButton", "Settings", "Program settings ",
+                                QStyle::SP_FileDialogDetailedView);
+    connect(SettingsToolButton, &QToolButton::clicked, this, [this] { settingsForm->ShowSettingsWindow(true); });
+
+    auto* spacer = new QWidget(toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolBar->addWidget(spacer);
+    ExitToolButton = button("ExitToolButton", "E&xit", "Exit the program", QStyle::SP_DialogCancelButton);
+    connect(ExitToolButton, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void TMainForm::CreateSettingsMenu() {
+    settingsMenu = new QMenu(this);
+    settingsMenu->setObjectName(QStringLiteral("SettingsMenu"));
+    auto* group = new QActionGroup(settingsMenu);
+    fullStopAction = settingsMenu->addAction(QStringLiteral("Show decimal sign as a Full Stop 0.00"));
+    commaAction = settingsMenu->addAction(QStringLiteral("Show decimal sign as a Comma 0,00"));
+    for (QAction* a : {fullStopAction, commaAction}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    settingsMenu->addSeparator();
+    warningBeepAction = settingsMenu->addAction(QStringLiteral("Warning beep"));
+    warningBeepAction->setCheckable(true);
+    settingsMenu->addSeparator();
+    QAction* windowAction = settingsMenu->addAction(QStringLiteral("Settings window"));
+    settingsMenu->addSeparator();
+    QAction* cancelAction = settingsMenu->addAction(QStringLiteral("Cancel"));
+
+    connect(settingsMenu, &QMenu::aboutToShow, this, [this] {
+        fullStopAction->setChecked(common.decimalSign == '.');
+        commaAction->setChecked(common.decimalSign != '.');
+        warningBeepAction->setChecked(ui.warningBeepOn);
+    });
+    connect(fullStopAction, &QAction::triggered, this, [this] { SetDecimalSign('.'); });
+    connect(commaAction, &QAction::triggered, this, [this] { SetDecimalSign(','); });
+    connect(warningBeepAction, &QAction::triggered, this, &TMainForm::ToggleWarningBeep);
+    connect(windowAction, &QAction::triggered, this, [this] { settingsForm->ShowSettingsWindow(true); });
+    connect(cancelAction, &QAction::triggered, this, &TMainForm::WriteSettings);
+
+    SettingsToolButton->setMenu(settingsMenu);
+    SettingsToolButton->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void TMainForm::CreateTabs() {
+    MainPageControl = new QTabWidget(this);
+    MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
+    MainPageControl->setDocumentMode(true);
+    MainPageControl->setUsesScrollButtons(true);
+    MainPageControl->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MainPageControl, &QTabWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowSettingsMenu(MainPageControl->mapToGlobal(pos)); });
+    for (int i = 0; i < TAB_COUNT; ++i) {
+        auto* sheet = new QWidget(MainPageControl);
+        QString caption = EditorTabCaption(i);
+        sheet->setObjectName(QString(caption).remove(QLatin1Char(' ')) + QStringLiteral("TabSheet"));
+        auto* layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        MainPageControl->addTab(sheet, caption);
+        tabSheets[size_t(i)] = sheet;
+    }
+    connect(MainPageControl, &QTabWidget::currentChanged, this, &TMainForm::PageChanged);
+    setCentralWidget(MainPageControl);
+}
+
+void TMainForm::CreateShortcuts() {
+    // Desktop shortcuts for the document commands; they act like the buttons,
+    // so a disabled command stays unavailable.
+    auto bind = [this](const QKeySequence& keys, QToolButton* button) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [button] {
+            if (button->isEnabled()) button->click();
+        });
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_N), NewToolButton);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_O), OpenToolButton);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_S), SaveToolButton);
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), SaveAsToolButton);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_W), CloseToolButton);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Q), ExitToolButton);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TMainForm::StartUp() {
+    if (startedUp) return;
+    UpdateCaption();
+    repaint();
+
+    // Remembered files load silently: a missing one leaves its slot empty
+    // but keeps the name, so it is remembered again.
+    const bool ctrlAlt = CtrlAltHeld();
+    for (int i = 0; i < CCommon::kSlotCount; ++i) {
+        const std::string name = common.Slot(i)->fileName;
+        if (!name.empty()) common.LoadCodeplugFile(i, name, false, ctrlAlt);
+    }
+
+    UpdateCaption();
+    t_app_settings startDefaults;
+    startDefaults.tab = -1;
+    const t_app_settings remembered = ReadSettingsFile(settingsPath, startDefaults);
+    if (remembered.tab >= 0 && remembered.tab < TAB_COUNT) MainPageControl->setCurrentIndex(remembered.tab);
+
+    const c_codeplug& current = common.Current();
+    MainPageControl->setVisible(!current.Empty() && current.model != 0);
+
+    for (int i = 0; i < TAB_COUNT; ++i) {
+        QWidget* sheet = tabSheets[size_t(i)];
+        TEditorPage* editor = CreateEditorPage(i, common, sheet);
+        sheet->layout()->addWidget(editor);
+        editors[size_t(i)] = editor;
+    }
+    startedUp = true;
+
+    SelectSlot(common.currentSlot);
+
+    TEditorPage* contacts = editors[TAB_CONTACTS];
+    rememberedCountry = remembered.country;
+    if (remembered.country) contacts->SetCountryFilter(*remembered.country);
+    for (int tab : {TAB_CONTACTS, TAB_REPEATERS}) {
+        QPointer<TEditorPage> page = editors[size_t(tab)];
+        QTimer::singleShot(0, this, [page] {
+            if (page) page->StartUpLoad();
+        });
+    }
+}
+
+TEditorPage* TMainForm::Editor(int tabIndex) const {
+    return tabIndex >= 0 && tabIndex < TAB_COUNT ? editors[size_t(tabIndex)] : nullptr;
+}
+
+// ---------------------------------------------------------------- display
+
+void TMainForm::UpdateCaption() {
+    const t_build_info build = BuildInfo();
+    const QString sign = QString(QLatin1Char(common.decimalSign));
+    QString caption = applicationTitle +
+                      QStringLiteral(" v%1%2%3%2%4 by Tobrin   compiled %5 %6  ")
+                          .arg(build.major)
+                          .arg(sign)
+                          .arg(build.minor)
+                          .arg(build.release)
+                          .arg(build.date, build.time);
+    const std::string& name = common.Current().fileName;
+    caption += name.empty() ? QStringLiteral(" ") : QStringLiteral("   ") + FromSlotName(name) + QStringLiteral(" ");
+    setWindowTitle(caption);
+}
+
+void TMainForm::RefreshAll() {
+    const c_codeplug& current = common.Current();
+    const bool loaded = !current.Empty();
+    MainPageControl->setVisible(loaded && current.model != 0);
+    UpdateCaption();
+    RadioToolButton->setEnabled(current.model == MODEL_MD380 || current.model == MODEL_MD390);
+    for (QToolButton* b : {SaveToolButton, SaveAsToolButton, ReloadToolButton, CloseToolButton}) b->setEnabled(loaded);
+    for (int i = 0; i < CCommon::kSlotCount; ++i)
+        slotButtons[size_t(i)]->setToolTip(FromSlotName(common.Slot(i)->fileName));
+    if (current.model == MODEL_MD380 || current.model == MODEL_MD390 || current.model == MODEL_TP660)
+        MainPageControl->setTabVisible(TAB_VFO, false);
+    else if (current.model != MODEL_NONE)
+        MainPageControl->setTabVisible(TAB_VFO, true);
+    for (TEditorPage* editor : editors)
+        if (editor) editor->ReloadFromSlot();
+    PageChanged();
+}
+
+void TMainForm::PageChanged() {
+    if (!startedUp) return;
+    const int index = MainPageControl->currentIndex();
+    TEditorPage* editor = Editor(index);
+    if (!editor) return;
+    MainPageControl->setUpdatesEnabled(false);
+    editor->ShowPage();
+    MainPageControl->setUpdatesEnabled(true);
+}
+
+void TMainForm::SelectSlot(int index) {
+    if (index < 0 || index >= CCommon::kSlotCount) return;
+    for (int i = 0; i < CCommon::kSlotCount; ++i) slotButtons[size_t(i)]->setChecked(i == index);
+    common.currentSlot = index;
+    RefreshAll();
+}
+
+// ---------------------------------------------------------------- document commands
+
+bool TMainForm::AskDiscard(const QString& text) {
+    ui.WarningBeep();
+    return ui.AskYesNo(text.toStdString(), MsgIcon::Question);
+}
+
+void TMainForm::ConfigureFileDialog(QFileDialog& dialog) const {
+    dialog.setNameFilters(QString::fromLatin1(kFileFilter).split(QStringLiteral(";;")));
+    dialog.setDefaultSuffix(QStringLiteral("rdt"));
+    if (!codeplugFolder.isEmpty()) dialog.setDirectory(codeplugFolder);
+}
+
+void TMainForm::OpenCodeplug() {
+    const int slot = common.currentSlot;
+    if (common.IsModified(slot) && !AskDiscard(QString::fromLatin1(kUnsavedQuestion))) return;
+
+    QFileDialog dialog(this, QStringLiteral("Open a codeplug file"));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    ConfigureFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().first();
+    codeplugFolder = QFileInfo(file).absolutePath();
+
+    if (common.LoadCodeplugFile(slot, ToSlotName(file), true, CtrlAltHeld()) >= 0) {
+        MainPageControl->setCurrentIndex(TAB_BASIC);
+        RefreshAll();
+    }
+}
+
+void TMainForm::ReloadCodeplug() {
+    const int slot = common.currentSlot;
+    if (common.IsModified(slot) && !AskDiscard(QString::fromLatin1(kUnsavedQuestion))) return;
+    const std::string name = common.Current().fileName;
+    if (common.LoadCodeplugFile(slot, name, true, CtrlAltHeld()) >= 0) RefreshAll();
+}
+
+void TMainForm::SaveCodeplug() {
+    const c_codeplug& current = common.Current();
+    if (current.Empty()) {
+        ui.ShowMessage("No codeplug to save", MsgIcon::Error);
+        return;
+    }
+    if (current.fileName.empty()) {
+        ui.ShowMessage("No codeplug filename\r\n\nTry 'Save as'", MsgIcon::Error);
+        return;
+    }
+    const std::string name = current.fileName;
+    if (common.SaveCodeplugFile(common.currentSlot, name) >= 0) UpdateCaption();
+}
+
+QString TMainForm::WithRdtExtension(const QString& name) {
+    if (name.endsWith(QStringLiteral(".rdt"), Qt::CaseInsensitive)) return name;
+    return name + QStringLiteral(".rdt");
+}
+
+void TMainForm::SaveCodeplugAs() {
+    const int slot = common.currentSlot;
+    if (common.Current().Empty()) {
+        ui.ShowMessage("No codeplug to save", MsgIcon::Error);
+        return;
+    }
+    QFileDialog dialog(this, QStringLiteral("Save the codeplug as"));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    ConfigureFileDialog(dialog);
+    const QString currentName = FromSlotName(common.Current().fileName);
+    if (!currentName.isEmpty()) dialog.selectFile(currentName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString chosen = dialog.selectedFiles().first();
+    codeplugFolder = QFileInfo(chosen).absolutePath();
+
+    const QString name = WithRdtExtension(chosen);
+    if (common.SaveCodeplugFile(slot, ToSlotName(name)) >= 0) {
+        common.Slot(slot)->fileName = ToSlotName(name);
+        slotButtons[size_t(slot)]->setToolTip(name);
+        UpdateCaption();
+    }
+}
+
+void TMainForm::NewCodeplugClicked(int model) {
+    // Where the pointer is now: the chooser opens there.
+    QPoint position = QCursor::pos();
+    if (!QGuiApplication::screenAt(position)) position = frameGeometry().topLeft() + QPoint(20, 20);
+    const bool created = common.NewCodeplug(model, [this, position]() -> int32_t {
+        return radioModelForm->Choose(position);
+    });
+    if (created) {
+        MainPageControl->setTabVisible(TAB_GPS, true);
+        MainPageControl->setCurrentIndex(TAB_BASIC);
+        RefreshAll();
+    }
+}
+
+void TMainForm::CloseCodeplugClicked() {
+    if (!common.CloseCodeplug()) return;
+    WriteSettings();
+    RefreshAll();
+}
+
+void TMainForm::RadioButtonClicked() {
+    // The programming window plugs in here: hand it the firmware folder, open
+    // it for the current slot, take the folder back afterwards.
+}
+
+void TMainForm::SlotFilledFromRadio(int slot) {
+    if (slot == common.currentSlot) RefreshAll();
+}
+
+// ---------------------------------------------------------------- preferences
+
+void TMainForm::SetDecimalSign(char sign) {
+    common.decimalSign = sign;
+    UpdateCaption();
+    for (TEditorPage* editor : editors)
+        if (editor) editor->DecimalSignChanged();
+    settingsForm->ShowSettingsWindow(false);
+    WriteSettings();
+}
+
+void TMainForm::ToggleWarningBeep() {
+    ui.warningBeepOn = !ui.warningBeepOn;
+    if (ui.warningBeepOn) ui.Beep(440, 100);
+    settingsForm->ShowSettingsWindow(false);
+    WriteSettings();
+}
+
+void TMainForm::SettingsChanged() {
+    UpdateCaption();
+    for (TEditorPage* editor : editors)
+        if (editor) editor->DecimalSignChanged();
+    WriteSettings();
+}
+
+void TMainForm::ShowSettingsMenu(const QPoint& globalPos) { settingsMenu->popup(globalPos); }
+
+void TMainForm::ReadSettings() {
+    t_app_settings defaults;
+    const QRect frame = frameGeometry();
+    defaults.top = frame.top();
+    defaults.left = frame.left();
+    defaults.width = width();
+    defaults.height = height();
+    defaults.style = ThemeManager::ActiveThemeName();
+    defaults.selected = common.currentSlot;
+    for (int i = 0; i < 4; ++i) defaults.files[size_t(i)] = FromSlotName(common.Slot(i)->fileName);
+    defaults.codeplugPath = codeplugFolder;
+    defaults.firmwarePath = firmwareFolder;
+    defaults.decimalSign = common.decimalSign;
+    defaults.warningBeep = ui.warningBeepOn;
+
+    const t_app_settings s = ReadSettingsFile(settingsPath, defaults);
+    resize(s.width, s.height);
+    move(s.left, s.top);
+    KeepWidgetOnScreen(this);
+    common.currentSlot = s.selected;
+    for (int i = 0; i < 4; ++i) common.Slot(i)->fileName = ToSlotName(s.files[size_t(i)]);
+    codeplugFolder = s.codeplugPath;
+    firmwareFolder = s.firmwarePath;
+    common.decimalSign = s.decimalSign;
+    ui.warningBeepOn = s.warningBeep;
+    if (s.style != ThemeManager::ActiveThemeName()) ThemeManager::ApplyTheme(s.style);
+}
+
+void TMainForm::WriteSettings() {
+    t_app_settings s;
+    const QRect frame = isMaximized() || isFullScreen() ? normalGeometry() : frameGeometry();
+    const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
+    s.top = frame.top();
+    s.left = frame.left();
+    s.width = size.width();
+    s.height = size.height();
+    s.style = ThemeManager::ActiveThemeName();
+    s.selected = common.currentSlot;
+    for (int i = 0; i < 4; ++i) s.files[size_t(i)] = FromSlotName(common.Slot(i)->fileName);
+    s.codeplugPath = codeplugFolder;
+    s.firmwarePath = firmwareFolder;
+    s.decimalSign = common.decimalSign;
+    s.warningBeep = ui.warningBeepOn;
+    s.tab = MainPageControl->currentIndex();
+    if (TEditorPage* contacts = editors[TAB_CONTACTS]) {
+        // Until the contacts editor keeps a filter, the remembered one is kept.
+        s.country = contacts->CountryFilter();
+        if (!s.country) s.country = rememberedCountry;
+    }
+    WriteSettingsFile(settingsPath, s);   // failures are not reported
+}
+
+// ---------------------------------------------------------------- window events
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    WriteSettings();
+    if (radioTransferInProgress && radioTransferInProgress()) {
+        ui.ShowMessage("Currently busy reading/writing with the radio. ", MsgIcon::Information);
+        event->ignore();
+        return;
+    }
+    for (int i = 0; i < CCommon::kSlotCount; ++i) {
+        if (!common.IsModified(i)) continue;
+        if (!AskDiscard(QStringLiteral("Unsaved code plug %1. \n\nDiscard it ? ").arg(i + 1))) {
+            event->ignore();
+            return;
+        }
+    }
+    settingsForm->hide();
+    event->accept();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (isVisible()) QTimer::singleShot(0, this, [this] { KeepWidgetOnScreen(this); });
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == toolBar && event->type() == QEvent::MouseButtonDblClick) {
+        settingsForm->ShowSettingsWindow(true);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,115 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <optional>
+#include <QMainWindow>
+#include "editor_factory.h"
+
+class CCommon;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TEditorPage;
+class TGuiUserInterface;
+class TRadioModelForm;
+class TSettingsForm;
+
+// The application window: the document commands on the current slot, the
+// four slot buttons, one editor per tab, and the program's settings.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // settingsPath: the settings file to read and write (DefaultSettingsPath()
+    // for the program; tests give their own).
+    TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& settingsPath, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void UpdateCaption();
+    void RefreshAll();
+    void SelectSlot(int index);
+    void OpenCodeplug();
+    void ReloadCodeplug();
+    void SaveCodeplug();
+    void SaveCodeplugAs();
+    void NewCodeplugClicked(int model);
+    void CloseCodeplugClicked();
+    // Opens or closes the programming window for the current slot.
+    void RadioButtonClicked();
+
+    void ReadSettings();
+    void WriteSettings();
+
+    // The answer to the settings window's change notice.
+    void SettingsChanged();
+    // A radio read filled a slot: the editors must not show the replaced image.
+    void SlotFilledFromRadio(int slot);
+
+    // Asked before the window closes; true while a radio transfer runs.
+    std::function<bool()> radioTransferInProgress;
+
+    bool StartedUp() const { return startedUp; }
+    TEditorPage* Editor(int tabIndex) const;
+    TSettingsForm* SettingsForm() const { return settingsForm; }
+    TRadioModelForm* RadioModelForm() const { return radioModelForm; }
+    const QString& SettingsPath() const { return settingsPath; }
+    const QString& CodeplugFolder() const { return codeplugFolder; }
+    const QString& FirmwareFolder() const { return firmwareFolder; }
+    void SetFirmwareFolder(const QString& folder) { firmwareFolder = folder; }
+
+    // The name rule of Save As: ".rdt" is appended unless the name ends in it
+    // (in any case).
+    static QString WithRdtExtension(const QString& name);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void StartUp();
+    void CreateToolBar();
+    void CreateSettingsMenu();
+    void CreateTabs();
+    void CreateShortcuts();
+    void PageChanged();
+    bool AskDiscard(const QString& text);
+    void SetDecimalSign(char sign);
+    void ToggleWarningBeep();
+    void ShowSettingsMenu(const QPoint& globalPos);
+    void ConfigureFileDialog(class QFileDialog& dialog) const;
+
+    CCommon& common;
+    TGuiUserInterface& ui;
+    QString settingsPath;
+    QString applicationTitle;
+    QString codeplugFolder;
+    QString firmwareFolder;
+    std::optional<QString> rememberedCountry;
+    bool startedUp = false;
+
+    QToolBar* toolBar = nullptr;
+    QToolButton* NewToolButton = nullptr;
+    QToolButton* OpenToolButton = nullptr;
+    QToolButton* ReloadToolButton = nullptr;
+    QToolButton* SaveToolButton = nullptr;
+    QToolButton* SaveAsToolButton = nullptr;
+    QToolButton* CloseToolButton = nullptr;
+    std::array<QToolButton*, 4> slotButtons{};
+    QToolButton* RadioToolButton = nullptr;
+    QToolButton* SettingsToolButton = nullptr;
+    QToolButton* ExitToolButton = nullptr;
+    QMenu* newMenu = nullptr;
+    QMenu* settingsMenu = nullptr;
+    QAction* fullStopAction = nullptr;
+    QAction* commaAction = nullptr;
+    QAction* warningBeepAction = nullptr;
+    QTabWidget* MainPageControl = nullptr;
+    std::array<QWidget*, TAB_COUNT> tabSheets{};
+    std::array<TEditorPage*, TAB_COUNT> editors{};
+    TRadioModelForm* radioModelForm = nullptr;
+    TSettingsForm* settingsForm = nullptr;
+};

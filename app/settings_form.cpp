@@ -1,0 +1,115 @@
+#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
+#include "settings_form.h"
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+#include "gui_user_interface.h"
+#include "theme_manager.h"
+#include "window_placement.h"
+
+namespace {
+QString BeepStateText(bool on) { return on ? QStringLiteral("On") : QStringLiteral("Off"); }
+QString PointStateText(bool comma) { return comma ? QStringLiteral("Comma") : QStringLiteral("Full stop"); }
+}
+
+TSettingsForm::TSettingsForm(CCommon& common, TGuiUserInterface& ui, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), common(common), ui(ui) {
+    setObjectName(QStringLiteral("SettingsForm"));
+    setWindowTitle(QStringLiteral("Settings"));
+    setFixedWidth(476);
+    setMinimumHeight(200);
+    setMaximumHeight(1000);
+    resize(476, 320);
+
+    GUIStyleListBox = new QListWidget(this);
+    GUIStyleListBox->setObjectName(QStringLiteral("GUIStyleListBox"));
+    GUIStyleListBox->addItems(ThemeManager::ThemeNames());
+    WarningBeepToggleSwitch = new QCheckBox(this);
+    WarningBeepToggleSwitch->setObjectName(QStringLiteral("WarningBeepToggleSwitch"));
+    DPToggleSwitch = new QCheckBox(this);
+    DPToggleSwitch->setObjectName(QStringLiteral("DPToggleSwitch"));
+    CloseBitBtn = new QPushButton(QStringLiteral("Close"), this);
+    CloseBitBtn->setObjectName(QStringLiteral("CloseBitBtn"));
+    CloseBitBtn->setToolTip(QStringLiteral("Close this window"));
+    CloseBitBtn->setAutoDefault(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("GUI style "), GUIStyleListBox);
+    form->addRow(QStringLiteral("Warning beep "), WarningBeepToggleSwitch);
+    form->addRow(QStringLiteral("Preferred decimal point "), DPToggleSwitch);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CloseBitBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form, 1);
+    layout->addLayout(buttons);
+
+    connect(GUIStyleListBox, &QListWidget::itemClicked, this, &TSettingsForm::ThemeChosen);
+    connect(WarningBeepToggleSwitch, &QCheckBox::toggled, this, &TSettingsForm::WarningBeepToggled);
+    connect(DPToggleSwitch, &QCheckBox::toggled, this, &TSettingsForm::DecimalPointToggled);
+    connect(CloseBitBtn, &QPushButton::clicked, this, &TSettingsForm::CloseClicked);
+    UpdateControls();
+}
+
+void TSettingsForm::ShowSettingsWindow(bool show) {
+    UpdateControls();
+    if (show) {
+        this->show();
+        raise();
+        activateWindow();
+    }
+}
+
+void TSettingsForm::UpdateControls() {
+    const QSignalBlocker b1(GUIStyleListBox), b2(WarningBeepToggleSwitch), b3(DPToggleSwitch);
+    const auto found = GUIStyleListBox->findItems(ThemeManager::ActiveThemeName(), Qt::MatchFixedString);
+    if (!found.isEmpty()) GUIStyleListBox->setCurrentItem(found.first());
+    WarningBeepToggleSwitch->setChecked(ui.warningBeepOn);
+    WarningBeepToggleSwitch->setText(BeepStateText(ui.warningBeepOn));
+    const bool comma = common.decimalSign != '.';
+    DPToggleSwitch->setChecked(comma);
+    DPToggleSwitch->setText(PointStateText(comma));
+}
+
+void TSettingsForm::showEvent(QShowEvent* event) {
+    UpdateControls();
+    QDialog::showEvent(event);
+}
+
+void TSettingsForm::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    QTimer::singleShot(0, this, [this] { KeepWidgetOnScreen(this); });
+}
+
+void TSettingsForm::ThemeChosen(QListWidgetItem* item) {
+    if (!item) return;
+    if (!ThemeManager::ApplyTheme(item->text()))
+        QMessageBox::critical(this, ui.ApplicationTitle(),
+                              QStringLiteral("The GUI style \"%1\" cannot be applied.").arg(item->text()));
+    emit SettingsChanged();
+}
+
+void TSettingsForm::WarningBeepToggled(bool on) {
+    ui.warningBeepOn = on;
+    WarningBeepToggleSwitch->setText(BeepStateText(on));
+    if (on) ui.Beep(440, 100);
+    emit SettingsChanged();
+}
+
+void TSettingsForm::DecimalPointToggled(bool comma) {
+    common.decimalSign = comma ? ',' : '.';
+    DPToggleSwitch->setText(PointStateText(comma));
+    emit SettingsChanged();
+}
+
+void TSettingsForm::CloseClicked() {
+    hide();
+    emit SettingsChanged();
+}

@@ -1,0 +1,88 @@
+#include "theme_manager.h"
+#include <QApplication>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+QString activeTheme;
+
+// Every look shows hints after 100 ms.
+class TQuillmereStyle : public QProxyStyle {
+public:
+    explicit TQuillmereStyle(const QString& key) : QProxyStyle(key) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return 100;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QPalette DarkPalette() {
+    QPalette p;
+    const QColor window(45, 45, 48), base(30, 30, 30), text(220, 220, 220), disabled(127, 127, 127);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabled);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(86, 156, 214));
+    p.setColor(QPalette::Highlight, QColor(38, 79, 120));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(70, 70, 74));
+    p.setColor(QPalette::Midlight, QColor(60, 60, 64));
+    p.setColor(QPalette::Mid, QColor(40, 40, 42));
+    p.setColor(QPalette::Dark, QColor(25, 25, 26));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+// The factory key for a theme name, matched without regard to case.
+QString StyleKey(const QString& name) {
+    for (const QString& key : QStyleFactory::keys())
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return key;
+    return {};
+}
+} // namespace
+
+namespace ThemeManager {
+
+QStringList ThemeNames() {
+    QStringList names = QStyleFactory::keys();
+    if (!StyleKey(QStringLiteral("Fusion")).isEmpty()) names << kDarkTheme;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QString ActiveThemeName() { return activeTheme; }
+
+bool ApplyTheme(const QString& name) {
+    const bool dark = name.compare(kDarkTheme, Qt::CaseInsensitive) == 0;
+    const QString key = StyleKey(dark ? QStringLiteral("Fusion") : name);
+    if (key.isEmpty()) return false;
+    auto* style = new TQuillmereStyle(key);
+    QApplication::setStyle(style);   // the application takes ownership
+    QApplication::setPalette(dark ? DarkPalette() : style->standardPalette());
+    activeTheme = dark ? kDarkTheme : key;
+    return true;
+}
+
+void InitialiseDefaultTheme() {
+    const QString current = QApplication::style() ? QApplication::style()->name() : QString();
+    QString key = StyleKey(current);
+    if (key.isEmpty() && !QStyleFactory::keys().isEmpty()) key = QStyleFactory::keys().first();
+    if (key.isEmpty()) return;
+    QApplication::setStyle(new TQuillmereStyle(key));
+    activeTheme = key;
+}
+
+} // namespace ThemeManager

@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <QString>
+#include <QWidget>
+
+class CCommon;
+
+// One editor inside a tab of the main window. An editor is a view over the
+// current slot's image: it re-reads the image whenever the main window asks
+// and never keeps a pointer into it across those calls.
+class TEditorPage : public QWidget {
+    Q_OBJECT
+public:
+    TEditorPage(CCommon& common, QWidget* parent = nullptr);
+
+    // The current slot's image was replaced, or another slot selected.
+    virtual void ReloadFromSlot() = 0;
+    // Its tab became active (default: ReloadFromSlot()).
+    virtual void ShowPage();
+    // The decimal sign changed: redraw frequencies.
+    virtual void DecimalSignChanged() {}
+
+    // Runs once after the main window's start-up, from the event loop: the
+    // contacts and repeaters editors load their local list files here.
+    virtual void StartUpLoad() {}
+    // The country filter remembered in the settings file (contacts editor
+    // only; other pages have none).
+    virtual std::optional<QString> CountryFilter() const { return std::nullopt; }
+    virtual void SetCountryFilter(const QString& country) {}
+
+protected:
+    CCommon& common;
+};

@@ -1,0 +1,575 @@
+// The main window and the settings window driven like a user would: tool
+// buttons, menus, the real message boxes and file dialogs, and the settings
+// file they read and write.
+#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
+#include <functional>
+#include <memory>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include "app/gui_user_interface.h"
+#include "app/ini_file.h"
+#include "app/main_form.h"
+#include "app/radio_model_form.h"
+#include "app/settings_form.h"
+#include "app/theme_manager.h"
+
+namespace {
+
+// The GUI interface with its beeps counted instead of played.
+class TCountingUi : public TGuiUserInterface {
+public:
+    void Beep(int hertz, int milliseconds) override { beeps.push_back({hertz, milliseconds}); }
+    std::vector<std::pair<int, int>> beeps;
+};
+
+struct SeenBox {
+    QString title, text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButton defaultButton;
+    size_t beepsBefore;
+};
+
+// Answers the modal windows the program opens, in order, and records every
+// message box it saw. An unplanned window is recorded and dismissed.
+class ModalDriver : public QObject {
+public:
+    explicit ModalDriver(TCountingUi& ui) : ui(ui) {
+        connect(&timer, &QTimer::timeout, this, &ModalDriver::Poll);
+        timer.start(5);
+    }
+    void Answer(QMessageBox::StandardButton button) {
+        plan.push_back([button](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->button(button)) box->button(button)->click();
+            else w->close();
+        });
+    }
+    void ChooseFile(const QString& path) {
+        plan.push_back([path](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            dialog->setDirectory(QFileInfo(path).absolutePath());
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->setText(QFileInfo(path).fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+    void ChooseModel(int index, bool ok = true) {
+        plan.push_back([index, ok](QWidget* w) {
+            auto* combo = w->findChild<QComboBox*>("RadioModelComboBox");
+            if (!combo) {
+                w->close();
+                return;
+            }
+            combo->setCurrentIndex(index);
+            w->findChild<QPushButton*>(ok ? "OKButton" : "CancelButton")->click();
+        });
+    }
+    bool Done() const { return plan.empty(); }
+
+    std::vector<SeenBox> boxes;
+    QStringList unexpected;
+
+private:
+    void Poll() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->property("answered").toBool()) return;
+        w->setProperty("answered", true);
+        // A dialog that is shown again (the model chooser) is answered again.
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            connect(dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty("answered", false); },
+                    Qt::SingleShotConnection);
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            auto* def = box->defaultButton();
+            boxes.push_back({box->windowTitle(), box->text(), box->icon(),
+                             def ? box->standardButton(def) : QMessageBox::NoButton, ui.beeps.size()});
+        }
+        if (plan.empty()) {
+            unexpected << (qobject_cast<QMessageBox*>(w) ? static_cast<QMessageBox*>(w)->text() : w->objectName());
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            return;
+        }
+        auto action = plan.front();
+        plan.erase(plan.begin());
+        QPointer<QWidget> guard(w);
+        QTimer::singleShot(0, w, [action, guard] {
+            if (guard) action(guard);
+        });
+    }
+    TCountingUi& ui;
+    QTimer timer;
+    std::vector<std::function<void(QWidget*)>> plan;
+};
+
+const QString kUnsaved = "Unsaved code plug. \n\nDiscard it ? ";
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TCountingUi> ui;
+    std::unique_ptr<CCommon> common;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<ModalDriver> driver;
+    QString iniPath;
+
+    void Start(const QByteArray& iniText = {}) {
+        if (!iniText.isNull()) {
+            QFile f(iniPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(iniText);
+        }
+        common = std::make_unique<CCommon>(ui.get());
+        form = std::make_unique<TMainForm>(*common, *ui, iniPath);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_VERIFY(form->StartedUp());
+    }
+    template <class T = QToolButton> T* Get(const char* name) {
+        T* w = form->findChild<T*>(name);
+        if (!w) qFatal("no widget %s", name);
+        return w;
+    }
+    void Click(const char* name) { QTest::mouseClick(Get<>(name), Qt::LeftButton); }
+    QTabWidget* Tabs() { return Get<QTabWidget>("MainPageControl"); }
+    QAction* MenuAction(const char* menu, const QString& text) {
+        for (QAction* a : Get<QMenu>(menu)->actions())
+            if (a->text() == text) return a;
+        qFatal("no menu item %s", qPrintable(text));
+        return nullptr;
+    }
+    void NewModel(const QString& item) { MenuAction("NewMenu", item)->trigger(); }
+    CIniFile Ini() { return CIniFile::Load(iniPath); }
+    QString Path(const QString& name) { return dir->filePath(name); }
+    // A codeplug file that loads without needing normalisation.
+    void MakeCodeplugFile(const QString& path, int model) {
+        CScriptedUserInterface yes(true);
+        CCommon c(&yes);
+        QVERIFY(c.NewCodeplug(model));
+        QVERIFY(c.SaveCodeplugFile(0, path.toStdString()) == 0);
+        QVERIFY(c.LoadCodeplugFile(1, path.toStdString(), false) == 0);
+        QVERIFY(c.SaveCodeplugFile(1, path.toStdString()) == 0);
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        iniPath = dir->filePath("quillmere.ini");
+        ui = std::make_unique<TCountingUi>();
+        driver = std::make_unique<ModalDriver>(*ui);
+    }
+    void cleanup() {
+        const QStringList unexpected = driver->unexpected;
+        const bool allAnswered = driver->Done();
+        form.reset();
+        common.reset();
+        driver.reset();
+        QVERIFY2(unexpected.isEmpty(), qPrintable("unplanned window: " + unexpected.join(" | ")));
+        QVERIFY2(allAnswered, "a planned answer was not used");
+    }
+
+    void startsWithDefaultsAndFirstWriteHasEveryKeyButFiles() {
+        Start();
+        QCOMPARE(common->currentSlot, 0);
+        for (int i = 0; i < 4; ++i) QVERIFY(common->Slot(i)->Empty());
+        QCOMPARE(QString(QLatin1Char(common->decimalSign)), QLocale::system().decimalPoint());
+        QVERIFY(ui->warningBeepOn);
+        QCOMPARE(form->CodeplugFolder(), QCoreApplication::applicationDirPath());
+        QCOMPARE(form->FirmwareFolder(), QCoreApplication::applicationDirPath());
+        QVERIFY(!Tabs()->isVisible());
+        QVERIFY(Get("Codeplug1ToolButton")->isChecked());
+        for (const char* b : {"SaveToolButton", "SaveAsToolButton", "ReloadToolButton", "CloseToolButton", "RadioToolButton"})
+            QVERIFY2(!Get(b)->isEnabled(), b);
+        QCOMPARE(Tabs()->count(), 16);
+        QCOMPARE(Tabs()->tabText(0), QString("Basic"));
+        QCOMPARE(Tabs()->tabText(12), QString("Channels"));
+        QCOMPARE(Tabs()->tabText(15), QString("VFO"));
+        QVERIFY(form->minimumSize() == QSize(970, 530));
+
+        QVERIFY(!QFile::exists(iniPath));
+        QVERIFY(form->close());
+        QFile f(iniPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QStringList order;
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+            order << line.section('=', 0, 0);
+        QCOMPARE(order, QStringList({"[MainForm]", "Top", "Left", "Width", "Height", "[Misc]", "Style",
+                                     "DecimapPoint", "WarningBeep", "Tab", "[CodePlug]", "Selected",
+                                     "[FileDir]", "CodeplugPath", "FirmwarePath"}));
+        const CIniFile ini = Ini();
+        QCOMPARE(ini.String("Misc", "WarningBeep", ""), QString("1"));
+        QCOMPARE(ini.String("Misc", "Style", ""), ThemeManager::ActiveThemeName());
+        QCOMPARE(ini.String("FileDir", "CodeplugPath", ""), QCoreApplication::applicationDirPath());
+    }
+
+    void rememberedFileThatIsGoneLeavesSlotEmptyButNamed() {
+        const QString gone = Path("gone.rdt");
+        Start(QString("[CodePlug]\nSelected=2\nFile2=%1\n[Misc]\nDecimapPoint=,\nWarningBeep=0\n").arg(gone).toUtf8());
+        QVERIFY(driver->boxes.empty());
+        QCOMPARE(common->currentSlot, 2);
+        QVERIFY(common->Slot(2)->Empty());
+        QCOMPARE(QString::fromStdString(common->Slot(2)->fileName), gone);
+        QVERIFY(Get("Codeplug3ToolButton")->isChecked());
+        QCOMPARE(Get("Codeplug3ToolButton")->toolTip(), gone);
+        QVERIFY(!Get("ReloadToolButton")->isEnabled());
+        QVERIFY(!Tabs()->isVisible());
+        QCOMPARE(common->decimalSign, ',');
+        QVERIFY(!ui->warningBeepOn);
+        QVERIFY(form->windowTitle().endsWith("   " + gone + " "));
+
+        QVERIFY(form->close());
+        QCOMPARE(Ini().String("CodePlug", "File2", ""), gone);   // still remembered
+        QVERIFY(!Ini().Value("CodePlug", "File0"));
+    }
+
+    void rememberedTab_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("valid") << QByteArray("13") << 13;
+        QTest::newRow("99 out of range") << QByteArray("99") << 0;
+        QTest::newRow("negative") << QByteArray("-1") << 0;
+    }
+    void rememberedTab() {
+        QFETCH(QByteArray, value);
+        QFETCH(int, tab);
+        Start("[Misc]\nTab=" + value + "\n");
+        QCOMPARE(Tabs()->currentIndex(), tab);
+    }
+
+    void newCodeplugThroughTheModelChooser() {
+        Start();
+        driver->ChooseModel(2, false);          // Cancel: nothing happens
+        Click("NewToolButton");
+        QVERIFY(common->Current().Empty());
+
+        driver->ChooseModel(2);                 // "MD-UV380 "
+        Click("NewToolButton");
+        QCOMPARE(common->Current().model, int(MODEL_UV380));
+        QVERIFY(Tabs()->isVisible());
+        QCOMPARE(Tabs()->currentIndex(), 0);
+        for (const char* b : {"SaveToolButton", "SaveAsToolButton", "ReloadToolButton", "CloseToolButton"})
+            QVERIFY2(Get(b)->isEnabled(), b);
+        QCOMPARE(Get("Codeplug1ToolButton")->toolTip(), QString());
+        QVERIFY(driver->boxes.empty());
+        QCOMPARE(form->RadioModelForm()->size(), QSize(226, 150));
+    }
+
+    void radioButtonAndVfoTabFollowTheModel_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("radio");
+        QTest::addColumn<bool>("vfo");
+        QTest::newRow("MD380") << "MD380" << true << false;
+        QTest::newRow("MD390") << "MD390" << true << false;
+        QTest::newRow("UV390") << "UV390" << false << true;
+        QTest::newRow("MD2017") << "MD2017" << false << true;
+    }
+    void radioButtonAndVfoTabFollowTheModel() {
+        QFETCH(QString, item);
+        QFETCH(bool, radio);
+        QFETCH(bool, vfo);
+        Start();
+        NewModel(item);
+        QCOMPARE(Get("RadioToolButton")->isEnabled(), radio);
+        QCOMPARE(Tabs()->isTabVisible(15), vfo);
+        // Answer the exit question for the unsaved codeplug.
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    void unsavedQuestionGuardsOpenNewAndClose() {
+        Start();
+        NewModel("MD380");
+        QVERIFY(common->IsModified(0));   // never saved under a name
+
+        driver->Answer(QMessageBox::No);
+        Click("OpenToolButton");          // no file dialog may follow a No
+        QCOMPARE(driver->boxes.size(), size_t(1));
+        const SeenBox box = driver->boxes[0];
+        QCOMPARE(box.text, kUnsaved);
+        QCOMPARE(box.title, QString("Quillmere"));
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.defaultButton, QMessageBox::No);
+        QCOMPARE(box.beepsBefore, size_t(1));
+        QCOMPARE(ui->beeps.back(), std::make_pair(440, 100));
+
+        driver->Answer(QMessageBox::No);
+        NewModel("UV380");
+        QCOMPARE(common->Current().model, int(MODEL_MD380));
+
+        driver->Answer(QMessageBox::No);
+        Click("CloseToolButton");
+        QVERIFY(!common->Current().Empty());
+
+        // Warning beep switched off from the settings menu: the question comes without a beep.
+        MenuAction("SettingsMenu", "Warning beep")->trigger();
+        QVERIFY(!ui->warningBeepOn);
+        QCOMPARE(Ini().String("Misc", "WarningBeep", ""), QString("0"));
+        const size_t beeps = ui->beeps.size();
+        driver->Answer(QMessageBox::Yes);
+        Click("CloseToolButton");
+        QCOMPARE(driver->boxes.back().text, kUnsaved);
+        QCOMPARE(ui->beeps.size(), beeps);
+        QVERIFY(common->Current().Empty());
+        QVERIFY(!Tabs()->isVisible());
+        QVERIFY(!Get("SaveToolButton")->isEnabled());
+    }
+
+    void switchingSlotsAsksNothingAndExitAsksPerModifiedSlot() {
+        Start();
+        NewModel("MD380");
+        Click("Codeplug2ToolButton");
+        QVERIFY(driver->boxes.empty());
+        QCOMPARE(common->currentSlot, 1);
+        QVERIFY(Get("Codeplug2ToolButton")->isChecked());
+        QVERIFY(!Get("Codeplug1ToolButton")->isChecked());
+        QCOMPARE(common->Slot(0)->model, int(MODEL_MD380));   // kept with its changes
+        QVERIFY(!Tabs()->isVisible());
+
+        driver->Answer(QMessageBox::No);
+        Click("ExitToolButton");
+        QVERIFY(form->isVisible());
+        QCOMPARE(driver->boxes.size(), size_t(1));
+        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1. \n\nDiscard it ? "));
+        QCOMPARE(driver->boxes[0].defaultButton, QMessageBox::No);
+        QVERIFY(QFile::exists(iniPath));   // written before asking
+        QCOMPARE(Ini().Integer("CodePlug", "Selected", -1), 1);
+
+        Click("Codeplug3ToolButton");
+        NewModel("UV390");
+        driver->Answer(QMessageBox::Yes);
+        driver->Answer(QMessageBox::No);
+        QTest::keyClick(form.get(), Qt::Key_Escape);   // Esc runs the same sequence
+        QVERIFY(form->isVisible());
+        QCOMPARE(driver->boxes.back().text, QString("Unsaved code plug 3. \n\nDiscard it ? "));
+
+        driver->Answer(QMessageBox::Yes);
+        driver->Answer(QMessageBox::Yes);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(driver->boxes.size(), size_t(5));
+    }
+
+    void saveNeedsACodeplugAndAName() {
+        Start();
+        QVERIFY(!Get("SaveToolButton")->isEnabled());
+        driver->Answer(QMessageBox::Ok);
+        form->SaveCodeplug();
+        QCOMPARE(driver->boxes.back().text, QString("No codeplug to save"));
+        QCOMPARE(driver->boxes.back().icon, QMessageBox::Critical);
+
+        NewModel("UV380");
+        driver->Answer(QMessageBox::Ok);
+        Click("SaveToolButton");
+        QCOMPARE(driver->boxes.back().text, QString("No codeplug filename\n\nTry 'Save as'"));
+        QCOMPARE(driver->boxes.back().icon, QMessageBox::Critical);
+        QCOMPARE(driver->boxes.back().title, QString("Quillmere"));
+        QCOMPARE(driver->boxes.size(), size_t(2));
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    void saveAsAppliesTheRdtNameRule_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("name") << "name" << "name.rdt";
+        QTest::newRow("name.RDT") << "name.RDT" << "name.RDT";
+        QTest::newRow("a.rdt.bak") << "a.rdt.bak" << "a.rdt.bak.rdt";
+    }
+    void saveAsAppliesTheRdtNameRule() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        Start();
+        NewModel("UV380");
+        driver->ChooseFile(Path(chosen));
+        Click("SaveAsToolButton");
+        const QString expected = Path(saved);
+        QVERIFY2(QFile::exists(expected), qPrintable(expected));
+        QCOMPARE(QFileInfo(expected).size(), qint64(852533));
+        QCOMPARE(QString::fromStdString(common->Current().fileName), expected);
+        QVERIFY(!common->IsModified(0));
+        QVERIFY(form->windowTitle().endsWith("   " + expected + " "));
+        QCOMPARE(Get("Codeplug1ToolButton")->toolTip(), expected);
+        QCOMPARE(form->CodeplugFolder(), dir->path());
+
+        // A named codeplug saves with Save, quietly.
+        common->Current().image[1000] ^= 0x01;
+        QVERIFY(common->IsModified(0));
+        Click("SaveToolButton");
+        QVERIFY(!common->IsModified(0));
+        QVERIFY(driver->boxes.empty());
+        QVERIFY(form->close());
+        QCOMPARE(Ini().String("CodePlug", "File0", ""), expected);
+    }
+
+    void passwordWarningCanStopTheSave() {
+        Start();
+        NewModel("MD380");   // its template holds a radio programming password
+        driver->ChooseFile(Path("pw"));
+        driver->Answer(QMessageBox::No);
+        Click("SaveAsToolButton");
+        QCOMPARE(driver->boxes.size(), size_t(1));
+        QVERIFY(driver->boxes[0].text.startsWith("This code plug has passwords set (General Tab)."));
+        QCOMPARE(driver->boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(driver->boxes[0].defaultButton, QMessageBox::No);
+        QCOMPARE(driver->boxes[0].beepsBefore, size_t(1));
+        QVERIFY(!QFile::exists(Path("pw.rdt")));
+        QVERIFY(common->Current().fileName.empty());
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    void openAndReload() {
+        const QString file = Path("plug.rdt");
+        MakeCodeplugFile(file, MODEL_UV390);
+        QFile bad(Path("short.rdt"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(1000, 'x'));
+        bad.close();
+
+        Start();
+        Tabs()->setCurrentIndex(5);
+        driver->ChooseFile(file);
+        Click("OpenToolButton");
+        QCOMPARE(common->Current().model, int(MODEL_UV390));
+        QVERIFY(!common->IsModified(0));
+        QVERIFY(Tabs()->isVisible());
+        QCOMPARE(Tabs()->currentIndex(), 0);   // Basic after opening
+        QVERIFY(Get("ReloadToolButton")->isEnabled());
+
+        // A failed open reports with the library's wording and keeps the slot.
+        driver->ChooseFile(bad.fileName());
+        driver->Answer(QMessageBox::Ok);
+        Click("OpenToolButton");
+        QCOMPARE(driver->boxes.back().text, "Code plug file size error ..\n\n" + bad.fileName());
+        QCOMPARE(driver->boxes.back().icon, QMessageBox::Critical);
+        QCOMPARE(QString::fromStdString(common->Current().fileName), file);
+
+        const uint8_t before = common->Current().image[2000];
+        common->Current().image[2000] ^= 0xFF;
+        driver->Answer(QMessageBox::No);
+        Click("ReloadToolButton");
+        QVERIFY(common->IsModified(0));
+        driver->Answer(QMessageBox::Yes);
+        Click("ReloadToolButton");
+        QCOMPARE(common->Current().image[2000], before);
+        QVERIFY(!common->IsModified(0));
+        QCOMPARE(driver->boxes.back().text, kUnsaved);
+    }
+
+    void closingASlotDropsItsFileKey() {
+        const QString one = Path("one.rdt"), two = Path("two.rdt");
+        MakeCodeplugFile(one, MODEL_UV390);
+        MakeCodeplugFile(two, MODEL_MD2017);
+        Start(QString("[CodePlug]\nFile0=%1\nFile1=%2\n").arg(one, two).toUtf8());
+        QCOMPARE(common->Slot(0)->model, int(MODEL_UV390));
+        QCOMPARE(common->Slot(1)->model, int(MODEL_MD2017));
+        QVERIFY(Tabs()->isVisible());
+
+        Click("Codeplug2ToolButton");
+        Click("CloseToolButton");   // unmodified: no question
+        QVERIFY(common->Slot(1)->Empty());
+        QVERIFY(!Ini().Value("CodePlug", "File1"));   // written at once
+        QVERIFY(form->close());
+        QCOMPARE(Ini().String("CodePlug", "File0", ""), one);
+        QVERIFY(!Ini().Value("CodePlug", "File1"));
+        QVERIFY(driver->boxes.empty());
+    }
+
+    void captionShowsVersionWithTheDecimalSign() {
+        Start("[Misc]\nDecimapPoint=.\n");
+        const QStringList v = QString(QM_VERSION).split('.');
+        MenuAction("SettingsMenu", "Show decimal sign as a Comma 0,00")->trigger();
+        QCOMPARE(common->decimalSign, ',');
+        const QRegularExpression caption(
+            "^Quillmere v" + v.join(',') + " by Tobrin   compiled [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} "
+            "[0-9]{2}:[0-9]{2}:[0-9]{2}   $");
+        QVERIFY2(caption.match(form->windowTitle()).hasMatch(), qPrintable(form->windowTitle()));
+        QCOMPARE(Ini().String("Misc", "DecimapPoint", ""), QString(","));
+        // The settings window follows without being shown.
+        QVERIFY(form->SettingsForm()->findChild<QCheckBox*>("DPToggleSwitch")->isChecked());
+        QVERIFY(!form->SettingsForm()->isVisible());
+
+        MenuAction("SettingsMenu", "Show decimal sign as a Full Stop 0.00")->trigger();
+        QVERIFY(form->windowTitle().startsWith("Quillmere v" + v.join('.') + " by Tobrin"));
+        QCOMPARE(Ini().String("Misc", "DecimapPoint", ""), QString("."));
+    }
+
+    void settingsWindowChangesThePreferences() {
+        Start("[Misc]\nDecimapPoint=.\nStyle=Windows\n");
+        Click("SettingsToolButton");
+        TSettingsForm* settings = form->SettingsForm();
+        QVERIFY(settings->isVisible());
+        QCOMPARE(settings->windowTitle(), QString("Settings"));
+        QCOMPARE(settings->width(), 476);
+
+        auto* dp = settings->findChild<QCheckBox*>("DPToggleSwitch");
+        QCOMPARE(dp->text(), QString("Full stop"));
+        dp->click();
+        QCOMPARE(common->decimalSign, ',');
+        QCOMPARE(dp->text(), QString("Comma"));
+        QTRY_COMPARE(Ini().String("Misc", "DecimapPoint", ""), QString(","));
+        QVERIFY(form->windowTitle().contains(" v" + QString(QM_VERSION).replace('.', ',') + " "));
+
+        auto* beep = settings->findChild<QCheckBox*>("WarningBeepToggleSwitch");
+        QVERIFY(beep->isChecked());
+        beep->click();
+        QVERIFY(!ui->warningBeepOn);
+        QVERIFY(ui->beeps.empty());
+        QTRY_COMPARE(Ini().String("Misc", "WarningBeep", ""), QString("0"));
+        beep->click();
+        QVERIFY(ui->warningBeepOn);
+        QCOMPARE(ui->beeps, (std::vector<std::pair<int, int>>{{440, 100}}));   // one beep when switched on
+
+        auto* styles = settings->findChild<QListWidget*>("GUIStyleListBox");
+        QStringList names;
+        for (int i = 0; i < styles->count(); ++i) names << styles->item(i)->text();
+        QVERIFY(names.contains(ThemeManager::kDarkTheme));
+        QStringList sorted = names;
+        sorted.sort(Qt::CaseInsensitive);
+        QCOMPARE(names, sorted);
+        QCOMPARE(styles->currentItem()->text(), QString("Windows"));
+        QListWidgetItem* dark = styles->findItems(ThemeManager::kDarkTheme, Qt::MatchExactly).first();
+        QTest::mouseClick(styles->viewport(), Qt::LeftButton, {}, styles->visualItemRect(dark).center());
+        QCOMPARE(ThemeManager::ActiveThemeName(), ThemeManager::kDarkTheme);
+        QTRY_COMPARE(Ini().String("Misc", "Style", ""), ThemeManager::kDarkTheme);
+
+        QTest::mouseClick(settings->findChild<QPushButton*>("CloseBitBtn"), Qt::LeftButton);
+        QVERIFY(!settings->isVisible());
+        QVERIFY(form->close());
+
+        // The next start restores the look.
+        ThemeManager::ApplyTheme("Windows");
+        form.reset();
+        Start();
+        QCOMPARE(ThemeManager::ActiveThemeName(), ThemeManager::kDarkTheme);
+        QCOMPARE(common->decimalSign, ',');
+        ThemeManager::ApplyTheme("Fusion");
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "test_main_form.moc"
+
