@@ -4,9 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+#include "codeplug/codeplug.h"
 #include "codeplug/radio_model.h"
+#include "codeplug/user_interface.h"
 #include "radio/manual_clock.h"
 #include "radio/emulated_usb_backend.h"
+#include "radio/radio_jobs.h"
 #include "radio/radio_link.h"
 
 namespace {
@@ -105,6 +111,102 @@ void BM_WriteCodeplugTransfers(benchmark::State& state) {
     CountTransfers(state, [&](CRadioLink& link) { return link.TransferWriteCodeplug(memory.data(), int64_t(memory.size())); });
 }
 BENCHMARK(BM_WriteCodeplugTransfers)->Unit(benchmark::kMillisecond);
+
+// Whole jobs as the window runs them (query, work, reboot), counted on the radio.
+struct JobCase {
+    const char* name;
+    bool firmwareMode;
+    bool smallFlash;
+    std::function<bool(CRadioLink&, CCommon&, CUserInterface&)> run;
+};
+
+std::string TempFile(const char* suffix, const std::vector<uint8_t>& data) {
+    std::string name = std::string("/tmp/qm_bench_XXXXXX") + suffix;
+    std::vector<char> pattern(name.begin(), name.end());
+    pattern.push_back('\0');
+    const int fd = mkstemps(pattern.data(), int(std::string(suffix).size()));
+    if (fd < 0) return {};
+    const bool ok = write(fd, data.data(), data.size()) == ssize_t(data.size());
+    close(fd);
+    return ok ? std::string(pattern.data()) : std::string();
+}
+
+std::vector<uint8_t> FirmwareFile(size_t payloadSize) {
+    std::vector<uint8_t> f(256, 0xFF);
+    const uint8_t head[48] = {'O', 'u', 't', 'S', 'e', 'c', 'u', 'r', 'i', 't', 'y', 'B', 'i', 'n', 0, 0,
+                              'J', 'S', 'T', '5', '1', 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                              0x30, 0x02, 0x00, 0x30, 0x00, 0x40, 0x00, 0x47, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::copy(head, head + 48, f.begin());
+    const uint32_t fields[3] = {1, 0x0800C000, uint32_t(payloadSize)};
+    for (int i = 0; i < 12; ++i) f[124 + i] = uint8_t(fields[i / 4] >> (8 * (i % 4)));
+    f.resize(256 + payloadSize, 0x5A);
+    std::vector<uint8_t> footer(256, 0xFF);
+    const char end[] = "OutputBinDataEnd";
+    std::copy(end, end + 16, footer.begin() + 240);
+    f.insert(f.end(), footer.begin(), footer.end());
+    return f;
+}
+
+const std::vector<JobCase>& Jobs() {
+    static const std::vector<JobCase> jobs = {
+        {"query", false, false, [](CRadioLink& l, CCommon&, CUserInterface&) { return QueryRadio(l).ok; }},
+        {"read codeplug", false, false,
+         [](CRadioLink& l, CCommon& c, CUserInterface& ui) { return ReadCodeplugFromRadio(l, c, 0, ui).ok; }},
+        {"write codeplug", false, false,
+         [](CRadioLink& l, CCommon& c, CUserInterface& ui) {
+             const auto& blank = c.templates[BLANK_MD390];
+             c.SetCodeplug(0, MODEL_MD390, "bench.rdt", int64_t(blank.size()), blank.data());
+             return WriteCodeplugToRadio(l, c, 0, ui).ok;
+         }},
+        {"read flash 1 MiB", false, true,
+         [](CRadioLink& l, CCommon&, CUserInterface& ui) {
+             const std::string name = TempFile(".bin", {});
+             const bool ok = SaveSpiFlashToFile(l, ui, [&] { return name; }).ok;
+             std::remove(name.c_str());
+             return ok;
+         }},
+        {"erase user database", false, false,
+         [](CRadioLink& l, CCommon&, CUserInterface& ui) { return EraseUserDatabase(l, ui).ok; }},
+        {"write user database 1000 users", false, false,
+         [](CRadioLink& l, CCommon&, CUserInterface& ui) {
+             const std::vector<UserDatabaseLine> users(1000, {1234567, "AB1CD", "Town", "ST", "Ann", "Land"});
+             return WriteUserDatabase(l, ui, users).ok;
+         }},
+        {"firmware 64 KiB", true, false,
+         [](CRadioLink& l, CCommon&, CUserInterface& ui) {
+             const std::string name = TempFile(".bin", FirmwareFile(0x10000));
+             const bool ok = WriteFirmwareFromFile(l, ui, name).ok;
+             std::remove(name.c_str());
+             return ok;
+         }},
+    };
+    return jobs;
+}
+
+void BM_JobTransfers(benchmark::State& state) {
+    const JobCase& job = Jobs()[size_t(state.range(0))];
+    state.SetLabel(job.name);
+    for (auto _ : state) {
+        EmulatedRadioOptions options;
+        options.firmwareMode = job.firmwareMode;
+        options.smallFlash = job.smallFlash;
+        EmulatedRadio radio(options);
+        CEmulatedUsbBackend backend;
+        backend.Attach(&radio);
+        CManualClock clock;
+        CRadioLink link(backend, clock);
+        link.ScanDevices();
+        link.SelectDevice();
+        CScriptedUserInterface ui(true);
+        CCommon common(&ui);
+        if (!job.run(link, common, ui)) {
+            state.SkipWithError("job failed");
+            break;
+        }
+        state.counters["job_transfers"] = double(radio.TransferCount());
+    }
+}
+BENCHMARK(BM_JobTransfers)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
