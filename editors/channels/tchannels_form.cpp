@@ -163,7 +163,14 @@ bool TChannelsForm::Usable() const {
     return !s.Empty() && s.model != 0 && s.views.channels && s.views.channelCount > 0;
 }
 
-void TChannelsForm::ReloadFromSlot() { Refresh(true); }
+void TChannelsForm::ReloadFromSlot() {
+    // Another image: the old selection means nothing in it.
+    {
+        const QSignalBlocker block(list->selectionModel());
+        list->clearSelection();
+    }
+    Refresh(true);
+}
 
 void TChannelsForm::ShowPage() { Refresh(true); }
 

@@ -306,7 +306,14 @@ private Q_SLOTS:
         QCOMPARE(form->SelectedRows(), std::vector<int>{0});
         QVERIFY(!Find<QPushButton>("MoveUpBitBtn")->isEnabled());
         QVERIFY(Find<QPushButton>("MoveDownBitBtn")->isEnabled());
-        QVERIFY(Find<QPushButton>("MoveDownBitBtn")->autoRepeat());
+        // holding the button repeats the move: first after 400 ms, then every 75 ms
+        auto* down = Find<QPushButton>("MoveDownBitBtn");
+        QTest::mousePress(down, Qt::LeftButton);
+        QTest::qWait(700);
+        QTest::mouseRelease(down, Qt::LeftButton);
+        const int reached = form->SelectedRows().front();
+        QVERIFY2(reached >= 2 && reached <= 12, qPrintable(QString::number(reached)));
+        QCOMPARE(List()->model()->index(reached, 2).data().toString(), QString("Ch3"));
     }
 
     void inPlaceNameEdit() {
