@@ -48,6 +48,17 @@ RadioJobResult GiveUp(CRadioLink& link, CUserInterface* ui, const std::string& t
     return Ended(false, text);
 }
 
+// Marks the link as taken from a job's start to the end of its pause, so that
+// nothing the window does while it keeps painting can start another.
+class JobScope {
+public:
+    explicit JobScope(CRadioLink& link) : link_(link) { link_.SetJobActive(true); }
+    ~JobScope() { link_.SetJobActive(false); }
+
+private:
+    CRadioLink& link_;
+};
+
 // After the radio was told to reboot: give it its 5 s and let the user go on.
 void PauseAfterReboot(CRadioLink& link) {
     link.WaitForRebootPause();
@@ -63,7 +74,8 @@ std::string Trimmed(const std::string& text) {
 } // namespace
 
 RadioJobResult QueryRadio(CRadioLink& link) {
-    if (link.IsBusy() || link.selectedIndex < 0) return Refused();
+    if (link.IsBusy() || link.JobActive() || link.selectedIndex < 0) return Refused();
+    const JobScope scope(link);
     const bool ok = link.QueryDevice();
     link.CloseLink(true);
     link.RefreshButtons();
@@ -71,7 +83,9 @@ RadioJobResult QueryRadio(CRadioLink& link) {
 }
 
 RadioJobResult RebootRadio(CRadioLink& link) {
-    if (link.IsBusy() || link.selectedIndex < 0 || link.state.selected_device_path.empty()) return Refused();
+    if (link.IsBusy() || link.JobActive() || link.selectedIndex < 0 || link.state.selected_device_path.empty())
+        return Refused();
+    const JobScope scope(link);
     link.RebootTimer().Restart();
     const bool ok = link.RebootDevice();
     PauseAfterReboot(link);
@@ -80,7 +94,8 @@ RadioJobResult RebootRadio(CRadioLink& link) {
 
 RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui,
                                      const std::function<void(int)>& slotFilled) {
-    if (link.IsBusy() || !common.Slot(slot)) return Refused();
+    if (link.IsBusy() || link.JobActive() || !common.Slot(slot)) return Refused();
+    const JobScope scope(link);
     link.CloseLink(true);
     if (common.IsModified(slot)) {
         ui.Beep(800, 500);
@@ -117,7 +132,8 @@ RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot
 }
 
 RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui) {
-    if (link.IsBusy()) return Refused();
+    if (link.IsBusy() || link.JobActive()) return Refused();
+    const JobScope scope(link);
     link.CloseLink(true);
     c_codeplug* target = common.Slot(slot);
     if (!target || target->image.empty()) return Refused("The slot holds no codeplug.");
@@ -137,7 +153,8 @@ RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot,
 }
 
 RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const std::function<std::string()>& chooseFile) {
-    if (link.IsBusy()) return Refused();
+    if (link.IsBusy() || link.JobActive()) return Refused();
+    const JobScope scope(link);
     link.CloseLink(true);
     link.WindowLock().Lock();
     if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
@@ -182,7 +199,8 @@ RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const st
 }
 
 RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui) {
-    if (link.IsBusy()) return Refused();
+    if (link.IsBusy() || link.JobActive()) return Refused();
+    const JobScope scope(link);
     link.CloseLink(true);
     link.WindowLock().Lock();
     if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
@@ -204,7 +222,8 @@ RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui) {
 }
 
 RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std::vector<UserDatabaseLine>& users) {
-    if (link.IsBusy()) return Refused();
+    if (link.IsBusy() || link.JobActive()) return Refused();
+    const JobScope scope(link);
     if (users.empty()) {
         ui.ShowMessage(kNoDatabaseText, MsgIcon::Information);
         return Refused(kNoDatabaseText);
@@ -234,7 +253,8 @@ RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std
 RadioJobResult WriteFirmwareFromFile(CRadioLink& link, CUserInterface& ui, const std::string& fileName) {
     static const char* const kFailed =
         "Failed to write the firmware. \r\n\nPlease reboot the radio back into firmware mode and try again. ";
-    if (link.IsBusy()) return Refused();
+    if (link.IsBusy() || link.JobActive()) return Refused();
+    const JobScope scope(link);
     const std::string name = Trimmed(fileName);
     if (name.empty()) return Refused();
     std::vector<uint8_t> data;

@@ -41,7 +41,7 @@ void CRadioLink::ScanDevices() { ScanUsbDevices(backend_, deviceList); }
 
 bool CRadioLink::ScanIfIdle() {
     if (!windowLock_.TryLock()) return false;
-    const bool idle = !IsBusy();
+    const bool idle = !IsBusy() && !jobActive_;
     if (idle) ScanDevices();
     windowLock_.Unlock();
     return idle;

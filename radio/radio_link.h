@@ -78,6 +78,11 @@ public:
     // Waits until the reboot timer shows 5 s, keeping the window alive.
     void WaitForRebootPause();
 
+    // True from a job's start to the end of its pause after the reboot: the
+    // window refuses jobs, scans and closing meanwhile.
+    bool JobActive() const { return jobActive_; }
+    void SetJobActive(bool active) { jobActive_ = active; }
+
     // Link operations.
     bool IsBusy() const { return engine_.IsOpen(); }
     bool CloseLink(bool takeLock);
@@ -127,6 +132,7 @@ private:
     CHighResolutionTick waitTimer_;
     CHighResolutionTick rebootTimer_;
     int progress_ = 0;
+    bool jobActive_ = false;
 };
 
 // printf-style formatting for log lines.

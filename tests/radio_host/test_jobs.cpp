@@ -471,6 +471,25 @@ TEST(Jobs, RefuseToStartWhileTheLinkIsBusy) {
     rig.link.CloseLink(true);
 }
 
+TEST(Jobs, NothingElseStartsDuringAJobOrItsPause) {
+    JobRig rig;
+    FillSlot(rig, 0, Pattern(kRadioMemory256, 18));
+    int attempts = 0, started = 0, scans = 0;
+    // The window keeps painting during the job and its pause; a click then must do nothing.
+    rig.link.hooks.processEvents = [&] {
+        ++attempts;
+        started += WriteCodeplugToRadio(rig.link, rig.common, 0, rig.ui).started;
+        started += RebootRadio(rig.link).started;
+        scans += rig.link.ScanIfIdle();
+    };
+    ASSERT_TRUE(ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui).ok);
+    EXPECT_GT(attempts, 0);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(scans, 0);
+    EXPECT_FALSE(rig.link.JobActive());
+    EXPECT_TRUE(rig.link.ScanIfIdle());
+}
+
 TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
     TempDir dir;
     const std::string firmwareName = dir.File("fw.bin");
