@@ -10,7 +10,6 @@ namespace {
 int RunRadio(CCommon& common, const CliArgs& args) {
     RadioCommandOptions options;
     options.positional = args.positional;
-    options.yes = args.yes;
     for (const std::string& flag : args.flags)
         if (flag.rfind("--device=", 0) == 0) options.devicePath = flag.substr(9);
     CUserInterface* ui = common.ui;

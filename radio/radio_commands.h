@@ -10,10 +10,10 @@ class CUserInterface;
 
 // "quillmere-cli radio SUBCOMMAND ...": the radio jobs without a window. Log
 // lines and progress go to err, listings to out. Returns the exit status:
-// 0 on success, 1 with the job's message on err otherwise.
+// 0 on success, 1 with the job's message on err otherwise. Questions go to ui
+// (the command line answers them as --yes says).
 struct RadioCommandOptions {
     std::vector<std::string> positional;   // sub-command and its arguments (a device path may follow)
-    bool yes = false;                      // answer the questions Yes
     std::string devicePath;                // --device=PATH; the first radio when empty
 };
 int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptions& options, CUsbBackend& backend,
