@@ -125,7 +125,7 @@ MergedField MergeChannelField(const c_codeplug& slot, const std::vector<int>& ro
 }
 
 std::vector<MergedField> MergeAllChannelFields(const std::vector<const uint8_t*>& records, int32_t model) {
-    std::vector<MergedField> all(size_t(ChannelField::Count));
+    std::vector<MergedField> all(static_cast<size_t>(ChannelField::Count));
     size_t mixedCount = 0;
     for (const uint8_t* r : records) {
         for (size_t f = 0; f < all.size(); ++f) {
