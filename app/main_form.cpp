@@ -105,6 +105,7 @@ void TMainForm::CreateToolBar() {
         b->setToolTip(hint);
         b->setToolTipDuration(kHintDuration);
         if (icon != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(icon));
+        b->setIconSize(QSize(24, 24));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         toolBar->addWidget(b);
         return b;
@@ -403,7 +404,11 @@ void TMainForm::SaveCodeplugAs() {
     dialog.setFileMode(QFileDialog::AnyFile);
     ConfigureFileDialog(dialog);
     const QString currentName = FromSlotName(common.Current().fileName);
-    if (!currentName.isEmpty()) dialog.selectFile(currentName);
+    if (!currentName.isEmpty()) {
+        const QFileInfo info(currentName);
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString chosen = dialog.selectedFiles().first();
     codeplugFolder = QFileInfo(chosen).absolutePath();

@@ -63,7 +63,14 @@ QStringList ThemeNames() {
     return names;
 }
 
-QString ActiveThemeName() { return activeTheme; }
+QString ActiveThemeName() {
+    if (activeTheme.isEmpty() && QApplication::style()) {
+        // Not switched yet: the look Qt picked at start.
+        const QString key = StyleKey(QApplication::style()->name());
+        return key.isEmpty() ? QApplication::style()->name() : key;
+    }
+    return activeTheme;
+}
 
 bool ApplyTheme(const QString& name) {
     const bool dark = name.compare(kDarkTheme, Qt::CaseInsensitive) == 0;

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 #include "app/gui_user_interface.h"
@@ -515,6 +516,26 @@ private slots:
         MenuAction("SettingsMenu", "Show decimal sign as a Full Stop 0.00")->trigger();
         QVERIFY(form->windowTitle().startsWith("Quillmere v" + v.join('.') + " by Tobrin"));
         QCOMPARE(Ini().String("Misc", "DecimapPoint", ""), QString("."));
+    }
+
+    void toolBarOffersTheSettings() {
+        Start();
+        auto* bar = Get<QToolBar>("ToolBar");
+        QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 200, bar->height() / 2));
+        QVERIFY(form->SettingsForm()->isVisible());
+        form->SettingsForm()->hide();
+
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), bar->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(bar, &menuEvent);
+        auto* menu = Get<QMenu>("SettingsMenu");
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(MenuAction("SettingsMenu", "Warning beep")->isChecked());
+        QVERIFY(!QFile::exists(iniPath));
+        MenuAction("SettingsMenu", "Cancel")->trigger();   // writes the settings file
+        menu->hide();
+        QVERIFY(QFile::exists(iniPath));
+        MenuAction("SettingsMenu", "Settings window")->trigger();
+        QVERIFY(form->SettingsForm()->isVisible());
     }
 
     void settingsWindowChangesThePreferences() {
