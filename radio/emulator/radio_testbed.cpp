@@ -34,13 +34,16 @@ struct RadioTestbed::Impl {
     std::string devNode;
     std::map<UMockdevIoctlClient*, UrbQueue> urbs;  // guarded by owner.mutex_
     std::vector<unsigned long> unhandled;           // guarded by owner.mutex_
-    UMockdevIoctlClient* claimedBy = nullptr;       // the open file holding interface 0
+    UMockdevIoctlClient* claimedBy = nullptr;       // the open file holding interface 0 (a reference)
 
     explicit Impl(RadioTestbed& o) : owner(o) {}
 
     ~Impl() {
-        for (auto& [client, queue] : urbs)
+        for (auto& [client, queue] : urbs) {
             for (UMockdevIoctlData* d : queue) g_object_unref(d);
+            g_object_unref(client);
+        }
+        SetClaimedBy(nullptr);
         if (testbed && handler) umockdev_testbed_detach_ioctl(testbed, devNode.c_str(), nullptr);
         if (handler) g_object_unref(handler);
         if (testbed) g_object_unref(testbed);
@@ -51,17 +54,34 @@ struct RadioTestbed::Impl {
         return TRUE;
     }
 
-    static void OnVanished(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
-        Impl* impl = static_cast<Impl*>(self);
-        std::lock_guard<std::mutex> lock(impl->owner.mutex_);
-        if (impl->claimedBy == client) {  // closing the file releases its interface
-            impl->owner.radio_.ReleaseInterface(0);
-            impl->claimedBy = nullptr;
+    // Forgets the files that were closed: their URBs, and the interface one of them held.
+    // (umockdev tells through the client's "connected" property; no signal is relied on.)
+    void ForgetClosedFiles() {
+        for (auto it = urbs.begin(); it != urbs.end();) {
+            if (umockdev_ioctl_client_get_connected(it->first)) {
+                ++it;
+                continue;
+            }
+            for (UMockdevIoctlData* d : it->second) g_object_unref(d);
+            g_object_unref(it->first);
+            it = urbs.erase(it);
         }
-        auto it = impl->urbs.find(client);
-        if (it == impl->urbs.end()) return;
-        for (UMockdevIoctlData* d : it->second) g_object_unref(d);
-        impl->urbs.erase(it);
+        if (claimedBy && !umockdev_ioctl_client_get_connected(claimedBy)) {
+            owner.radio_.ReleaseInterface(0);
+            SetClaimedBy(nullptr);
+        }
+    }
+
+    void SetClaimedBy(UMockdevIoctlClient* client) {
+        if (client) g_object_ref(client);
+        if (claimedBy) g_object_unref(claimedBy);
+        claimedBy = client;
+    }
+
+    UrbQueue& QueueOf(UMockdevIoctlClient* client) {
+        auto it = urbs.find(client);
+        if (it == urbs.end()) it = urbs.emplace(static_cast<UMockdevIoctlClient*>(g_object_ref(client)), UrbQueue{}).first;
+        return it->second;
     }
 
     // The memory the ioctl argument points to, as a local copy synced back on completion.
@@ -84,6 +104,7 @@ struct RadioTestbed::Impl {
         int error = 0;
         {
             std::lock_guard<std::mutex> lock(owner.mutex_);
+            ForgetClosedFiles();
             Dispatch(client, request, result, error);
         }
         if (owner.trace_)
@@ -122,7 +143,7 @@ struct RadioTestbed::Impl {
             const int number = int(ArgValue(client));
             if (number == 0 && claimedBy != client) return fail(EINVAL);
             if (!radio.ReleaseInterface(number)) return fail(EINVAL);
-            claimedBy = nullptr;
+            if (number == 0) SetClaimedBy(nullptr);
             return;
         }
         case USBDEVFS_SETCONFIGURATION:
@@ -186,7 +207,7 @@ struct RadioTestbed::Impl {
             error = noSuchInterface;
             return;
         }
-        claimedBy = client;
+        if (number == 0) SetClaimedBy(client);
     }
 
     // A control transfer as seen on the bus: returns bytes moved or a negative errno.
@@ -245,7 +266,7 @@ struct RadioTestbed::Impl {
         }
         urb->status = r < 0 ? r : 0;
         urb->actual_length = r < 0 ? 0 : r;
-        urbs[client].push_back(urbData);  // keeps the reference until reaped
+        QueueOf(client).push_back(urbData);  // keeps the reference until reaped
     }
 
     void ReapUrb(UMockdevIoctlClient* client, long& result, int& error) {
@@ -364,7 +385,6 @@ RadioTestbed::RadioTestbed(EmulatedRadio& radio) : radio_(radio), impl_(std::mak
 
     im.handler = umockdev_ioctl_base_new();
     g_signal_connect(im.handler, "handle-ioctl", G_CALLBACK(&Impl::OnIoctl), &im);
-    g_signal_connect(im.handler, "client-vanished", G_CALLBACK(&Impl::OnVanished), &im);
     GError* err = nullptr;
     if (!umockdev_testbed_attach_ioctl(im.testbed, im.devNode.c_str(), im.handler, &err)) {
         error_ = std::string("cannot attach the radio's ioctl handler: ") + (err ? err->message : "?");

@@ -31,12 +31,16 @@ public:
 
     // Opens 0483:DF11, claims interface 0 and selects the alternate setting.
     int Open(int alternate = 0) {
-        if (!ok_) return LIBUSB_ERROR_OTHER;
-        handle_ = libusb_open_device_with_vid_pid(ctx_, 0x0483, 0xDF11);
-        if (!handle_) return LIBUSB_ERROR_NOT_FOUND;
-        int r = libusb_claim_interface(handle_, 0);
+        int r = OpenDevice();
+        if (r == 0) r = libusb_claim_interface(handle_, 0);
         if (r == 0) r = libusb_set_interface_alt_setting(handle_, 0, alternate);
         return r;
+    }
+    // Opens the device file only.
+    int OpenDevice() {
+        if (!ok_) return LIBUSB_ERROR_OTHER;
+        handle_ = libusb_open_device_with_vid_pid(ctx_, 0x0483, 0xDF11);
+        return handle_ ? 0 : LIBUSB_ERROR_NOT_FOUND;
     }
     void Close() {
         if (!handle_) return;

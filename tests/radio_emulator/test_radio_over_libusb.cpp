@@ -147,14 +147,13 @@ TEST_F(RadioOverLibusb, OneProgramAtATimeHoldsTheInterface) {
     EXPECT_EQ(second.GetStatus(), EmulatedRadio::dfuIDLE);
 
     // A program that just closes (or dies) lets the interface go as well.
+    ASSERT_EQ(client->OpenDevice(), 0);
+    EXPECT_EQ(libusb_claim_interface(client->Handle(), 0), LIBUSB_ERROR_BUSY);
     second.CloseWithoutRelease();
     bool claimed = false;
     for (int i = 0; i < 100 && !claimed; ++i) {
-        claimed = client->Open() == 0;
-        if (!claimed) {
-            client->Close();
-            usleep(10000);
-        }
+        claimed = libusb_claim_interface(client->Handle(), 0) == 0;
+        if (!claimed) usleep(10000);
     }
     EXPECT_TRUE(claimed);
 }
