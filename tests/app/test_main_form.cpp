@@ -373,6 +373,23 @@ private slots:
         QCOMPARE(driver->boxes.size(), size_t(5));
     }
 
+    void busyRadioKeepsTheWindowOpen() {
+        Start();
+        NewModel("MD390");
+        bool busy = true;
+        form->radioTransferInProgress = [&busy] { return busy; };
+        driver->Answer(QMessageBox::Ok);
+        QVERIFY(!form->close());
+        QCOMPARE(driver->boxes.size(), size_t(1));   // no unsaved question while busy
+        QCOMPARE(driver->boxes[0].text, QString("Currently busy reading/writing with the radio. "));
+        QCOMPARE(driver->boxes[0].icon, QMessageBox::Information);
+        QVERIFY(QFile::exists(iniPath));
+
+        busy = false;
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
     void saveNeedsACodeplugAndAName() {
         Start();
         QVERIFY(!Get("SaveToolButton")->isEnabled());
