@@ -91,7 +91,7 @@ std::string DeleteQuestion(const RecordListKind& kind, c_codeplug& slot, int num
         if (n > 0) lines += std::to_string(n) + holder.questionLabel + "\n";
     }
     if (lines.empty()) return {};
-    const std::string name = ReadNameField(RecordAt(kind, slot, number - 1) + kind.nameOffset, 16, number);
+    const std::string name = ReadNameField(RecordAt(kind, slot, number - 1) + kind.nameOffset, kind.nameUnits, number);
     return "\"" + name + "\" is used in .. \n\n" + lines + "\n" + kind.deleteQuestion;
 }
 

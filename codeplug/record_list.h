@@ -46,6 +46,7 @@ struct RecordListKind {
     int recordSize = 0;
     int extensionSize = 0;          // zones: the extension record that travels with each record
     int nameOffset = 0;             // where the used-record test looks
+    int nameUnits = 16;             // length of the name field (text messages: 144)
     std::function<uint8_t*(c_codeplug&)> records;
     std::function<int(const c_codeplug&)> capacity;
     std::function<uint8_t*(c_codeplug&)> extensions;   // may be empty or return null
