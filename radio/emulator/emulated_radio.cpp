@@ -249,7 +249,7 @@ int EmulatedRadio::ControlTransfer(uint8_t bmRequestType, uint8_t bRequest, uint
     case DFU_DETACH:
         if (in || state_ == dfuERROR || state_ == dfuMANIFEST || state_ == dfuMANIFEST_WAIT_RESET)
             return Fail(errSTALLEDPKT);
-        // The radio detaches and comes back after its reset, still in DFU mode.
+        // The radio detaches and restarts.
         Restart();
         return 0;
     default:

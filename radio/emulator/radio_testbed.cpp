@@ -18,6 +18,13 @@ namespace {
 // Per open file of the device node: the URBs that completed and wait to be reaped.
 using UrbQueue = std::deque<UMockdevIoctlData*>;
 
+// The text of a string descriptor (the radio's are plain ASCII).
+std::string StringOf(const std::vector<uint8_t>& descriptor) {
+    std::string text;
+    for (size_t i = 2; i + 1 < descriptor.size(); i += 2) text += char(descriptor[i]);
+    return text;
+}
+
 std::string Printf2(const char* format, int value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, format, value);
@@ -333,6 +340,8 @@ RadioTestbed::RadioTestbed(EmulatedRadio& radio) : radio_(radio), impl_(std::mak
     const std::string bus = Printf2("%03d", kBusNumber), dev = Printf2("%03d", kDeviceNumber);
     im.devNode = "/dev/bus/usb/" + bus + "/" + dev;
     const std::string busnum = std::to_string(kBusNumber), devnum = std::to_string(kDeviceNumber);
+    const std::string manufacturer = StringOf(radio_.StringDescriptor(1, 0x0409));
+    const std::string product = StringOf(radio_.StringDescriptor(2, 0x0409));
     const gchar* attributes[] = {"busnum", busnum.c_str(),
                                  "devnum", devnum.c_str(),
                                  "idVendor", "0483",
@@ -343,8 +352,8 @@ RadioTestbed::RadioTestbed(EmulatedRadio& radio) : radio_(radio), impl_(std::mak
                                  "bNumInterfaces", " 1",
                                  "bDeviceClass", "00",
                                  "speed", "12",
-                                 "manufacturer", "STMicroelectronics",
-                                 "product", "Digital Radio in USB mode",
+                                 "manufacturer", manufacturer.c_str(),
+                                 "product", product.c_str(),
                                  nullptr};
     const std::string busDev = bus + "/" + dev;
     const gchar* properties[] = {"DEVTYPE", "usb_device",
