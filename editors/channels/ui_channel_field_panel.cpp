@@ -47,7 +47,6 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
     setObjectName(v == Variant::Vfo ? "VFOFieldPanel" : "ChannelFieldPanel");
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    grid = this;
 
     // Frequencies first, with the offset label and the copy/swap buttons.
     rxEdit = new TFrequencyEdit("RxFrequencyEdit", this);

@@ -9,7 +9,6 @@
 class CCommon;
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QSlider;
 class TToggleSwitch;
 
@@ -84,7 +83,6 @@ private:
     TFrequencyEdit* rxEdit = nullptr;
     TFrequencyEdit* txEdit = nullptr;
     QLabel* offsetLabel = nullptr;
-    QWidget* grid = nullptr;
     QLabel* lastRowLabel = nullptr;
     int rows = 0;
 };
