@@ -6,6 +6,20 @@
 // radio's own 0x91/0xA2 commands and the SPI flash commands on block 1.
 // Faults can be injected to exercise a host's error paths. Nothing here sleeps:
 // busy states are reported through bwPollTimeout only.
+//
+// How the radio behaves, beyond plain DFU 1.1:
+// - A DNLOAD is carried out by the next GETSTATUS, which answers dfuDNBUSY (or dfuERROR
+//   with the reason, e.g. errADDRESS); the GETSTATUS after it answers dfuDNLOAD-IDLE.
+// - CLRSTATUS clears dfuERROR, and returns dfuDNLOAD-IDLE / dfuUPLOAD-IDLE to dfuIDLE.
+// - A zero-length DNLOAD (from dfuIDLE too) is the DFU leave: the GETSTATUS after it
+//   answers dfuMANIFEST and the radio restarts.
+// - Normal user mode (string 4 "DFU Config"): DfuSe addresses 0 .. 0x3FFFF are the
+//   codeplug memory; erasing and writing need 0x91 0x01 first (errWRITE otherwise).
+//   Block 1 carries the SPI flash commands; SPI addresses below 0x40000 are the same
+//   codeplug memory. Firmware mode: DfuSe addresses are the internal flash, whose
+//   bootloader sectors (below 0x0800C000) cannot be erased or written.
+// - Flash memories only clear bits when written; erase units are 64 KiB (codeplug, SPI)
+//   and the STM32F4 sectors (internal flash).
 #pragma once
 
 #include <cstddef>
