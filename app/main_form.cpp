@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -98,20 +99,23 @@ void TMainForm::CreateToolBar() {
             [this](const QPoint& pos) { ShowSettingsMenu(toolBar->mapToGlobal(pos)); });
     addToolBar(Qt::TopToolBarArea, toolBar);
 
-    auto button = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon) {
+    // Desktop theme icons where the desktop has them, the style's own otherwise.
+    auto button = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon,
+                         const char* themeIcon = nullptr) {
         auto* b = new QToolButton(toolBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
         b->setToolTip(hint);
         b->setToolTipDuration(kHintDuration);
-        if (icon != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(icon));
+        if (icon != QStyle::SP_CustomBase)
+            b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon ? themeIcon : ""), style()->standardIcon(icon)));
         b->setIconSize(QSize(24, 24));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         toolBar->addWidget(b);
         return b;
     };
 
-    NewToolButton = button("NewToolButton", "&New", "Create a new codeplug", QStyle::SP_FileIcon);
+    NewToolButton = button("NewToolButton", "&New", "Create a new codeplug", QStyle::SP_FileIcon, "document-new");
     newMenu = new QMenu(NewToolButton);
     newMenu->setObjectName(QStringLiteral("NewMenu"));
     const std::array<const char*, 7> models = {"MD380", "MD390", "UV380", "UV390", "MD9600", "MD2017", "DM-1701"};
@@ -123,16 +127,16 @@ void TMainForm::CreateToolBar() {
     NewToolButton->setPopupMode(QToolButton::MenuButtonPopup);
     connect(NewToolButton, &QToolButton::clicked, this, [this] { NewCodeplugClicked(-1); });
 
-    OpenToolButton = button("OpenToolButton", "&Open", "Open a codeplug file", QStyle::SP_DialogOpenButton);
+    OpenToolButton = button("OpenToolButton", "&Open", "Open a codeplug file", QStyle::SP_DialogOpenButton, "document-open");
     connect(OpenToolButton, &QToolButton::clicked, this, &TMainForm::OpenCodeplug);
-    ReloadToolButton = button("ReloadToolButton", "&Reload", "Reload a codeplug file", QStyle::SP_BrowserReload);
+    ReloadToolButton = button("ReloadToolButton", "&Reload", "Reload a codeplug file", QStyle::SP_BrowserReload, "view-refresh");
     connect(ReloadToolButton, &QToolButton::clicked, this, &TMainForm::ReloadCodeplug);
-    SaveToolButton = button("SaveToolButton", "&Save", "Save too codeplug file", QStyle::SP_DialogSaveButton);
+    SaveToolButton = button("SaveToolButton", "&Save", "Save too codeplug file", QStyle::SP_DialogSaveButton, "document-save");
     connect(SaveToolButton, &QToolButton::clicked, this, &TMainForm::SaveCodeplug);
     SaveAsToolButton = button("SaveAsToolButton", "Save &As", "Save too a different codeplug file",
-                              QStyle::SP_DriveFDIcon);
+                              QStyle::SP_DialogSaveButton, "document-save-as");
     connect(SaveAsToolButton, &QToolButton::clicked, this, &TMainForm::SaveCodeplugAs);
-    CloseToolButton = button("CloseToolButton", "&Close", "Close codeplug", QStyle::SP_DialogCloseButton);
+    CloseToolButton = button("CloseToolButton", "&Close", "Close codeplug", QStyle::SP_DialogCloseButton, "document-close");
     connect(CloseToolButton, &QToolButton::clicked, this, &TMainForm::CloseCodeplugClicked);
 
     toolBar->addSeparator();
@@ -149,16 +153,16 @@ void TMainForm::CreateToolBar() {
     toolBar->addSeparator();
 
     RadioToolButton = button("RadioToolButton", "Rad&io", "Read/Write directly from/to the radio ",
-                             QStyle::SP_DriveNetIcon);
+                             QStyle::SP_DriveNetIcon, "network-wireless");
     connect(RadioToolButton, &QToolButton::clicked, this, &TMainForm::RadioButtonClicked);
     SettingsToolButton = button("SettingsToolButton", "Settings", "Program settings ",
-                                QStyle::SP_FileDialogDetailedView);
+                                QStyle::SP_FileDialogDetailedView, "preferences-system");
     connect(SettingsToolButton, &QToolButton::clicked, this, [this] { settingsForm->ShowSettingsWindow(true); });
 
     auto* spacer = new QWidget(toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
-    ExitToolButton = button("ExitToolButton", "E&xit", "Exit the program", QStyle::SP_DialogCancelButton);
+    ExitToolButton = button("ExitToolButton", "E&xit", "Exit the program", QStyle::SP_DialogCancelButton, "application-exit");
     connect(ExitToolButton, &QToolButton::clicked, this, &QWidget::close);
 }
 
