@@ -388,6 +388,42 @@ private Q_SLOTS:
         QVERIFY(!left || !left->hasFormat("application/x-quillmere-channels"));
     }
 
+    void newChannelOnDualBandModelShowsItsDefaults() {
+        Load(1, MODEL_UV390, 1, 2);
+        form->ReloadFromSlot();
+        QTest::mouseClick(Find<QPushButton>("AddBitBtn"), Qt::LeftButton);
+        QCOMPARE(form->SelectedRows(), std::vector<int>{1});
+        QCOMPARE(Find<QLineEdit>("RxFrequencyEdit")->text(), QString("430.00000"));
+        QCOMPARE(Find<QLineEdit>("TxFrequencyEdit")->text(), QString("430.00000"));
+        QCOMPARE(Find<TToggleSwitch>("ModeToggleSwitch")->text(), QString("Analogue"));
+        QCOMPARE(Find<QComboBox>("ColourCodeComboBox")->currentText(), QString("1 "));
+        QCOMPARE(Find<TToggleSwitch>("TimeSlotToggleSwitch")->text(), QString("1"));
+        QCOMPARE(Find<QComboBox>("TxTimeoutComboBox")->currentText(), QString("60 secs"));
+        QCOMPARE(Find<QLabel>("TxPowerLabel")->text(), QString("Mid"));
+        QCOMPARE(Find<QLabel>("SquelchLevelLabel")->text(), QString("1 "));
+        QCOMPARE(Find<QComboBox>("DCDMSwitchComboBox")->currentText(), QString("Off "));
+        QCOMPARE(Find<QComboBox>("CTCSS_DCS_DecodeComboBox")->currentText(), QString("None"));
+        QCOMPARE(Find<QLabel>("OffsetFrequencyLabel")->text(), QString());
+    }
+
+    void importExportReport() {
+        const QString dir = QDir::tempPath() + QString("/qm_form_csv_%1").arg(QCoreApplication::applicationPid());
+        QDir().mkpath(dir);
+        form->ExportTo(dir + "/ch.csv");
+        QCOMPARE(QString::fromStdString(ui.messages.back()), "Exported 5 channels too .. \n\n" + dir + "/ch.csv");
+        Load(1, MODEL_MD390, 2);
+        form->ReloadFromSlot();
+        form->ImportFrom(dir + "/ch.csv");
+        QCOMPARE(QString::fromStdString(ui.messages.back()), "Imported 5 channels from .. \n\n" + dir + "/ch.csv");
+        QCOMPARE(List()->model()->rowCount(), 5);
+        ui.messages.clear();
+        form->ImportFrom(dir + "/none.csv");
+        QCOMPARE(ui.messages.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(ui.messages[0]), "Could not open the file ..\n\n" + dir + "/none.csv");
+        QCOMPARE(QString::fromStdString(ui.messages[1]), "Failed to import channels from .. \n\n" + dir + "/none.csv");
+        QDir(dir).removeRecursively();
+    }
+
     void addAndInsert() {
         ClickRow(1);
         QTest::mouseClick(Find<QPushButton>("InsertBitBtn"), Qt::LeftButton);
