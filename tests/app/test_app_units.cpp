@@ -193,6 +193,7 @@ private slots:
         QTest::newRow("rdt not at the end") << "/c/a.rdt.bak" << "/c/a.rdt.bak.rdt";
         QTest::newRow("folder named .rdt") << "/c/x.rdt/plug" << "/c/x.rdt/plug.rdt";
         QTest::newRow("doubled rdt kept") << "/c/a.rdt.rdt" << "/c/a.rdt.rdt";
+        QTest::newRow(".rdt in a folder name") << "/c/plugs.rdt.d/name.rdt" << "/c/plugs.rdt.d/name.rdt";
     }
     void saveAsNameRule() {
         QFETCH(QString, chosen);
