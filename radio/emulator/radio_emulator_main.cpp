@@ -37,6 +37,7 @@ const char* const kUsage =
     "  --save-state DIR     afterwards write codeplug.bin, spi-flash.bin and internal-flash.bin\n"
     "  --unplug-after N     the radio disappears after N control transfers\n"
     "  --error-after N      the (N+1)-th DFU download or upload fails with dfuERROR\n"
+    "  --stall REQ[:N]      stall the (N+1)-th DFU request REQ (number; e.g. 3 = GETSTATUS)\n"
     "  --never-idle         the radio stays busy forever\n"
     "  --read-protected     memory reads are refused\n"
     "  --short-replies      uploads deliver half of what was asked for\n"
@@ -122,6 +123,7 @@ struct Arguments {
     EmulatedRadioOptions options;
     std::string codeplugFile, spiFlashFile, saveDir;
     long long unplugAfter = -1, errorAfter = -1;
+    int stallRequest = -1, stallAfter = 0;
     bool modelGiven = false, neverIdle = false, readProtected = false, shortReplies = false, trace = false;
     std::vector<char*> command;
 };
@@ -189,6 +191,16 @@ int main(int argc, char** argv) {
                 a.options.modelName = v;
                 a.modelGiven = true;
             }
+        } else if (arg == "--stall") {
+            const char* v = value();
+            const std::string text = v ? v : "";
+            const size_t colon = text.find(':');
+            const auto request = Number(text.substr(0, colon).c_str());
+            const auto after = colon == std::string::npos ? std::optional<long long>(0)
+                                                          : Number(text.substr(colon + 1).c_str());
+            if (!request || *request > 255 || !after) return Usage("--stall needs REQ or REQ:N");
+            a.stallRequest = int(*request);
+            a.stallAfter = int(*after);
         } else if (arg == "--unplug-after" || arg == "--error-after") {
             const char* v = value();
             const auto n = v ? Number(v) : std::nullopt;
@@ -226,6 +238,7 @@ int main(int argc, char** argv) {
     if (!codeplug.empty()) radio.CodeplugMemory() = codeplug;
     if (a.unplugAfter >= 0) radio.UnplugAfterTransfers(a.unplugAfter);
     if (a.errorAfter >= 0) radio.ForceError(EmulatedRadio::errTARGET, int(a.errorAfter));
+    if (a.stallRequest >= 0) radio.StallRequest(uint8_t(a.stallRequest), a.stallAfter);
     radio.NeverIdle(a.neverIdle);
     radio.ReadProtected(a.readProtected);
     radio.ShortReplies(a.shortReplies);

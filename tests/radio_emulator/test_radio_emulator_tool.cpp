@@ -198,6 +198,10 @@ TEST_F(RadioEmulatorTool, PassesTheExitStatusOnAndReportsBadInput) {
     // An unplug in the middle of the read fails the client, and its status comes back.
     RunResult r = Emulate({"--unplug-after", "200"}, Self({"read", (dir / "read.bin").string()}));
     EXPECT_EQ(r.status, 1);
+    r = Emulate({"--stall", "3"}, Self({"ident"}));  // the first GETSTATUS stalls
+    EXPECT_EQ(r.status, 1);
+    r = Emulate({"--stall", "3:x"}, {"/bin/true"});
+    EXPECT_EQ(r.status, 2);
     r = Emulate({"--unplug-after", "100"}, Self({"unplug-rescan"}));
     EXPECT_EQ(r.status, 0) << "the unplugged radio is still listed\n" << r.err;
     r = Emulate({}, {"/bin/sh", "-c", "exit 7"});
