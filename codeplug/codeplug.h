@@ -9,6 +9,11 @@
 
 class CUserInterface;
 
+// Qt defines "slots" as a macro; keep it out of this header so Qt code can
+// include it in any order (Qt code reaches a slot through Slot(i)).
+#pragma push_macro("slots")
+#undef slots
+
 // One open codeplug.
 struct c_codeplug {
     int32_t model = 0;                 // RadioModel; 0 for an empty slot
@@ -83,3 +88,5 @@ struct ListUsage {
     int channels = 0, zones = 0, scanLists = 0, contacts = 0, groupLists = 0, textMessages = 0, emergencySystems = 0;
 };
 ListUsage CountUsedRecords(const c_codeplug& slot);
+
+#pragma pop_macro("slots")
