@@ -25,9 +25,9 @@ std::string StringOf(const std::vector<uint8_t>& descriptor) {
     return text;
 }
 
-std::string Printf2(const char* format, int value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, value);
+std::string ThreeDigits(int value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%03d", value);
     return buf;
 }
 
@@ -46,12 +46,13 @@ struct RadioTestbed::Impl {
     explicit Impl(RadioTestbed& o) : owner(o) {}
 
     ~Impl() {
+        // Stop serving first, so no ioctl runs while the rest goes.
+        if (testbed && handler) umockdev_testbed_detach_ioctl(testbed, devNode.c_str(), nullptr);
         for (auto& [client, queue] : urbs) {
             for (UMockdevIoctlData* d : queue) g_object_unref(d);
             g_object_unref(client);
         }
         SetClaimedBy(nullptr);
-        if (testbed && handler) umockdev_testbed_detach_ioctl(testbed, devNode.c_str(), nullptr);
         if (handler) g_object_unref(handler);
         if (testbed) g_object_unref(testbed);
     }
@@ -244,9 +245,10 @@ struct RadioTestbed::Impl {
         auto* urb = reinterpret_cast<usbdevfs_urb*>(urbData->data);
         if (urb->type != USBDEVFS_URB_TYPE_CONTROL || (urb->endpoint & 0x7F) != 0 ||
             urb->buffer_length < 8) {
-            g_object_unref(urbData);  // the radio has no other endpoints
-            result = -1;
+            // The radio has no endpoints besides the control pipe.
             error = urb->type != USBDEVFS_URB_TYPE_CONTROL ? ENOENT : EINVAL;
+            result = -1;
+            g_object_unref(urbData);
             return;
         }
         UMockdevIoctlData* buffer = umockdev_ioctl_data_resolve(
@@ -337,7 +339,7 @@ RadioTestbed::RadioTestbed(EmulatedRadio& radio) : radio_(radio), impl_(std::mak
         error_ = "cannot create the umockdev testbed";
         return;
     }
-    const std::string bus = Printf2("%03d", kBusNumber), dev = Printf2("%03d", kDeviceNumber);
+    const std::string bus = ThreeDigits(kBusNumber), dev = ThreeDigits(kDeviceNumber);
     im.devNode = "/dev/bus/usb/" + bus + "/" + dev;
     const std::string busnum = std::to_string(kBusNumber), devnum = std::to_string(kDeviceNumber);
     const std::string manufacturer = StringOf(radio_.StringDescriptor(1, 0x0409));
