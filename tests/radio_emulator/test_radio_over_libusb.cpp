@@ -92,6 +92,10 @@ TEST_F(RadioOverLibusb, FaultsSurfaceAsLibusbErrors) {
     EXPECT_EQ(client->GetStatus(), EmulatedRadio::dfuERROR);
     EXPECT_TRUE(client->WaitIdle());
 
+    // The radio has no bulk endpoints.
+    int moved = 0;
+    EXPECT_LT(libusb_bulk_transfer(client->Handle(), 0x81, block, 64, &moved, 100), 0);
+
     // Short replies come through as short transfers.
     testbed.WithRadio([](EmulatedRadio& r) { r.ShortReplies(true); });
     EXPECT_EQ(client->Upload(2, block, 1024), 512);
