@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+volatile pid_t g_child = 0;
 
 constexpr size_t kRdtHeader = 549;
 constexpr size_t kRdtSize = kRdtHeader + EmulatedRadio::kCodeplugSize + 16;
@@ -265,6 +269,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmere-radio-emulator: cannot run %s: %s\n", a.command[0], std::strerror(errno));
         _exit(127);
     }
+    // Signals meant for the command go to it; this process stays to clean up.
+    g_child = pid;
+    struct sigaction forward {};
+    forward.sa_handler = [](int sig) { kill(g_child, sig); };
+    sigemptyset(&forward.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &forward, nullptr);
+
     // Wait for the command; meanwhile take an unplugged radio off the bus.
     int status = 0;
     bool removed = false;
