@@ -157,10 +157,12 @@ int MoveRecord(const RecordListKind& kind, c_codeplug& slot, int index, int plac
     if (!HasList(kind, slot)) return index + 1;
     const int capacity = kind.capacity(slot);
     if (index < 0 || index >= capacity || places == 0) return index + 1;
-    // A used record stays among the used ones, so the list keeps no gaps.
+    // A used record stays among the used ones and an unused one among the
+    // unused ones, so the list keeps no gaps.
     const int used = UsedCount(kind, slot);
+    const int first = index < used ? 0 : used;
     const int last = index < used ? used - 1 : capacity - 1;
-    const int t = std::clamp(index - places, 0, std::max(last, 0));
+    const int t = std::clamp(index - places, first, std::max(last, first));
     if (t == index) return index + 1;
 
     std::vector<uint8_t> rec(RecordAt(kind, slot, index), RecordAt(kind, slot, index) + kind.recordSize);

@@ -276,10 +276,11 @@ TEST_F(ChannelOpsTest, MoveRenumbersEveryReference) {
     EXPECT_EQ(GetLE16(DtmfDecode(0) + 20), 9);
     EXPECT_EQ(GetLE16(Gps(5)), 7);
 
-    // a used channel never moves past the end of the used ones
+    // a used channel never moves past the end of the used ones, nor a blank
+    // one in among them
     EXPECT_EQ(MoveChannel(S(), 0, -100), 12);
-    EXPECT_TRUE(IsRecordUsed(Channel(12) + 32));
-    EXPECT_FALSE(IsRecordUsed(Channel(13) + 32));
+    EXPECT_EQ(MoveChannel(S(), 20, 15), 13);
+    for (int n = 1; n <= 14; ++n) EXPECT_EQ(IsRecordUsed(Channel(n) + 32), n <= 12) << n;
 }
 
 TEST_F(ChannelOpsTest, MoveSelectionDistances) {
