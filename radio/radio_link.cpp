@@ -102,10 +102,17 @@ bool CRadioLink::CloseLink(bool takeLock) {
     return true;
 }
 
-bool CRadioLink::WaitUntilIdle(double seconds) {
+bool CRadioLink::WaitUntilIdle(double seconds, bool requestMustSucceed) {
     waitTimer_.Restart();
     uint8_t status[6];
     if (engine_.GetStatus(status) != USBDEV_OK) return false;
+    // The first status after a DNLOAD or UPLOAD carries the request's outcome. A
+    // refused write or read must not be cleared away and counted as done; the
+    // error is cleared so the radio is ready for what the caller does next.
+    if (requestMustSucceed && status[4] == TSTDFU::dfuERROR) {
+        engine_.ClearStatus();
+        return false;
+    }
     while (engine_.IsOpen()) {
         if (engine_.ClearStatus() != USBDEV_OK) return false;
         engine_.GetStatus(status);   // a failed reply leaves state 0
@@ -120,12 +127,12 @@ bool CRadioLink::WaitUntilIdle(double seconds) {
 
 bool CRadioLink::DownloadAndWait(const uint8_t* data, uint16_t length, uint16_t block) {
     if (!engine_.IsOpen() || engine_.Download(data, length, block) != USBDEV_OK) return false;
-    return WaitUntilIdle(kTransferTimeout);
+    return WaitUntilIdle(kTransferTimeout, true);
 }
 
 bool CRadioLink::UploadAndWait(uint8_t* buffer, uint16_t length, uint16_t block) {
     if (!engine_.IsOpen() || engine_.Upload(buffer, length, block) != USBDEV_OK) return false;
-    return WaitUntilIdle(kTransferTimeout);
+    return WaitUntilIdle(kTransferTimeout, true);
 }
 
 bool CRadioLink::ReadStringAndWait(uint8_t index, std::string& text, size_t bufferSize) {

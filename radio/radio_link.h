@@ -86,7 +86,7 @@ public:
     // Link operations.
     bool IsBusy() const { return engine_.IsOpen(); }
     bool CloseLink(bool takeLock);
-    bool WaitUntilIdle(double seconds);
+    bool WaitUntilIdle(double seconds, bool requestMustSucceed = false);
     bool DownloadAndWait(const uint8_t* data, uint16_t length, uint16_t block);
     bool UploadAndWait(uint8_t* buffer, uint16_t length, uint16_t block);
     bool ReadStringAndWait(uint8_t index, std::string& text, size_t bufferSize);

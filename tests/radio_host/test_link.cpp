@@ -236,6 +236,21 @@ TEST(WaitUntilIdle, AStalledOrErroredRequestFailsAtOnce) {
     rig.link.CloseLink(true);
 }
 
+// A request the radio refuses when it carries it out (reported in the first
+// status after it) is a failure, and the radio is left ready for the next one.
+TEST(WaitUntilIdle, ARequestRefusedAtItsStatusFails) {
+    RadioRig rig;
+    ASSERT_TRUE(rig.link.QueryDevice());
+    std::vector<uint8_t> block(1024, 0x00);
+    ASSERT_TRUE(rig.link.SetAddressPointer(0));
+    EXPECT_FALSE(rig.link.DownloadAndWait(block.data(), uint16_t(block.size()), 2))
+        << "a write without the 0x91 0x01 handshake is refused by the radio";
+    EXPECT_EQ(rig.radio.CodeplugMemory()[0], 0xFF);
+    EXPECT_TRUE(rig.link.SendCommand(0x91, 0x01));
+    EXPECT_TRUE(rig.link.SelectAndWait(0, 0, 0));
+    rig.link.CloseLink(true);
+}
+
 TEST(RebootDevice, LeavesDfuAndClosesTheLink) {
     RadioRig rig;
     ASSERT_TRUE(rig.link.QueryDevice());
