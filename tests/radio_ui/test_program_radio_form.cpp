@@ -1,0 +1,599 @@
+// The "Program Radio" window driven like a user would, with emulated radios
+// on an in-process USB bus and a clock that never waits.
+#include "radio_ui_rig.h"
+#include <cstring>
+#include <fstream>
+#include <QAbstractItemView>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+#include "radio/radio_jobs.h"
+
+namespace {
+
+constexpr int kScanWait = 3000;   // a few ticker periods
+
+std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
+    std::vector<uint8_t> data(size);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : data) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 16);
+    }
+    return data;
+}
+
+std::vector<uint8_t> ReadWhole(const QString& name) {
+    std::ifstream in(name.toStdString(), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteWhole(const QString& name, const std::vector<uint8_t>& data) {
+    std::ofstream out(name.toStdString(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+}
+
+// A well-formed firmware file around the payload.
+std::vector<uint8_t> FirmwareFile(const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> f(256, 0xFF);
+    std::memcpy(&f[0], "OutSecurityBin\0", 16);
+    const uint8_t jst[16] = {'J', 'S', 'T', '5', '1', 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::memcpy(&f[16], jst, 16);
+    const uint8_t foo[16] = {0x30, 0x02, 0x00, 0x30, 0x00, 0x40, 0x00, 0x47};
+    std::memcpy(&f[32], foo, 16);
+    std::memset(&f[48], 0x11, 33);
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i));
+    };
+    put(124, 1);
+    put(128, 0x0800C000);
+    put(132, uint32_t(payload.size()));
+    f.insert(f.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> footer(256, 0xFF);
+    std::memcpy(&footer[240], "OutputBinDataEnd", 16);
+    f.insert(f.end(), footer.begin(), footer.end());
+    return f;
+}
+
+// Puts an MD-390 image holding this radio memory into a slot, as if loaded from a file.
+void LoadSlot(CCommon& common, int slot, const std::vector<uint8_t>& memory, const std::string& name = "loaded.rdt") {
+    std::vector<uint8_t> image = common.templates[BLANK_MD390];
+    std::copy(memory.begin(), memory.end(), image.begin() + kHeaderSize);
+    QVERIFY(common.SetCodeplug(slot, MODEL_MD390, name, int64_t(image.size()), image.data()) >= 0);
+}
+
+// Shows the window for a slot and waits until the ticker has listed the radios.
+bool ShowWithRadios(RadioUiRig& rig, int slot, int radios) {
+    if (!rig.form->PrepareFor(slot)) return false;
+    rig.form->show();
+    return QTest::qWaitFor([&] { return rig.Box()->count() == radios; }, kScanWait);
+}
+
+const char* const kJobButtons[] = {"QueryUSBDeviceButton", "RebootButton", "ReadCodeplugRadioBitBtn",
+                                   "SaveFlashChipBitBtn", "EraseUserDatabaseBitBtn", "WriteFirmwareBitBtn",
+                                   "WriteCodeplugRadioBitBtn", "WriteDatabaseRadioBitBtn"};
+
+// Records every URL the desktop is asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+class TestProgramRadioForm : public QObject {
+    Q_OBJECT
+private slots:
+    void ControlsCarryTheirCaptionsAndHints();
+    void LabelNamesTheSlot();
+    void DeviceListFollowsTheRadiosAndKeepsTheChoice();
+    void QueryLogsTheRadioAndClosesIt();
+    void FailedQueryLeavesTheRadioClosed();
+    void ReadCodeplugFillsTheSlot();
+    void ReadIntoUnsavedSlotAsksFirst();
+    void WriteCodeplugPutsTheSlotIntoTheRadio();
+    void FaultDuringReadLeavesTheWindowUsable();
+    void NothingElseStartsWhileAJobRuns();
+    void RebootWaitsFiveSeconds();
+    void ReadFlashChipSavesTheChip();
+    void EraseAndWriteUserDatabase();
+    void WriteFirmwareFromTheChosenFile();
+    void WebsiteMenuOpensTheDatabaseSite();
+};
+
+void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
+    RadioUiRig rig(0);
+    struct Expected {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    };
+    const Expected table[] = {
+        {"QueryUSBDeviceButton", "?", "Query the selected USB device "},
+        {"RebootButton", "Reboot", "Reboots the radio"},
+        {"CloseBitBtn", "Close", "Close this window"},
+        {"ReadFirmwareBitBtn", "Read Firmware", "Read and save the current radios firmware"},
+        {"ReadCodeplugRadioBitBtn", "Read Codeplug", "Read codeplug from the radio"},
+        {"SaveFlashChipBitBtn", "Read Flash Chip", "Reads and saves the entire contents of the SPI flash chip"},
+        {"EraseUserDatabaseBitBtn", "Erase User Database", "Erase the large user database"},
+        {"WriteFirmwareBitBtn", "Write Firmware", "Write new firmware to the radio"},
+        {"WriteCodeplugRadioBitBtn", "Write Codeplug", "Write codeplug to the radio"},
+        {"WriteFlashChipBitBtn", "Write Flash Chip",
+         "WARNING !!     Writes the entire contents of the SPI flash chip from a previously saved file "},
+        {"WriteDatabaseRadioBitBtn", "Write User Database", "Write the large database to the radio  "},
+        {"ClearButton", "Clear", "Clears the text below"},
+    };
+    for (const Expected& e : table) {
+        QPushButton* b = rig.W(e.name);
+        QVERIFY2(b, e.name);
+        QCOMPARE(b->text(), QString::fromLatin1(e.caption));
+        QCOMPARE(b->toolTip(), QString::fromLatin1(e.hint));
+        QVERIFY2(!b->autoDefault(), e.name);   // Enter must not start a job
+    }
+    QCOMPARE(rig.form->windowTitle(), QStringLiteral("Program Radio"));
+    QVERIFY(rig.form->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(rig.W<QLabel>("CodeplugLabel")->text(), QStringLiteral(" No Codeplug loaded "));
+    QCOMPARE(rig.W<QLabel>("Label1")->text(), QStringLiteral("Radio "));
+    QCOMPARE(rig.Box()->toolTip(), QStringLiteral("Select the radio to read/write "));
+    auto* bar = rig.W<QProgressBar>("ProgressBar1");
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 200);
+    QVERIFY(rig.W<QPlainTextEdit>("Memo1")->isReadOnly());
+    auto* menu = rig.W<QMenu>("PopupMenu1");
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Go to database &website"));
+    QVERIFY(menu->actions()[1]->isSeparator());
+    QCOMPARE(menu->actions()[2]->text(), QStringLiteral("&Cancel"));
+    for (const char* name : {"SaveDialogBin", "OpenDialogBin"}) {
+        auto* dialog = rig.W<QFileDialog>(name);
+        QVERIFY2(dialog, name);
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("bin"));
+        QCOMPARE(dialog->nameFilters(), QStringList({"*.bin (*.bin)", "*.* (*)"}));
+    }
+    QCOMPARE(rig.W<QFileDialog>("SaveDialogBin")->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(rig.W<QFileDialog>("OpenDialogBin")->acceptMode(), QFileDialog::AcceptOpen);
+}
+
+void TestProgramRadioForm::LabelNamesTheSlot() {
+    RadioUiRig rig(0);
+    auto* label = rig.W<QLabel>("CodeplugLabel");
+    LoadSlot(rig.common, 0, std::vector<uint8_t>(kRadioMemory256, 0xFF), "/some/folder/ My plug.rdt ");
+    struct Case {
+        int slot;
+        bool accepted;
+        QString text;
+    };
+    const Case cases[] = {
+        {1, true, " Codeplug 2 .. empty "},
+        {0, true, " Codeplug 1 .. My plug.rdt "},
+        {4, false, " Codeplug 1 .. My plug.rdt "},
+        {-1, false, " Codeplug 1 .. My plug.rdt "},
+    };
+    for (const Case& c : cases) {
+        QCOMPARE(rig.form->PrepareFor(c.slot), c.accepted);
+        QCOMPARE(label->text(), c.text);
+    }
+    // A slot outside the list does not open the window at all.
+    rig.form->Execute(7);
+    QVERIFY(!rig.form->isVisible());
+    QCOMPARE(rig.form->SlotIndex(), 0);
+}
+
+void TestProgramRadioForm::DeviceListFollowsTheRadiosAndKeepsTheChoice() {
+    RadioUiRig rig(0);
+    QComboBox* box = rig.Box();
+    rig.form->PrepareFor(0);
+    rig.form->show();
+
+    // No radio: empty, disabled, every job button disabled, across scans.
+    QTest::qWait(1300);
+    QCOMPARE(box->count(), 0);
+    QVERIFY(!box->isEnabled());
+    for (const char* name : kJobButtons) QVERIFY2(!rig.W(name)->isEnabled(), name);
+
+    // One radio: shown and selected, but the box stays disabled.
+    rig.AddRadio();
+    QTRY_COMPARE_WITH_TIMEOUT(box->count(), 1, kScanWait);
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(box->currentText(),
+             QStringLiteral("emulated radio 1 ") + QString::fromStdString(CEmulatedUsbBackend::PathOf(0)) + " ");
+    QVERIFY(!box->isEnabled());
+    for (const char* name : {"QueryUSBDeviceButton", "RebootButton", "ReadCodeplugRadioBitBtn", "SaveFlashChipBitBtn",
+                             "EraseUserDatabaseBitBtn", "WriteFirmwareBitBtn", "WriteDatabaseRadioBitBtn"})
+        QVERIFY2(rig.W(name)->isEnabled(), name);
+    // The slot is empty: nothing to write. These two are never enabled.
+    for (const char* name : {"WriteCodeplugRadioBitBtn", "ReadFirmwareBitBtn", "WriteFlashChipBitBtn"})
+        QVERIFY2(!rig.W(name)->isEnabled(), name);
+
+    // Two radios: the box is enabled; the user's choice queries that radio.
+    rig.AddRadio();
+    QTRY_COMPARE_WITH_TIMEOUT(box->count(), 2, kScanWait);
+    QVERIFY(box->isEnabled());
+    QCOMPARE(box->currentIndex(), 0);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), 1);
+    QVERIFY(rig.Logged("Opening " + QString::fromStdString(CEmulatedUsbBackend::PathOf(1)) + " "));
+    QVERIFY(!rig.form->IsBusy());
+    QCOMPARE(rig.form->Link().state.selected_device_path, CEmulatedUsbBackend::PathOf(1));
+
+    // Later scans keep the choice.
+    rig.AddRadio();
+    QTRY_COMPARE_WITH_TIMEOUT(box->count(), 3, kScanWait);
+    QCOMPARE(box->currentIndex(), 1);
+
+    // While the list is dropped down, scans leave it alone.
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    rig.Radio(2).Unplug();
+    QTest::qWait(1300);
+    QCOMPARE(box->count(), 3);
+    box->hidePopup();
+    QTRY_COMPARE_WITH_TIMEOUT(box->count(), 2, kScanWait);
+    QCOMPARE(box->currentIndex(), 1);
+
+    // The chosen radio goes away: the list falls back to the first entry.
+    rig.Radio(1).Unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(box->count(), 1, kScanWait);
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(rig.form->Link().state.selected_device_path, CEmulatedUsbBackend::PathOf(0));
+
+    // A hidden window does not scan.
+    rig.form->hide();
+    rig.AddRadio();
+    QTest::qWait(1300);
+    QCOMPARE(box->count(), 1);
+}
+
+void TestProgramRadioForm::QueryLogsTheRadioAndClosesIt() {
+    RadioUiRig rig(1);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    QTest::mouseClick(rig.W("QueryUSBDeviceButton"), Qt::LeftButton);
+    for (const char* line : {"block size: 1024 ", "vid: 0x0483 ", "pid: 0xDF11 ", "unit is not read protected ",
+                             "SPI flash chip: 16777216 bytes, W25Q128FV"})
+        QVERIFY2(rig.Logged(QString::fromLatin1(line)), qPrintable(rig.Log()));
+    QVERIFY(rig.Logged("Opening " + QString::fromStdString(CEmulatedUsbBackend::PathOf(0)) + " "));
+    QVERIFY(!rig.form->IsBusy());
+    QVERIFY(rig.W("ReadCodeplugRadioBitBtn")->isEnabled());
+    QVERIFY(rig.ui.events.empty());   // a query answers in the log only
+
+    QTest::mouseClick(rig.W("ClearButton"), Qt::LeftButton);
+    QCOMPARE(rig.Log(), QString());
+}
+
+void TestProgramRadioForm::FailedQueryLeavesTheRadioClosed() {
+    RadioUiRig rig(1);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    // The radio opens, then its first status request is lost on the bus.
+    rig.Radio().StallRequest(3 /* DFU_GETSTATUS */);
+    QTest::mouseClick(rig.W("QueryUSBDeviceButton"), Qt::LeftButton);
+    QVERIFY2(rig.Logged(" error: select current config "), qPrintable(rig.Log()));
+    QVERIFY(!rig.form->IsBusy());
+    QCOMPARE(rig.form->Link().WindowLock().Count(), 0);
+    QVERIFY(rig.ui.events.empty());   // the log is the answer
+    for (const char* name : {"QueryUSBDeviceButton", "ReadCodeplugRadioBitBtn", "RebootButton"})
+        QVERIFY2(rig.W(name)->isEnabled(), name);
+    // The radio was closed: the next query opens it afresh and gets through.
+    QTest::mouseClick(rig.W("QueryUSBDeviceButton"), Qt::LeftButton);
+    QVERIFY(rig.Logged("unit is not read protected "));
+    QCOMPARE(rig.backend.opens, 2);
+}
+
+void TestProgramRadioForm::ReadCodeplugFillsTheSlot() {
+    RadioUiRig rig(1);
+    const std::vector<uint8_t> memory = Pattern(kRadioMemory256, 7);
+    rig.Radio().CodeplugMemory() = memory;
+    QVERIFY(ShowWithRadios(rig, 1, 1));
+    QCOMPARE(rig.W<QLabel>("CodeplugLabel")->text(), QStringLiteral(" Codeplug 2 .. empty "));
+    QVERIFY(!rig.W("WriteCodeplugRadioBitBtn")->isEnabled());
+
+    QSignalSpy filled(rig.form.get(), &TProgramRadioForm::SlotFilled);
+    QSignalSpy progress(rig.W<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged);
+    const int restarts = rig.Radio().RestartCount();
+    const double before = rig.clock.Seconds();
+    QTest::mouseClick(rig.W("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
+
+    const c_codeplug& slot = *rig.common.Slot(1);
+    QCOMPARE(slot.model, int32_t(MODEL_MD390));
+    QVERIFY(slot.fileName.empty());
+    QCOMPARE(slot.image.size(), kImageSize256);
+    QVERIFY(std::equal(memory.begin(), memory.end(), slot.image.begin() + kHeaderSize));
+    QCOMPARE(filled.size(), 1);
+    QCOMPARE(filled[0][0].toInt(), 1);
+    QVERIFY(rig.Logged("read codeplug "));
+    QVERIFY(rig.Logged(" done "));
+    QVERIFY(rig.Logged("rebooting the radio .. "));
+    bool reached = false;
+    for (const auto& args : progress) reached |= args[0].toInt() == 200;
+    QVERIFY(reached);
+    QVERIFY(rig.ui.Boxes().empty());
+    QCOMPARE(rig.Radio().RestartCount(), restarts + 1);
+    QVERIFY(rig.clock.Seconds() - before >= 5.0);   // the pause after the reboot
+    QVERIFY(!rig.form->IsBusy());
+    QVERIFY(rig.W("WriteCodeplugRadioBitBtn")->isEnabled());   // the slot has an image now
+    QVERIFY(rig.W("ReadCodeplugRadioBitBtn")->isEnabled());
+}
+
+void TestProgramRadioForm::ReadIntoUnsavedSlotAsksFirst() {
+    RadioUiRig rig(1);
+    LoadSlot(rig.common, 0, Pattern(kRadioMemory256, 3));
+    rig.common.Slot(0)->image[kHeaderSize + 100] ^= 0x55;
+    const std::vector<uint8_t> edited = rig.common.Slot(0)->image;
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    const uint64_t transfers = rig.Radio().TransferCount();
+
+    rig.ui.answer = false;
+    QTest::mouseClick(rig.W("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
+    QVERIFY(rig.ui.EachPrecededByBeep("Unsaved code plug. \n\nDiscard it ? ", 800, 500));
+    QCOMPARE(rig.ui.events.back().icon, MsgIcon::Question);
+    QCOMPARE(rig.Radio().TransferCount(), transfers);
+    QVERIFY(rig.common.Slot(0)->image == edited);
+    QVERIFY(rig.W("ReadCodeplugRadioBitBtn")->isEnabled());
+
+    rig.ui.answer = true;
+    QTest::mouseClick(rig.W("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
+    QVERIFY(std::equal(rig.Radio().CodeplugMemory().begin(), rig.Radio().CodeplugMemory().end(),
+                       rig.common.Slot(0)->image.begin() + kHeaderSize));
+}
+
+void TestProgramRadioForm::WriteCodeplugPutsTheSlotIntoTheRadio() {
+    RadioUiRig rig(1);
+    const std::vector<uint8_t> memory = Pattern(kRadioMemory256, 11);
+    LoadSlot(rig.common, 2, memory);
+    QVERIFY(ShowWithRadios(rig, 2, 1));
+    QVERIFY(rig.W("WriteCodeplugRadioBitBtn")->isEnabled());
+    QTest::mouseClick(rig.W("WriteCodeplugRadioBitBtn"), Qt::LeftButton);
+    QVERIFY2(rig.Radio().CodeplugMemory() == memory, qPrintable(rig.Log()));
+    QVERIFY(rig.Logged("write codeplug .. "));
+    QVERIFY(rig.ui.Boxes().empty());
+    QVERIFY(!rig.form->IsBusy());
+
+    // An 832 KiB image cannot go into this radio: logged, rebooted, reported.
+    std::vector<uint8_t> big = rig.common.templates[BLANK_UV390];
+    QVERIFY(rig.common.SetCodeplug(2, MODEL_UV390, "", int64_t(big.size()), big.data()) >= 0);
+    QTest::mouseClick(rig.W("WriteCodeplugRadioBitBtn"), Qt::LeftButton);
+    QVERIFY(rig.Logged(" error: incorrect codeplug size "));
+    QVERIFY(rig.ui.EachPrecededByBeep("Could not write the codeplug ", 440, 100));
+    QCOMPARE(rig.ui.events.back().icon, MsgIcon::Error);
+    QVERIFY(rig.Radio().CodeplugMemory() == memory);
+}
+
+void TestProgramRadioForm::FaultDuringReadLeavesTheWindowUsable() {
+    struct Fault {
+        const char* name;
+        std::function<void(EmulatedRadio&)> inject;
+    };
+    const Fault faults[] = {
+        {"dfuERROR in a block read", [](EmulatedRadio& r) { r.ForceError(EmulatedRadio::errTARGET, 20); }},
+        {"unplugged mid-read", [](EmulatedRadio& r) { r.UnplugAfterTransfers(200); }},
+    };
+    for (const Fault& fault : faults) {
+        RadioUiRig rig(1);
+        LoadSlot(rig.common, 0, Pattern(kRadioMemory256, 5));
+        const std::vector<uint8_t> before = rig.common.Slot(0)->image;
+        QVERIFY(ShowWithRadios(rig, 0, 1));
+        // The pattern at the read's start differs from the slot, so a partial install would show.
+        rig.Radio().CodeplugMemory() = Pattern(kRadioMemory256, 6);
+        // Once the query is over, the fault strikes during the transfer.
+        QTest::mouseClick(rig.W("QueryUSBDeviceButton"), Qt::LeftButton);
+        rig.ui.events.clear();
+        fault.inject(rig.Radio());
+
+        QTest::mouseClick(rig.W("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
+        QVERIFY2(rig.ui.EachPrecededByBeep("Failed to read the codeplug.", 440, 100), fault.name);
+        QVERIFY2(rig.common.Slot(0)->image == before, fault.name);
+        QVERIFY2(!rig.form->IsBusy(), fault.name);
+        QCOMPARE(rig.form->Link().WindowLock().Count(), 0);
+        QVERIFY2(rig.form->isVisible(), fault.name);
+
+        // Usable again: after a fresh radio appears, the next job runs.
+        if (rig.Radio().Unplugged()) {
+            rig.AddRadio();
+            QTRY_VERIFY_WITH_TIMEOUT(rig.W("ReadCodeplugRadioBitBtn")->isEnabled() &&
+                                         rig.form->Link().state.selected_device_path == CEmulatedUsbBackend::PathOf(1),
+                                     kScanWait);
+        }
+        QVERIFY2(rig.W("ReadCodeplugRadioBitBtn")->isEnabled(), fault.name);
+        rig.ui.events.clear();
+        rig.ui.answer = true;   // the slot still holds the loaded codeplug; a read replaces it
+        QTest::mouseClick(rig.W("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
+        QVERIFY2(rig.ui.Boxes().empty(), fault.name);
+        QVERIFY2(rig.common.Slot(0)->image != before, fault.name);
+    }
+}
+
+void TestProgramRadioForm::NothingElseStartsWhileAJobRuns() {
+    RadioUiRig rig(1);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    rig.AddRadio();   // a scan during the job must not list it
+
+    struct Seen {
+        bool duringTransfer = false, duringPause = false;
+        bool visibleAfterCloses = true, buttonsDisabled = true, listUnchanged = true, visibleInPause = true;
+        bool mainWindowWouldWait = true;
+    } seen;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TProgramRadioForm& form = *rig.form;
+        if (form.Link().IsBusy() && !seen.duringTransfer) {
+            seen.duringTransfer = true;
+            form.close();
+            QTest::keyClick(&form, Qt::Key_Escape);
+            rig.W("CloseBitBtn")->click();
+            seen.visibleAfterCloses = form.isVisible();
+            for (const char* name : kJobButtons) seen.buttonsDisabled &= !rig.W(name)->isEnabled();
+            seen.buttonsDisabled &= !rig.Box()->isEnabled();
+            form.ScanDevices();   // what the ticker asks for
+            seen.listUnchanged = rig.Box()->count() == 1;
+            seen.mainWindowWouldWait = form.IsBusy();
+        } else if (!form.Link().IsBusy() && form.IsBusy() && !seen.duringPause) {
+            // The radio is closed and rebooting: the 5 s pause.
+            seen.duringPause = true;
+            form.close();
+            seen.visibleInPause = form.isVisible();
+            for (const char* name : kJobButtons) seen.buttonsDisabled &= !rig.W(name)->isEnabled();
+            form.ScanDevices();
+            seen.listUnchanged &= rig.Box()->count() == 1;
+        }
+    });
+    watch.start();
+    QTest::mouseClick(rig.W("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
+    watch.stop();
+
+    QVERIFY(seen.duringTransfer);
+    QVERIFY(seen.duringPause);
+    QVERIFY(seen.visibleAfterCloses);
+    QVERIFY(seen.visibleInPause);
+    QVERIFY(seen.buttonsDisabled);
+    QVERIFY(seen.listUnchanged);
+    QVERIFY(seen.mainWindowWouldWait);
+    // Close, Esc, the Close button and the close in the pause: four refusals.
+    const std::string busy = kBusyText;
+    int refusals = 0;
+    for (const std::string& box : rig.ui.Boxes()) refusals += box == busy;
+    QCOMPARE(refusals, 4);
+    QVERIFY(rig.ui.EachPrecededByBeep(busy, 800, 500));
+    for (const UiEvent& e : rig.ui.events)
+        if (e.kind == "box") QCOMPARE(e.icon, MsgIcon::Information);
+    // The job itself went through.
+    QCOMPARE(rig.common.Slot(0)->model, int32_t(MODEL_MD390));
+
+    // Idle again: scans resume and the window closes.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Box()->count(), 2, kScanWait);
+    rig.W("CloseBitBtn")->click();
+    QVERIFY(!rig.form->isVisible());
+    QCOMPARE(rig.form->SlotIndex(), -1);
+}
+
+void TestProgramRadioForm::RebootWaitsFiveSeconds() {
+    RadioUiRig rig(1);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    QVERIFY(rig.W("RebootButton")->isEnabled());
+    const int restarts = rig.Radio().RestartCount();
+    const double before = rig.clock.Seconds();
+    QTest::mouseClick(rig.W("RebootButton"), Qt::LeftButton);
+    QVERIFY(rig.Logged("rebooting the radio .."));
+    QCOMPARE(rig.Radio().RestartCount(), restarts + 1);
+    QVERIFY(rig.clock.Seconds() - before >= 5.0);
+    QVERIFY(!rig.form->IsBusy());
+    QVERIFY(rig.W("RebootButton")->isEnabled());
+}
+
+void TestProgramRadioForm::ReadFlashChipSavesTheChip() {
+    EmulatedRadioOptions small;
+    small.smallFlash = true;
+    RadioUiRig rig(1, small);
+    std::vector<uint8_t> chip = Pattern(EmulatedRadio::kSmallSpiFlashSize, 9);
+    rig.Radio().LoadSpiFlashImage(chip);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("chip.bin");
+
+    AnswerFileDialog(rig.form.get(), "SaveDialogBin", file);
+    QTest::mouseClick(rig.W("SaveFlashChipBitBtn"), Qt::LeftButton);
+    QVERIFY2(ReadWhole(file) == rig.Radio().SpiFlashImage(), qPrintable(rig.Log()));
+    QVERIFY(rig.Log().contains("Entire SPI flash chip saved to .. \n\n  " + file));
+    QVERIFY(rig.ui.Boxes().empty());
+
+    // Cancelled: nothing saved, but the radio was still rebooted.
+    const int restarts = rig.Radio().RestartCount();
+    AnswerFileDialog(rig.form.get(), "SaveDialogBin", QString());
+    QTest::mouseClick(rig.W("SaveFlashChipBitBtn"), Qt::LeftButton);
+    QCOMPARE(rig.Radio().RestartCount(), restarts + 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"chip.bin"}));
+    QVERIFY(!rig.form->IsBusy());
+}
+
+void TestProgramRadioForm::EraseAndWriteUserDatabase() {
+    RadioUiRig rig(1);
+    std::vector<uint8_t>& flash = rig.Radio().SpiFlash();
+    std::fill(flash.begin() + 0x100000, flash.begin() + 0x100400, 0x00);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+
+    QTest::mouseClick(rig.W("EraseUserDatabaseBitBtn"), Qt::LeftButton);
+    QVERIFY2(rig.Logged("Entire SPI flash chip erased "), qPrintable(rig.Log()));
+    QVERIFY(std::all_of(flash.begin() + 0x100000, flash.end(), [](uint8_t b) { return b == 0xFF; }));
+
+    // No database yet: an information box without a beep.
+    rig.ui.events.clear();
+    QTest::mouseClick(rig.W("WriteDatabaseRadioBitBtn"), Qt::LeftButton);
+    QCOMPARE(rig.ui.events.size(), size_t(1));
+    QCOMPARE(rig.ui.events[0].text, std::string(kNoDatabaseText));
+    QCOMPARE(rig.ui.events[0].icon, MsgIcon::Information);
+
+    UserDatabaseLine user;
+    user.dmrId = 1234567;
+    user.callsign = "AB1CD";
+    user.name = "Ann";
+    user.city = "Town";
+    user.state = "ST";
+    user.country = "Land";
+    rig.form->userDatabase = [user] { return std::vector<UserDatabaseLine>{user}; };
+    rig.ui.events.clear();
+    QTest::mouseClick(rig.W("WriteDatabaseRadioBitBtn"), Qt::LeftButton);
+    const std::string expected = std::string("33\r\n1234567,AB1CD,,Town,ST,Ann,Land\r\n") + '\0' + '\0';
+    QVERIFY2(std::equal(expected.begin(), expected.end(), flash.begin() + 0x100000), qPrintable(rig.Log()));
+    QCOMPARE(flash[0x100000 + expected.size()], uint8_t(0xFF));
+    QVERIFY(rig.ui.Boxes().empty());
+}
+
+void TestProgramRadioForm::WriteFirmwareFromTheChosenFile() {
+    EmulatedRadioOptions firmwareMode;
+    firmwareMode.firmwareMode = true;
+    RadioUiRig rig(1, firmwareMode);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("fw"));
+    const QString file = dir.filePath("fw/new.bin");
+    const std::vector<uint8_t> payload = Pattern(0x4400, 4);
+    WriteWhole(file, FirmwareFile(payload));
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    rig.form->firmwareFolder = dir.path();
+
+    AnswerFileDialog(rig.form.get(), "OpenDialogBin", file);
+    QTest::mouseClick(rig.W("WriteFirmwareBitBtn"), Qt::LeftButton);
+    const auto& flash = rig.Radio().InternalFlash();
+    const size_t at = 0x0800C000 - EmulatedRadio::kInternalFlashBase;
+    QVERIFY2(std::equal(payload.begin(), payload.end(), flash.begin() + at), qPrintable(rig.Log()));
+    QVERIFY(rig.Logged("****   DO NOT SWITCH THE RADIO OFF OR UNPLUG IT UNTIL DONE !!"));
+    QVERIFY(rig.ui.Boxes().empty());
+    QCOMPARE(rig.form->firmwareFolder, QFileInfo(file).absolutePath());
+
+    // A cancelled dialog starts nothing.
+    const uint64_t transfers = rig.Radio().TransferCount();
+    AnswerFileDialog(rig.form.get(), "OpenDialogBin", QString());
+    QTest::mouseClick(rig.W("WriteFirmwareBitBtn"), Qt::LeftButton);
+    QCOMPARE(rig.Radio().TransferCount(), transfers);
+
+    // A radio in normal mode gets the firmware-mode box and nothing is written.
+    RadioUiRig normal(1);
+    QVERIFY(ShowWithRadios(normal, 0, 1));
+    const std::vector<uint8_t> untouched = normal.Radio().InternalFlash();
+    AnswerFileDialog(normal.form.get(), "OpenDialogBin", file);
+    QTest::mouseClick(normal.W("WriteFirmwareBitBtn"), Qt::LeftButton);
+    QVERIFY(normal.ui.EachPrecededByBeep(kFirmwareModeText, 440, 100));
+    QVERIFY(normal.Radio().InternalFlash() == untouched);
+}
+
+void TestProgramRadioForm::WebsiteMenuOpensTheDatabaseSite() {
+    RadioUiRig rig(0);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "Open");
+    auto* menu = rig.W<QMenu>("PopupMenu1");
+    menu->actions()[2]->trigger();   // Cancel does nothing
+    QVERIFY(catcher.urls.isEmpty());
+    menu->actions()[0]->trigger();
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(catcher.urls, QList<QUrl>({QUrl(QString::fromLatin1(TProgramRadioForm::kDatabaseWebsite))}));
+    // The menu belongs to the Write User Database button.
+    QCOMPARE(rig.W("WriteDatabaseRadioBitBtn")->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+QTEST_MAIN(TestProgramRadioForm)
+#include "test_program_radio_form.moc"
