@@ -25,6 +25,8 @@
 #include "build_info.h"
 #include "editors/common/editor_page.h"
 #include "gui_user_interface.h"
+#include "radio/libusb_backend.h"
+#include "radio/ui/program_radio_form.h"
 #include "radio_model_form.h"
 #include "settings_form.h"
 #include "theme_manager.h"
@@ -74,6 +76,7 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     radioModelForm = new TRadioModelForm(this);
     settingsForm = new TSettingsForm(common, ui, this);
     connect(settingsForm, &TSettingsForm::SettingsChanged, this, &TMainForm::SettingsChanged, Qt::QueuedConnection);
+    radioTransferInProgress = [this] { return programRadioForm && programRadioForm->IsBusy(); };
 
     ReadSettings();
     UpdateCaption();
@@ -445,9 +448,29 @@ void TMainForm::CloseCodeplugClicked() {
     RefreshAll();
 }
 
+TProgramRadioForm* TMainForm::ProgramRadioForm() {
+    if (!programRadioForm) SetProgramRadioForm(new TProgramRadioForm(common, ui, DefaultUsbBackend(), SystemClock()));
+    return programRadioForm;
+}
+
+void TMainForm::SetProgramRadioForm(TProgramRadioForm* form) {
+    delete programRadioForm;
+    programRadioForm = form;
+    if (!form) return;
+    form->setParent(this, form->windowFlags());
+    connect(form, &TProgramRadioForm::SlotFilled, this, &TMainForm::SlotFilledFromRadio, Qt::QueuedConnection);
+}
+
 void TMainForm::RadioButtonClicked() {
-    // The programming window plugs in here: hand it the firmware folder, open
-    // it for the current slot, take the folder back afterwards.
+    const int32_t model = common.Current().model;
+    if (model != MODEL_MD380 && model != MODEL_MD390) return;
+    TProgramRadioForm* form = ProgramRadioForm();
+    // Hand it the firmware folder, open it for the current slot, take the folder back.
+    form->firmwareFolder = firmwareFolder;
+    ui.SetParentWindow(form);   // its boxes must show above a window that stays on top
+    form->Execute(common.currentSlot);
+    ui.SetParentWindow(this);
+    firmwareFolder = form->firmwareFolder;
 }
 
 void TMainForm::SlotFilledFromRadio(int slot) {
@@ -538,6 +561,7 @@ void TMainForm::WriteSettings() {
 void TMainForm::closeEvent(QCloseEvent* event) {
     WriteSettings();
     if (radioTransferInProgress && radioTransferInProgress()) {
+        ui.Beep(800, 500);
         ui.ShowMessage("Currently busy reading/writing with the radio. ", MsgIcon::Information);
         event->ignore();
         return;

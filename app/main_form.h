@@ -14,6 +14,7 @@ class QToolBar;
 class QToolButton;
 class TEditorPage;
 class TGuiUserInterface;
+class TProgramRadioForm;
 class TRadioModelForm;
 class TSettingsForm;
 
@@ -54,6 +55,9 @@ public:
     TEditorPage* Editor(int tabIndex) const;
     TSettingsForm* SettingsForm() const { return settingsForm; }
     TRadioModelForm* RadioModelForm() const { return radioModelForm; }
+    // The programming window, created on first use; tests may install their own.
+    TProgramRadioForm* ProgramRadioForm();
+    void SetProgramRadioForm(TProgramRadioForm* form);
     const QString& SettingsPath() const { return settingsPath; }
     const QString& CodeplugFolder() const { return codeplugFolder; }
     const QString& FirmwareFolder() const { return firmwareFolder; }
@@ -111,5 +115,6 @@ private:
     std::array<QWidget*, TAB_COUNT> tabSheets{};
     std::array<TEditorPage*, TAB_COUNT> editors{};
     TRadioModelForm* radioModelForm = nullptr;
+    TProgramRadioForm* programRadioForm = nullptr;
     TSettingsForm* settingsForm = nullptr;
 };
