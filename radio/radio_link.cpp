@@ -121,6 +121,7 @@ bool CRadioLink::WaitUntilIdle(double seconds, bool requestMustSucceed) {
         const double elapsed = waitTimer_.ElapsedSeconds();
         // A clock that cannot be read ends the wait rather than polling for ever.
         if (elapsed < 0 || elapsed >= seconds) return false;
+        ProcessEvents();   // a radio that stays busy must not freeze the window
     }
     return false;
 }

@@ -99,6 +99,7 @@ private slots:
     void WriteCodeplugPutsTheSlotIntoTheRadio();
     void FaultDuringReadLeavesTheWindowUsable();
     void NothingElseStartsWhileAJobRuns();
+    void RadioThatStaysBusyDoesNotFreezeTheWindow();
     void RebootWaitsFiveSeconds();
     void ReadFlashChipSavesTheChip();
     void EraseAndWriteUserDatabase();
@@ -470,6 +471,37 @@ void TestProgramRadioForm::NothingElseStartsWhileAJobRuns() {
     rig.W("CloseBitBtn")->click();
     QVERIFY(!rig.form->isVisible());
     QCOMPARE(rig.form->SlotIndex(), -1);
+}
+
+void TestProgramRadioForm::RadioThatStaysBusyDoesNotFreezeTheWindow() {
+    RadioUiRig rig(1);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    rig.Radio().NeverIdle(true);
+
+    // Events must keep flowing while the job waits out the busy radio.
+    const QString gaveUp = " error: select current config ";
+    const double start = rig.clock.Seconds();
+    bool aliveInWait = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (rig.form->Link().IsBusy() && rig.clock.Seconds() - start > 50 && !rig.Logged(gaveUp)) aliveInWait = true;
+    });
+    watch.start();
+    QTest::mouseClick(rig.W("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
+    watch.stop();
+
+    QVERIFY(aliveInWait);
+    QVERIFY2(rig.Logged(gaveUp), qPrintable(rig.Log()));
+    QVERIFY(rig.clock.Seconds() - start >= 100);   // the wait ran to its timeout
+    QVERIFY(rig.ui.Boxes().empty());               // a failed query answers in the log only
+    QVERIFY(!rig.form->IsBusy());
+    QVERIFY(rig.common.Slot(0)->Empty());
+
+    rig.Radio().NeverIdle(false);
+    QVERIFY(rig.W("ReadCodeplugRadioBitBtn")->isEnabled());
+    QTest::mouseClick(rig.W("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
+    QCOMPARE(rig.common.Slot(0)->model, int32_t(MODEL_MD390));
 }
 
 void TestProgramRadioForm::RebootWaitsFiveSeconds() {
