@@ -192,7 +192,7 @@ void TProgramRadioForm::CreateControls() {
     layout->addLayout(progressRow);
     layout->addWidget(Memo1, 1);
 
-    setFixedWidth(kWindowWidth);
+    setFixedWidth(std::max(kWindowWidth, layout->minimumSize().width()));
     setMinimumHeight(kMinimumHeight);
     resize(kWindowWidth, kMinimumHeight + 120);
 

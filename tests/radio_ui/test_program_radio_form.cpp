@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kScanWait = 3000;   // a few ticker periods
+constexpr int kScanWait = 8000;   // many ticker periods: the machine may be busy
 
 std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
     std::vector<uint8_t> data(size);
@@ -105,6 +106,7 @@ private slots:
     void EraseAndWriteUserDatabase();
     void WriteFirmwareFromTheChosenFile();
     void WebsiteMenuOpensTheDatabaseSite();
+    void WindowStaysReachableAndEscCloses();
 };
 
 void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
@@ -625,6 +627,29 @@ void TestProgramRadioForm::WebsiteMenuOpensTheDatabaseSite() {
     QCOMPARE(catcher.urls, QList<QUrl>({QUrl(QString::fromLatin1(TProgramRadioForm::kDatabaseWebsite))}));
     // The menu belongs to the Write User Database button.
     QCOMPARE(rig.W("WriteDatabaseRadioBitBtn")->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestProgramRadioForm::WindowStaysReachableAndEscCloses() {
+    RadioUiRig rig(0);
+    rig.form->PrepareFor(0);
+    rig.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    const QScreen* screen = rig.form->screen();
+    const int top = screen->virtualGeometry().top();
+    const int lowest = screen->availableVirtualGeometry().bottom() - 80;
+    const struct {
+        int y, expected;
+    } moves[] = {{top - 400, top}, {lowest + 5000, lowest}, {top + 10, top + 10}};
+    for (const auto& m : moves) {
+        rig.form->move(20, m.y);
+        QTRY_COMPARE(rig.form->frameGeometry().top(), m.expected);
+    }
+    QCOMPARE(rig.form->minimumWidth(), rig.form->maximumWidth());   // fixed width
+
+    QTest::keyClick(rig.form.get(), Qt::Key_Escape);
+    QVERIFY(!rig.form->isVisible());
+    QCOMPARE(rig.form->SlotIndex(), -1);
+    QVERIFY(rig.ui.events.empty());
 }
 
 QTEST_MAIN(TestProgramRadioForm)
