@@ -105,7 +105,7 @@ TChannelsForm::TChannelsForm(CCommon& c, QWidget* parent) : TEditorPage(c, paren
     exportBtn = MakeButton(this, "ExportBitBtn", "Export");
     connect(addBtn, &QPushButton::clicked, this, &TChannelsForm::AddChannel);
     connect(insertBtn, &QPushButton::clicked, this, &TChannelsForm::InsertChannelAtSelection);
-    connect(deleteBtn, &QPushButton::clicked, this, &TChannelsForm::DeleteSelectedChannels);
+    connect(deleteBtn, &QPushButton::clicked, this, &TChannelsForm::DeleteSelection);
     connect(importBtn, &QPushButton::clicked, this, &TChannelsForm::ChooseImportFile);
     connect(exportBtn, &QPushButton::clicked, this, &TChannelsForm::ChooseExportFile);
     for (auto [btn, step] : {std::pair{upBtn, 1}, std::pair{downBtn, -1}, std::pair{up10Btn, 10}, std::pair{down10Btn, -10}}) {
@@ -155,7 +155,7 @@ TChannelsForm::~TChannelsForm() {
     model->disconnect(this);
     list->selectionModel()->disconnect(this);
     // Channels this editor put on the clipboard go with it.
-    if (QGuiApplication::instance()) ReleaseClipboardRecords(ChannelListKind());
+    if (QGuiApplication::instance()) ReleaseClipboardRecords();
 }
 
 bool TChannelsForm::Usable() const {
@@ -281,12 +281,12 @@ void TChannelsForm::InsertChannelAtSelection() {
     list->setFocus();
 }
 
-void TChannelsForm::DeleteSelectedChannels() {
+void TChannelsForm::DeleteSelection() {
     const auto rows = SelectedRows();
     if (!Usable() || rows.empty()) return;
     const int top = std::max(list->rowAt(0), 0);
     const int lastSelected = rows.back();
-    const int deleted = DeleteSelection(ChannelListKind(), common.Current(), rows, common.ui);
+    const int deleted = ::DeleteSelection(ChannelListKind(), common.Current(), rows, common.ui);
     if (deleted == 0) return;
     list->clearSelection();
     Refresh(true, top);
@@ -298,10 +298,10 @@ void TChannelsForm::DeleteSelectedChannels() {
     list->setFocus();
 }
 
-void TChannelsForm::MoveSelectedChannels(int places) {
+void TChannelsForm::MoveSelection(int places) {
     std::vector<int> rows = SelectedRows();
     if (!Usable() || rows.empty()) return;
-    if (MoveSelection(ChannelListKind(), common.Current(), rows, places) == 0) return;
+    if (::MoveSelection(ChannelListKind(), common.Current(), rows, places) == 0) return;
     {
         const QSignalBlocker block(list->selectionModel());
         SelectRows(rows);
@@ -320,11 +320,13 @@ void TChannelsForm::MoveSelectedChannels(int places) {
 void TChannelsForm::MoveButtonClicked(int step) {
     // Shift is read afresh on every click and every repeat.
     const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    MoveSelectedChannels(shift ? step * 10 : step);
+    MoveSelection(shift ? step * 10 : step);
 }
 
-void TChannelsForm::CopySelectedChannels() {
-    ReleaseClipboardRecords(ChannelListKind());
+void TChannelsForm::ReleaseClipboardRecords() { ::ReleaseClipboardRecords(ChannelListKind()); }
+
+void TChannelsForm::CopySelection() {
+    ReleaseClipboardRecords();
     const auto rows = SelectedRows();
     if (!Usable() || rows.empty()) return;
     const auto block = BuildClipboardBlock(ChannelListKind(), common.Current(), rows);
@@ -335,25 +337,25 @@ void TChannelsForm::CopySelectedChannels() {
     PutRecordsOnClipboard(ChannelListKind(), block);
 }
 
-void TChannelsForm::PasteChannels() {
+void TChannelsForm::PasteRecords() {
     if (!Usable() || !ClipboardHasRecords(ChannelListKind())) return;
     const QByteArray data = ClipboardRecords(ChannelListKind());
     if (data.isEmpty()) {
         if (common.ui) common.ui->ShowMessage("Error: could not get the clipboard data. ", MsgIcon::Error);
-        ReleaseClipboardRecords(ChannelListKind());
+        ReleaseClipboardRecords();
         return;
     }
     int pasted = 0;
     const int first = PasteClipboardBlock(ChannelListKind(), common.Current(),
                                           reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
                                           common.ui, &pasted);
-    if (first == kPasteIncorrectFormat) ReleaseClipboardRecords(ChannelListKind());
+    if (first == kPasteIncorrectFormat) ReleaseClipboardRecords();
     if (first < 0) return;
     list->clearSelection();
     Refresh(true, first);
 }
 
-void TChannelsForm::SelectAllChannels() {
+void TChannelsForm::SelectAll() {
     {
         const QSignalBlocker block(list->selectionModel());
         list->selectAll();
@@ -362,7 +364,7 @@ void TChannelsForm::SelectAllChannels() {
     SelectionChanged();
 }
 
-void TChannelsForm::UnselectAllChannels() {
+void TChannelsForm::UnselectAll() {
     {
         const QSignalBlocker block(list->selectionModel());
         list->clearSelection();
@@ -432,13 +434,13 @@ QMenu* TChannelsForm::ShowPopupMenu(const QPoint& globalPos) {
         a->setEnabled(usable && enabled);
         return a;
     };
-    add("Copy", selected > 0, &TChannelsForm::CopySelectedChannels);
-    add("Paste", ClipboardHasRecords(ChannelListKind()) && !full, &TChannelsForm::PasteChannels);
+    add("Copy", selected > 0, &TChannelsForm::CopySelection);
+    add("Paste", ClipboardHasRecords(ChannelListKind()) && !full, &TChannelsForm::PasteRecords);
     add("Add", !full, &TChannelsForm::AddChannel);
     add("Insert", !full, &TChannelsForm::InsertChannelAtSelection);
-    add("Delete", selected > 0, &TChannelsForm::DeleteSelectedChannels);
-    add("Select All", selected < model->rowCount(), &TChannelsForm::SelectAllChannels);
-    add("Unselect All", selected > 0, &TChannelsForm::UnselectAllChannels);
+    add("Delete", selected > 0, &TChannelsForm::DeleteSelection);
+    add("Select All", selected < model->rowCount(), &TChannelsForm::SelectAll);
+    add("Unselect All", selected > 0, &TChannelsForm::UnselectAll);
     QAction* cancel = popup->addAction("Cancel");
     cancel->setEnabled(usable);
     connect(cancel, &QAction::triggered, popup, &QMenu::close);
@@ -460,13 +462,13 @@ bool TChannelsForm::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case Qt::Key_Delete:
-            DeleteSelectedChannels();
+            DeleteSelection();
             return true;
         case Qt::Key_Up:
-            if (ctrl) { MoveSelectedChannels(step); return true; }
+            if (ctrl) { MoveSelection(step); return true; }
             break;
         case Qt::Key_Down:
-            if (ctrl) { MoveSelectedChannels(-step); return true; }
+            if (ctrl) { MoveSelection(-step); return true; }
             break;
         default:
             break;

@@ -31,12 +31,15 @@ public:
     // The commands of the buttons, the keys and the pop-up menu.
     void AddChannel();
     void InsertChannelAtSelection();
-    void DeleteSelectedChannels();
-    void MoveSelectedChannels(int places);
-    void CopySelectedChannels();
-    void PasteChannels();
-    void SelectAllChannels();
-    void UnselectAllChannels();
+    void DeleteSelection();
+    void MoveSelection(int places);
+    void CopySelection();
+    void PasteRecords();
+    void SelectAll();
+    void UnselectAll();
+    // Takes channel records off the clipboard (before a copy, after a failed
+    // paste, when the editor closes).
+    void ReleaseClipboardRecords();
     void RunSearch();
     // Import and export without their file dialogs; both report the result.
     void ImportFrom(const QString& fileName);

@@ -370,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(!MenuAction(menu, "Paste")->isEnabled());
         QVERIFY(!MenuAction(menu, "Add")->isEnabled());
         QVERIFY(!Find<QPushButton>("AddBitBtn")->isEnabled());
-        form->PasteChannels();
+        form->PasteRecords();
         QCOMPARE(ui.messages.size(), size_t(1));
         QCOMPARE(QString::fromStdString(ui.messages[0]), QString("Error: no free space. "));
 
@@ -381,7 +381,7 @@ private Q_SLOTS:
         mime->setData("application/x-quillmere-channels", QByteArray(9 + 64, '\x11'));
         QGuiApplication::clipboard()->setMimeData(mime);
         const std::vector<uint8_t> before = common->Current().image;
-        form->PasteChannels();
+        form->PasteRecords();
         QCOMPARE(QString::fromStdString(ui.messages.back()), QString("Error: incorrect clipboard format. "));
         QVERIFY(common->Current().image == before);
         const QMimeData* left = QGuiApplication::clipboard()->mimeData();
