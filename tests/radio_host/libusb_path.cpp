@@ -2,6 +2,7 @@
 // USB bus (umockdev) in this process; CTest runs this preloaded.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 #include "codeplug/codeplug.h"
@@ -123,6 +124,68 @@ TEST_F(OverLibusb, AFaultEndsTheJobAndLeavesTheProgramUsable) {
     EXPECT_TRUE(testbed.RemoveIfUnplugged());
     link->ScanDevices();
     EXPECT_TRUE(link->deviceList.empty());
+}
+
+// The radio answers a block read with dfuERROR: the job ends with its log line
+// and box, the slot stays empty, and the next job on the same radio works.
+TEST_F(OverLibusb, ADfuErrorEndsTheJobAndTheNextOneWorks) {
+    const auto memory = Pattern(0x40000, 4);
+    testbed.WithRadio([&](EmulatedRadio& r) {
+        r.CodeplugMemory() = memory;
+        // Past the query (4 downloads and uploads) and the handshake (12): block 52.
+        r.ForceError(EmulatedRadio::errTARGET, 66);
+    });
+    ASSERT_TRUE(link->SelectDevice());
+    EXPECT_FALSE(ReadCodeplugFromRadio(*link, common, 0, ui).ok);
+    EXPECT_EQ(ui.lastMessage, "Failed to read the codeplug.");
+    const auto failed = std::find(log.begin(), log.end(), " error: reading block ");
+    ASSERT_NE(failed, log.end()) << LogText();
+    EXPECT_EQ(*(failed + 1), "rebooting the radio .. ") << LogText();
+    EXPECT_TRUE(common.slots[0].Empty());
+    EXPECT_FALSE(link->IsBusy());
+    EXPECT_EQ(link->WindowLock().Count(), 0);
+
+    link->ScanDevices();
+    ASSERT_TRUE(link->SelectDevice());
+    ASSERT_TRUE(ReadCodeplugFromRadio(*link, common, 0, ui).ok) << LogText();
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), common.slots[0].image.begin() + kHeaderSize));
+}
+
+class OverLibusbSmallFlash : public OverLibusb {
+protected:
+    static EmulatedRadioOptions Options() {
+        EmulatedRadioOptions o;
+        o.smallFlash = true;
+        return o;
+    }
+    OverLibusbSmallFlash() : OverLibusb(Options()) {}
+};
+
+TEST_F(OverLibusbSmallFlash, ReadsTheSpiFlashOut) {
+    testbed.WithRadio([](EmulatedRadio& r) {
+        r.SpiFlash() = Pattern(r.SpiFlash().size(), 5);
+        r.CodeplugMemory() = Pattern(0x40000, 6);
+    });
+    const auto chip = testbed.WithRadio([](EmulatedRadio& r) { return r.SpiFlashImage(); });
+    char folder[] = "/tmp/qm_flash_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string name = std::string(folder) + "/flash.bin";
+
+    ASSERT_TRUE(link->SelectDevice());
+    const RadioJobResult result = SaveSpiFlashToFile(*link, ui, [&] { return name; });
+    std::vector<uint8_t> saved;
+    if (FILE* file = std::fopen(name.c_str(), "rb")) {
+        saved.resize(chip.size() + 1);
+        saved.resize(std::fread(saved.data(), 1, saved.size(), file));
+        std::fclose(file);
+    }
+    std::remove(name.c_str());
+    rmdir(folder);
+    ASSERT_TRUE(result.ok) << LogText();
+    EXPECT_TRUE(Logged("SPI flash chip: 1048576 bytes, W25Q80BL")) << LogText();
+    EXPECT_TRUE(Logged("reading SPI flash chip .. 00000000 1048576 ")) << LogText();
+    EXPECT_TRUE(saved == chip) << "saved " << saved.size() << " bytes";
+    EXPECT_FALSE(link->IsBusy());
 }
 
 TEST_F(OverLibusbFirmwareMode, WritesFirmware) {
