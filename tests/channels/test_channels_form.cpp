@@ -329,6 +329,12 @@ private Q_SLOTS:
         QTest::keyClicks(edit, "N|e\"w");
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), QString("New"));
+        // pasted text is filtered like typed text
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(" A|\"\xc3\xa9\tB"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("New AB"));
+        for (int i = 0; i < 3; ++i) QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClick(edit, Qt::Key_Return);
         // the delegate stores the name from the event loop
         QTRY_COMPARE(ReadNameField(Channel(3) + 32, 16, -1), std::string("New"));
