@@ -50,13 +50,17 @@ bool WriteSettingsFile(const QString& path, const t_app_settings& s) {
     return ini.Save(path);
 }
 
-QString DefaultSettingsPath() {
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
+QString SettingsPathFor(const QString& executable, const QString& configFolder) {
+    const QFileInfo exe(executable);
     const QFileInfo folder(exe.absolutePath());
     if (folder.isDir() && folder.isWritable()) {
         const QString base = exe.suffix().isEmpty() ? exe.fileName() : exe.completeBaseName();
         return exe.absoluteDir().filePath(base + QStringLiteral(".ini"));
     }
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(config).filePath(QStringLiteral("quillmere/quillmere.ini"));
+    return QDir(configFolder).filePath(QStringLiteral("quillmere/quillmere.ini"));
+}
+
+QString DefaultSettingsPath() {
+    return SettingsPathFor(QCoreApplication::applicationFilePath(),
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }

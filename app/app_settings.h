@@ -28,3 +28,5 @@ bool WriteSettingsFile(const QString& path, const t_app_settings& settings);
 // extension when that folder is writable, else quillmere/quillmere.ini in the
 // user's configuration folder.
 QString DefaultSettingsPath();
+// The same rule for a given executable and configuration folder.
+QString SettingsPathFor(const QString& executable, const QString& configFolder);

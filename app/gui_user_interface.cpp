@@ -15,13 +15,9 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// The messages carry Windows line ends in places; a label wants plain '\n'.
-QString BoxText(const std::string& text) {
-    QString s = QString::fromStdString(text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.remove(QLatin1Char('\r'));
-    return s;
-}
+// The text is shown as worded, "\r\n" included: a plain-text label draws a
+// carriage return as nothing more than the line break that follows it.
+QString BoxText(const std::string& text) { return QString::fromStdString(text); }
 } // namespace
 
 TGuiUserInterface::TGuiUserInterface() : title(QString::fromLatin1(kApplicationTitle).trimmed()) {}

@@ -3,11 +3,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 CIniFile CIniFile::Load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return Parse(QString::fromUtf8(file.readAll()));
+    return Parse(DecodeText(file.readAll()));
+}
+
+QString CIniFile::DecodeText(QByteArray bytes) {
+    // Editors on other systems start the file with a byte order mark or write
+    // it in an 8-bit code page; neither may cost the first section or a name.
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    return text;
 }
 
 CIniFile CIniFile::Parse(const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -12,6 +13,9 @@ public:
     // Reads a file; a missing or unreadable file gives an empty one.
     static CIniFile Load(const QString& path);
     static CIniFile Parse(const QString& text);
+    // The text of a file's bytes: UTF-8 (a leading byte order mark dropped),
+    // or Latin-1 when the bytes are not valid UTF-8.
+    static QString DecodeText(QByteArray bytes);
 
     std::optional<QString> Value(const QString& section, const QString& key) const;
     QString String(const QString& section, const QString& key, const QString& fallback) const;

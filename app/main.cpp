@@ -2,9 +2,9 @@
 #include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <exception>
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 #include "app_settings.h"
+#include "application_icon.h"
 #include "gui_user_interface.h"
 #include "main_form.h"
 #include "theme_manager.h"
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillmere/quillmere.png")));
+    QApplication::setWindowIcon(ApplicationIcon());
     ThemeManager::InitialiseDefaultTheme();
 
     try {

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "app_settings.h"
+#include "application_icon.h"
 #include "build_info.h"
 #include "editors/common/editor_page.h"
 #include "gui_user_interface.h"
@@ -56,6 +57,7 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     setObjectName(QStringLiteral("MainForm"));
     applicationTitle = ui.ApplicationTitle();
     ui.SetParentWindow(this);
+    setWindowIcon(ApplicationIcon());
     setMinimumSize(970, 530);
     resize(1180, 720);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -124,7 +126,6 @@ void TMainForm::CreateToolBar() {
     const std::array<const char*, 7> models = {"MD380", "MD390", "UV380", "UV390", "MD9600", "MD2017", "DM-1701"};
     for (int i = 0; i < int(models.size()); ++i)
         newMenu->addAction(QString::fromLatin1(models[size_t(i)]), this, [this, i] { NewCodeplugClicked(i + 1); });
-    newMenu->addSeparator();
     newMenu->addAction(QStringLiteral("Cancel"));
     NewToolButton->setMenu(newMenu);
     NewToolButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -179,19 +180,12 @@ void TMainForm::CreateSettingsMenu() {
         a->setCheckable(true);
         group->addAction(a);
     }
-    settingsMenu->addSeparator();
     warningBeepAction = settingsMenu->addAction(QStringLiteral("Warning beep"));
     warningBeepAction->setCheckable(true);
-    settingsMenu->addSeparator();
     QAction* windowAction = settingsMenu->addAction(QStringLiteral("Settings window"));
-    settingsMenu->addSeparator();
     QAction* cancelAction = settingsMenu->addAction(QStringLiteral("Cancel"));
 
-    connect(settingsMenu, &QMenu::aboutToShow, this, [this] {
-        fullStopAction->setChecked(common.decimalSign == '.');
-        commaAction->setChecked(common.decimalSign != '.');
-        warningBeepAction->setChecked(ui.warningBeepOn);
-    });
+    connect(settingsMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateSettingsMenu);
     connect(fullStopAction, &QAction::triggered, this, [this] { SetDecimalSign('.'); });
     connect(commaAction, &QAction::triggered, this, [this] { SetDecimalSign(','); });
     connect(warningBeepAction, &QAction::triggered, this, &TMainForm::ToggleWarningBeep);
@@ -484,6 +478,7 @@ void TMainForm::SetDecimalSign(char sign) {
     UpdateCaption();
     for (TEditorPage* editor : editors)
         if (editor) editor->DecimalSignChanged();
+    UpdateSettingsMenu();
     settingsForm->ShowSettingsWindow(false);
     WriteSettings();
 }
@@ -491,18 +486,27 @@ void TMainForm::SetDecimalSign(char sign) {
 void TMainForm::ToggleWarningBeep() {
     ui.warningBeepOn = !ui.warningBeepOn;
     if (ui.warningBeepOn) ui.Beep(440, 100);
+    UpdateSettingsMenu();
     settingsForm->ShowSettingsWindow(false);
     WriteSettings();
 }
 
 void TMainForm::SettingsChanged() {
     UpdateCaption();
+    UpdateSettingsMenu();
     for (TEditorPage* editor : editors)
         if (editor) editor->DecimalSignChanged();
     WriteSettings();
 }
 
 void TMainForm::ShowSettingsMenu(const QPoint& globalPos) { settingsMenu->popup(globalPos); }
+
+// The menu's checks follow the preferences, however they were changed.
+void TMainForm::UpdateSettingsMenu() {
+    fullStopAction->setChecked(common.decimalSign == '.');
+    commaAction->setChecked(common.decimalSign != '.');
+    warningBeepAction->setChecked(ui.warningBeepOn);
+}
 
 void TMainForm::ReadSettings() {
     t_app_settings defaults;
@@ -530,6 +534,7 @@ void TMainForm::ReadSettings() {
     common.decimalSign = s.decimalSign;
     ui.warningBeepOn = s.warningBeep;
     if (s.style != ThemeManager::ActiveThemeName()) ThemeManager::ApplyTheme(s.style);
+    UpdateSettingsMenu();
 }
 
 void TMainForm::WriteSettings() {

@@ -84,6 +84,7 @@ private:
     void SetDecimalSign(char sign);
     void ToggleWarningBeep();
     void ShowSettingsMenu(const QPoint& globalPos);
+    void UpdateSettingsMenu();
     void ConfigureFileDialog(class QFileDialog& dialog) const;
 
     CCommon& common;

@@ -95,6 +95,22 @@ private slots:
         QVERIFY(!ini.Value("Nowhere", "Top"));
     }
 
+    void iniFileFromAnotherEditorReadsBack_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray body = "[MainForm]\r\nTop=5\r\n[CodePlug]\r\nFile0=/home/j";
+        QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF" + body + "\xC3\xBCrgen/a.rdt\r\n";
+        QTest::newRow("Latin-1") << body + "\xFCrgen/a.rdt\r\n";
+    }
+    void iniFileFromAnotherEditorReadsBack() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("q.ini");
+        WriteText(path, bytes);
+        const CIniFile ini = CIniFile::Load(path);
+        QCOMPARE(ini.Integer("MainForm", "Top", 0), 5);
+        QCOMPARE(ini.String("CodePlug", "File0", ""), QString::fromUtf8("/home/j\u00FCrgen/a.rdt"));
+    }
+
     void writesKeysInOrderAndReadsThemBack() {
         QTemporaryDir dir;
         const QString path = dir.filePath("quillmere.ini");
@@ -175,6 +191,20 @@ private slots:
         const t_app_settings r = ReadSettingsFile(path, defaults);
         QCOMPARE(r.selected, selected);
         QCOMPARE(r.decimalSign, sign);
+    }
+
+    void settingsFileLivesBesideTheExecutable() {
+        QTemporaryDir dir;
+        QCOMPARE(SettingsPathFor(dir.filePath("quillmere"), "/cfg"), dir.filePath("quillmere.ini"));
+        QCOMPARE(SettingsPathFor(dir.filePath("quillmere.bin"), "/cfg"), dir.filePath("quillmere.ini"));
+        // No folder to write in: the user's configuration folder.
+        QCOMPARE(SettingsPathFor(dir.filePath("gone/quillmere"), "/cfg"), QString("/cfg/quillmere/quillmere.ini"));
+        // The fallback folder is made by the first write.
+        t_app_settings s;
+        s.style = "Fusion";
+        const QString fallback = SettingsPathFor(dir.filePath("gone/quillmere"), dir.filePath("cfg"));
+        QVERIFY(WriteSettingsFile(fallback, s));
+        QCOMPARE(ReadSettingsFile(fallback, t_app_settings{}).style, QString("Fusion"));
     }
 
     void failedWriteReportsFalse() {

@@ -206,6 +206,7 @@ private slots:
         QCOMPARE(Tabs()->tabText(12), QString("Channels"));
         QCOMPARE(Tabs()->tabText(15), QString("VFO"));
         QVERIFY(form->minimumSize() == QSize(970, 530));
+        QVERIFY(!form->windowIcon().isNull());
 
         QVERIFY(!QFile::exists(iniPath));
         QVERIFY(form->close());
@@ -222,6 +223,56 @@ private slots:
         QCOMPARE(ini.String("Misc", "WarningBeep", ""), QString("1"));
         QCOMPARE(ini.String("Misc", "Style", ""), ThemeManager::ActiveThemeName());
         QCOMPARE(ini.String("FileDir", "CodeplugPath", ""), QCoreApplication::applicationDirPath());
+    }
+
+    void toolBarCaptionsHintsAndMenus() {
+        Start();
+        const struct { const char* name; QString caption, hint; } buttons[] = {
+            {"NewToolButton", "&New", "Create a new codeplug"},
+            {"OpenToolButton", "&Open", "Open a codeplug file"},
+            {"ReloadToolButton", "&Reload", "Reload a codeplug file"},
+            {"SaveToolButton", "&Save", "Save too codeplug file"},
+            {"SaveAsToolButton", "Save &As", "Save too a different codeplug file"},
+            {"CloseToolButton", "&Close", "Close codeplug"},
+            {"Codeplug1ToolButton", "1", ""},
+            {"Codeplug2ToolButton", "2", ""},
+            {"Codeplug3ToolButton", "3", ""},
+            {"Codeplug4ToolButton", "4", ""},
+            {"RadioToolButton", "Rad&io", "Read/Write directly from/to the radio "},
+            {"SettingsToolButton", "Settings", "Program settings "},
+            {"ExitToolButton", "E&xit", "Exit the program"},
+        };
+        int previousX = -1;
+        for (const auto& b : buttons) {
+            QToolButton* button = Get(b.name);
+            QCOMPARE(button->text(), b.caption);
+            QCOMPARE(button->toolTip(), b.hint);
+            QVERIFY2(button->x() > previousX, b.name);   // left to right in this order
+            previousX = button->x();
+        }
+        for (int i = 1; i <= 4; ++i)
+            QVERIFY(Get(QString("Codeplug%1ToolButton").arg(i).toLatin1().constData())->isCheckable());
+
+        auto texts = [](QMenu* menu) {
+            QStringList list;
+            for (QAction* a : menu->actions()) list << a->text();
+            return list;
+        };
+        QCOMPARE(Get("NewToolButton")->menu(), Get<QMenu>("NewMenu"));
+        QCOMPARE(texts(Get<QMenu>("NewMenu")),
+                 QStringList({"MD380", "MD390", "UV380", "UV390", "MD9600", "MD2017", "DM-1701", "Cancel"}));
+        QCOMPARE(Get("SettingsToolButton")->menu(), Get<QMenu>("SettingsMenu"));
+        QCOMPARE(texts(Get<QMenu>("SettingsMenu")),
+                 QStringList({"Show decimal sign as a Full Stop 0.00", "Show decimal sign as a Comma 0,00",
+                              "Warning beep", "Settings window", "Cancel"}));
+
+        // The menu's checks follow a change made in the settings window.
+        const bool comma = common->decimalSign == ',';
+        form->SettingsForm()->findChild<QCheckBox*>("DPToggleSwitch")->click();
+        QTRY_COMPARE(MenuAction("SettingsMenu", "Show decimal sign as a Comma 0,00")->isChecked(), !comma);
+        QCOMPARE(MenuAction("SettingsMenu", "Show decimal sign as a Full Stop 0.00")->isChecked(), comma);
+        form->SettingsForm()->findChild<QCheckBox*>("WarningBeepToggleSwitch")->click();
+        QTRY_VERIFY(!MenuAction("SettingsMenu", "Warning beep")->isChecked());
     }
 
     void rememberedFileThatIsGoneLeavesSlotEmptyButNamed() {
@@ -401,7 +452,7 @@ private slots:
         NewModel("UV380");
         driver->Answer(QMessageBox::Ok);
         Click("SaveToolButton");
-        QCOMPARE(driver->boxes.back().text, QString("No codeplug filename\n\nTry 'Save as'"));
+        QCOMPARE(driver->boxes.back().text, QString("No codeplug filename\r\n\nTry 'Save as'"));
         QCOMPARE(driver->boxes.back().icon, QMessageBox::Critical);
         QCOMPARE(driver->boxes.back().title, QString("Quillmere"));
         QCOMPARE(driver->boxes.size(), size_t(2));
