@@ -64,6 +64,13 @@ public:
     }
     int ControlTransfer(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex, uint8_t* data,
                         uint16_t wLength) override {
+        // A request to an interface nobody claimed makes usbfs claim it behind our
+        // back with a kernel warning (the reboot sends its requests right after
+        // opening): claim it properly first.
+        const int interfaceNumber = wIndex & 0xFF;
+        if ((bmRequestType & 0x1F) == LIBUSB_RECIPIENT_INTERFACE && claimed_ < 0 &&
+            libusb_claim_interface(handle_, interfaceNumber) == 0)
+            claimed_ = interfaceNumber;
         return libusb_control_transfer(handle_, bmRequestType, bRequest, wValue, wIndex, data, wLength,
                                        kTransferTimeoutMs);
     }

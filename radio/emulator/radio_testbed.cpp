@@ -42,6 +42,7 @@ struct RadioTestbed::Impl {
     std::map<UMockdevIoctlClient*, UrbQueue> urbs;  // guarded by owner.mutex_
     std::vector<unsigned long> unhandled;           // guarded by owner.mutex_
     UMockdevIoctlClient* claimedBy = nullptr;       // the open file holding interface 0 (a reference)
+    int implicitClaims = 0;                         // guarded by owner.mutex_
 
     explicit Impl(RadioTestbed& o) : owner(o) {}
 
@@ -219,11 +220,21 @@ struct RadioTestbed::Impl {
     }
 
     // A control transfer as seen on the bus: returns bytes moved or a negative errno.
-    int Control(const uint8_t* setup, uint8_t* data, uint16_t maxData) {
+    int Control(UMockdevIoctlClient* client, const uint8_t* setup, uint8_t* data, uint16_t maxData) {
         const uint16_t wValue = uint16_t(setup[2] | setup[3] << 8);
         const uint16_t wIndex = uint16_t(setup[4] | setup[5] << 8);
         const uint16_t wLength = uint16_t(setup[6] | setup[7] << 8);
         if (wLength > maxData) return -EINVAL;
+        // usbfs: a request to an interface this file has not claimed claims it on the
+        // spot (with a kernel warning), or fails when another file holds it.
+        if ((setup[0] & 0x1F) == 1 && (setup[0] & 0x60) != 0x40 && (wIndex & 0xFF) == 0 && claimedBy != client) {
+            if (claimedBy) return -EBUSY;
+            if (!owner.radio_.Unplugged()) {
+                if (!owner.radio_.ClaimInterface(0)) return -EHOSTUNREACH;
+                SetClaimedBy(client);
+                ++implicitClaims;
+            }
+        }
         const int r = owner.radio_.ControlTransfer(setup[0], setup[1], wValue, wIndex, data, wLength);
         if (r == EmulatedRadio::kNoDevice) return -ENODEV;
         if (r < 0) return -EPIPE;
@@ -259,7 +270,7 @@ struct RadioTestbed::Impl {
             error = EFAULT;
             return;
         }
-        const int r = Control(buffer->data, buffer->data + 8, uint16_t(urb->buffer_length - 8));
+        const int r = Control(client, buffer->data, buffer->data + 8, uint16_t(urb->buffer_length - 8));
         g_object_unref(buffer);
         if (r == -ENODEV) {
             g_object_unref(urbData);
@@ -267,10 +278,10 @@ struct RadioTestbed::Impl {
             error = ENODEV;
             return;
         }
-        if (r == -EINVAL) {
+        if (r == -EINVAL || r == -EBUSY || r == -EHOSTUNREACH) {
             g_object_unref(urbData);
             result = -1;
-            error = EINVAL;
+            error = -r;
             return;
         }
         urb->status = r < 0 ? r : 0;
@@ -320,7 +331,7 @@ struct RadioTestbed::Impl {
                 return;
             }
         }
-        const int r = Control(setup, data ? data->data : nullptr, t.wLength);
+        const int r = Control(client, setup, data ? data->data : nullptr, t.wLength);
         if (data) g_object_unref(data);
         g_object_unref(d);
         if (r < 0) {
@@ -440,4 +451,9 @@ std::vector<std::string> RadioTestbed::ChildEnvironment() const {
 std::vector<unsigned long> RadioTestbed::UnhandledIoctls() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return impl_->unhandled;
+}
+
+int RadioTestbed::ImplicitClaims() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return impl_->implicitClaims;
 }

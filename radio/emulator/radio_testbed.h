@@ -58,6 +58,9 @@ public:
     void SetTrace(bool on) { trace_ = on; }
     // Requests that were not understood (answered ENOTTY), for diagnosis.
     std::vector<unsigned long> UnhandledIoctls() const;
+    // Class or standard requests to interface 0 from a file that had not claimed it,
+    // which usbfs then claims on the spot with a kernel warning.
+    int ImplicitClaims() const;
 
     struct Impl;  // the GLib side, in the .cpp
 

@@ -38,6 +38,7 @@ protected:
         backend.reset();
         const auto unhandled = testbed.UnhandledIoctls();
         EXPECT_TRUE(unhandled.empty()) << std::hex << unhandled.front();
+        EXPECT_EQ(testbed.ImplicitClaims(), 0) << "a request went to an interface that was not claimed";
     }
     bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     std::string LogText() const {
@@ -149,6 +150,16 @@ TEST_F(OverLibusb, ADfuErrorEndsTheJobAndTheNextOneWorks) {
     ASSERT_TRUE(link->SelectDevice());
     ASSERT_TRUE(ReadCodeplugFromRadio(*link, common, 0, ui).ok) << LogText();
     EXPECT_TRUE(std::equal(memory.begin(), memory.end(), common.slots[0].image.begin() + kHeaderSize));
+}
+
+TEST_F(OverLibusb, RebootsTheRadio) {
+    ASSERT_TRUE(link->SelectDevice());
+    const RadioJobResult result = RebootRadio(*link);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(log, (std::vector<std::string>{"rebooting the radio ..", " done "}));
+    testbed.WithRadio([](EmulatedRadio& r) { EXPECT_EQ(r.ManifestCount(), 1); });
+    EXPECT_FALSE(link->IsBusy());
+    EXPECT_GE(clock.Seconds(), 5.0);   // the pause after the reboot
 }
 
 class OverLibusbSmallFlash : public OverLibusb {
