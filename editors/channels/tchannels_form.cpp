@@ -155,7 +155,7 @@ TChannelsForm::~TChannelsForm() {
     model->disconnect(this);
     list->selectionModel()->disconnect(this);
     // Channels this editor put on the clipboard go with it.
-    if (QGuiApplication::instance()) ReleaseClipboardRecords();
+    if (QGuiApplication::instance()) ReleasePlacedClipboardRecords(ChannelListKind());
 }
 
 bool TChannelsForm::Usable() const {

@@ -12,3 +12,6 @@ void PutRecordsOnClipboard(const RecordListKind& kind, const std::vector<uint8_t
 QByteArray ClipboardRecords(const RecordListKind& kind);
 // Empties the clipboard when it holds records of this kind.
 void ReleaseClipboardRecords(const RecordListKind& kind);
+// Empties it only while it still holds the block this program placed there
+// (an editor that closes leaves another program's copy alone).
+void ReleasePlacedClipboardRecords(const RecordListKind& kind);

@@ -430,6 +430,31 @@ private Q_SLOTS:
         QDir(dir).removeRecursively();
     }
 
+    void closingTakesOnlyItsOwnCopyOffTheClipboard() {
+        const QString type = QString::fromStdString(ChannelListKind().mimeType);
+        ClickRow(0);
+        form->CopySelection();
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(type));
+        delete form;
+        form = nullptr;
+        const QMimeData* left = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(!left || !left->hasFormat(type));
+
+        // channels another program copied later stay
+        form = new TChannelsForm(*common);
+        form->SelectRows({0});
+        form->CopySelection();
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(type));
+        const auto block = BuildClipboardBlock(ChannelListKind(), common->Current(), {1});
+        auto* other = new QMimeData;
+        other->setData(type, QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())));
+        QGuiApplication::clipboard()->setMimeData(other);
+        delete form;
+        form = nullptr;
+        const QMimeData* kept = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(kept && kept->hasFormat(type));
+    }
+
     void addAndInsert() {
         ClickRow(1);
         QTest::mouseClick(Find<QPushButton>("InsertBitBtn"), Qt::LeftButton);
