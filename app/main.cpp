@@ -1,16 +1,15 @@
 // Quillmere: editor for the codeplugs of TYT DMR radios.
 #include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <exception>
-#include <QApplication>
-#include <QMessageBox>
 #include "app_settings.h"
 #include "application_icon.h"
 #include "gui_user_interface.h"
 #include "main_form.h"
+#include "quillmere_application.h"
 #include "theme_manager.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TQuillmereApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setWindowIcon(ApplicationIcon());
@@ -25,9 +24,9 @@ int main(int argc, char** argv) {
         form.show();
         return app.exec();
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(e.what()));
+        TQuillmereApplication::Fail(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationTitle), QStringLiteral("Unexpected error."));
+        TQuillmereApplication::Fail(QStringLiteral("Unexpected error."));
     }
     return 1;
 }

@@ -1,0 +1,45 @@
+// An exception thrown from an event handler reaches the user as a message box
+// and ends the program with exit code 1.
+#include <stdexcept>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include "app/quillmere_application.h"
+
+class TestEscapedException : public QObject {
+    Q_OBJECT
+private slots:
+    void exceptionIsShownAndEndsTheProgram() {
+        QStringList texts;
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->property("seen").toBool()) return;
+            box->setProperty("seen", true);
+            texts << box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            QMetaObject::invokeMethod(box->button(QMessageBox::Ok), "click", Qt::QueuedConnection);
+        });
+        poll.start(5);
+        // Two failures: only the first is shown.
+        QTimer::singleShot(0, [] { throw std::runtime_error("start-up failed"); });
+        QTimer::singleShot(0, [] { throw 42; });
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(2); });   // never hang the test
+        QCOMPARE(QApplication::exec(), 1);
+        QCOMPARE(texts, QStringList{"start-up failed"});
+        QCOMPARE(title, QString("Quillmere"));
+        QCOMPARE(icon, QMessageBox::Critical);
+    }
+};
+
+int main(int argc, char** argv) {
+    TQuillmereApplication app(argc, argv);
+    TestEscapedException test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_escaped_exception.moc"
