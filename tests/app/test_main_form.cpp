@@ -24,6 +24,7 @@
 #include <QtTest>
 #include "app/gui_user_interface.h"
 #include "app/ini_file.h"
+#include "editors/common/editor_page.h"
 #include "app/main_form.h"
 #include "app/radio_model_form.h"
 #include "app/settings_form.h"
@@ -584,6 +585,22 @@ private slots:
         MenuAction("SettingsMenu", "Show decimal sign as a Full Stop 0.00")->trigger();
         QVERIFY(form->windowTitle().startsWith("Quillmere v" + v.join('.') + " by Tobrin"));
         QCOMPARE(Ini().String("Misc", "DecimapPoint", ""), QString("."));
+    }
+
+    void decimalSwitchRedrawsTheFrequencies() {
+        Start("[Misc]\nDecimapPoint=.\n");
+        NewModel("UV380");
+        Tabs()->setCurrentIndex(15);   // VFO
+        auto* rx = form->Editor(15)->findChild<QLineEdit*>("RxFrequencyEdit");
+        QVERIFY(rx);
+        QVERIFY2(rx->text().contains('.'), qPrintable(rx->text()));
+        Click("SettingsToolButton");
+        form->SettingsForm()->findChild<QCheckBox*>("DPToggleSwitch")->click();
+        QTRY_VERIFY2(rx->text().contains(','), qPrintable(rx->text()));
+        QVERIFY(!rx->text().contains('.'));
+        QCOMPARE(Ini().String("Misc", "DecimapPoint", ""), QString(","));
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
     }
 
     void toolBarOffersTheSettings() {
