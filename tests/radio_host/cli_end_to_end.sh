@@ -35,4 +35,18 @@ if "$emu" --firmware-mode -- "$cli" radio read "$work/fw.rdt" 2> "$work/fwmode.t
 fi
 grep -q 'You need to have the radio in normal user mode' "$work/fwmode.txt" || fail "no normal-user-mode message"
 [ ! -e "$work/fw.rdt" ] || fail "a file was written"
+# Read-flash: the whole chip (1 MiB here) comes out as the radio holds it.
+head -c 1048576 /dev/urandom > "$work/chip.bin"
+"$emu" --small-flash --spi-flash "$work/chip.bin" -- "$cli" radio read-flash "$work/flash.bin" 2> "$work/flash.txt" ||
+  fail "read-flash failed: $(cat "$work/flash.txt")"
+grep -q 'SPI flash chip: 1048576 bytes, W25Q80BL' "$work/flash.txt" || fail "chip not identified"
+cmp -s "$work/chip.bin" "$work/flash.bin" || fail "read-flash gave other bytes"
+
+# A radio that answers a block read with dfuERROR: exit 1 with the job's message, no file.
+if "$emu" --error-after 40 -- "$cli" radio read "$work/err.rdt" --yes 2> "$work/err.txt"; then
+  fail "read with a dfuERROR succeeded"
+fi
+grep -q ' error: reading block ' "$work/err.txt" || fail "no log line for the failed block"
+grep -q 'Failed to read the codeplug.' "$work/err.txt" || fail "no failure message"
+[ ! -e "$work/err.rdt" ] || fail "a file was written after a failed read"
 echo "ok"
