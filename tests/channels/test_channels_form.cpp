@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -453,6 +454,25 @@ private Q_SLOTS:
         form = nullptr;
         const QMimeData* kept = QGuiApplication::clipboard()->mimeData();
         QVERIFY(kept && kept->hasFormat(type));
+    }
+
+    void exportDialogAddsTheCsvExtension() {
+        const QString dir = QDir::tempPath() + QString("/qm_form_dlg_%1").arg(QCoreApplication::applicationPid());
+        QDir().mkpath(dir);
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            QCOMPARE(dialog->selectedNameFilter(), QString("*.csv (*.csv)"));
+            dialog->selectFile(dir + "/list");
+            static_cast<QDialog*>(dialog)->accept();
+            answered = true;
+        });
+        QTest::mouseClick(Find<QPushButton>("ExportBitBtn"), Qt::LeftButton);
+        QVERIFY(answered);
+        QVERIFY(QFile::exists(dir + "/list.csv"));
+        QCOMPARE(QString::fromStdString(ui.messages.back()), "Exported 5 channels too .. \n\n" + dir + "/list.csv");
+        QDir(dir).removeRecursively();
     }
 
     void addAndInsert() {
