@@ -38,6 +38,7 @@ TSettingsForm::TSettingsForm(CCommon& common, TGuiUserInterface& ui, QWidget* pa
     CloseBitBtn = new QPushButton(QStringLiteral("Close"), this);
     CloseBitBtn->setObjectName(QStringLiteral("CloseBitBtn"));
     CloseBitBtn->setToolTip(QStringLiteral("Close this window"));
+    CloseBitBtn->setToolTipDuration(20000);
     CloseBitBtn->setAutoDefault(false);
 
     auto* form = new QFormLayout;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -84,6 +85,8 @@ public:
             w->findChild<QPushButton*>(ok ? "OKButton" : "CancelButton")->click();
         });
     }
+    // Any other handling of the next modal window.
+    void Then(std::function<void(QWidget*)> action) { plan.push_back(std::move(action)); }
     bool Done() const { return plan.empty(); }
 
     std::vector<SeenBox> boxes;
@@ -326,6 +329,27 @@ private slots:
         QCOMPARE(Get("Codeplug1ToolButton")->toolTip(), QString());
         QVERIFY(driver->boxes.empty());
         QCOMPARE(form->RadioModelForm()->size(), QSize(226, 150));
+    }
+
+    void modelChooserOffersTheSevenModels() {
+        Start();
+        TRadioModelForm* chooser = form->RadioModelForm();
+        QVERIFY(chooser->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(chooser->findChild<QLabel*>()->text(), QString("Select the radio type .. "));
+        auto* combo = chooser->findChild<QComboBox*>();
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        QCOMPARE(items, QStringList({"MD380 ", "MD390 ", "MD-UV380 ", "MD-UV390 ", "MD9600 ", "MD2017 ", "DM1701 "}));
+
+        driver->ChooseModel(4);
+        QCOMPARE(chooser->Choose(QPoint(50, 60)), 5);
+        driver->Then([](QWidget* w) {
+            // The first item is preselected each time; Esc cancels.
+            QCOMPARE(w->findChild<QComboBox*>()->currentIndex(), 0);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QCOMPARE(chooser->Choose(QPoint(50, 60)), 0);
+        QCOMPARE(chooser->result(), int(QDialog::Rejected));
     }
 
     void radioButtonAndVfoTabFollowTheModel_data() {
@@ -621,6 +645,34 @@ private slots:
         QVERIFY(QFile::exists(iniPath));
         MenuAction("SettingsMenu", "Settings window")->trigger();
         QVERIFY(form->SettingsForm()->isVisible());
+    }
+
+    void settingsWindowLabelsAndEscape() {
+        Start();
+        Click("SettingsToolButton");
+        TSettingsForm* settings = form->SettingsForm();
+        QVERIFY(settings->isVisible());
+        QVERIFY(settings->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(settings->minimumHeight(), 200);
+        QCOMPARE(settings->maximumHeight(), 1000);
+        QStringList labels;
+        for (QLabel* label : settings->findChildren<QLabel*>()) labels << label->text();
+        for (const QString& text : {"GUI style ", "Warning beep ", "Preferred decimal point "})
+            QVERIFY2(labels.contains(text), qPrintable(text));
+        auto* close = settings->findChild<QPushButton*>("CloseBitBtn");
+        QCOMPARE(close->text(), QString("Close"));
+        QCOMPARE(close->toolTip(), QString("Close this window"));
+
+        // Escape hides the window without announcing a change.
+        QTest::keyClick(settings, Qt::Key_Escape);
+        QVERIFY(!settings->isVisible());
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(iniPath));
+        // Close announces one: the main window writes the file.
+        Click("SettingsToolButton");
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!settings->isVisible());
+        QTRY_VERIFY(QFile::exists(iniPath));
     }
 
     void settingsWindowChangesThePreferences() {
