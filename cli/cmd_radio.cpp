@@ -7,16 +7,31 @@
 #include "radio/radio_commands.h"
 
 namespace {
+// A job's message boxes come back as its result message, which the command
+// prints once; only questions go on to the user.
+class CJobUserInterface : public CUserInterface {
+public:
+    explicit CJobUserInterface(CUserInterface& user) : user_(user) {}
+    bool AskYesNo(const std::string& text, MsgIcon icon, bool defaultYes) override {
+        return user_.AskYesNo(text, icon, defaultYes);
+    }
+    void ShowMessage(const std::string&, MsgIcon) override {}
+    void Beep(int, int) override {}
+    void WarningBeep() override {}
+
+private:
+    CUserInterface& user_;
+};
+
 int RunRadio(CCommon& common, const CliArgs& args) {
     RadioCommandOptions options;
     options.positional = args.positional;
     for (const std::string& flag : args.flags)
         if (flag.rfind("--device=", 0) == 0) options.devicePath = flag.substr(9);
-    CUserInterface* ui = common.ui;
     CScriptedUserInterface fallback(args.yes);
-    if (!ui) ui = &fallback;
+    CJobUserInterface ui(common.ui ? *common.ui : fallback);
     return RunRadioCommand(
-        common, *ui, options, DefaultUsbBackend(), SystemClock(),
+        common, ui, options, DefaultUsbBackend(), SystemClock(),
         [](const std::string& line) { std::cout << line << std::endl; },
         [](const std::string& line) { std::cerr << line << std::endl; });
 }

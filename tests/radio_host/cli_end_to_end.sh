@@ -33,7 +33,8 @@ cmp -s "$work/loaded.mem" "$work/state/codeplug.bin" || fail "write left other m
 if "$emu" --firmware-mode -- "$cli" radio read "$work/fw.rdt" 2> "$work/fwmode.txt"; then
   fail "read in firmware mode succeeded"
 fi
-grep -q 'You need to have the radio in normal user mode' "$work/fwmode.txt" || fail "no normal-user-mode message"
+[ "$(grep -c 'You need to have the radio in normal user mode' "$work/fwmode.txt")" = 1 ] ||
+  fail "the normal-user-mode message is not shown exactly once"
 [ ! -e "$work/fw.rdt" ] || fail "a file was written"
 # Read-flash: the whole chip (1 MiB here) comes out as the radio holds it.
 head -c 1048576 /dev/urandom > "$work/chip.bin"
@@ -47,6 +48,6 @@ if "$emu" --error-after 40 -- "$cli" radio read "$work/err.rdt" --yes 2> "$work/
   fail "read with a dfuERROR succeeded"
 fi
 grep -q ' error: reading block ' "$work/err.txt" || fail "no log line for the failed block"
-grep -q 'Failed to read the codeplug.' "$work/err.txt" || fail "no failure message"
+[ "$(grep -c 'Failed to read the codeplug.' "$work/err.txt")" = 1 ] || fail "the failure message is not shown exactly once"
 [ ! -e "$work/err.rdt" ] || fail "a file was written after a failed read"
 echo "ok"
