@@ -299,6 +299,19 @@ private slots:
         QVERIFY(!Ini().Value("CodePlug", "File0"));
     }
 
+    void unknownStyleAndSlotOutOfRangeStartQuietly() {
+        const QString before = ThemeManager::ActiveThemeName();
+        Start("[Misc]\nStyle=No Such Look\n[CodePlug]\nSelected=7\n");
+        QVERIFY(driver->boxes.empty());
+        QCOMPARE(ThemeManager::ActiveThemeName(), before);
+        QCOMPARE(common->currentSlot, 3);
+        QVERIFY(Get("Codeplug4ToolButton")->isChecked());
+        QVERIFY(!Get("Codeplug1ToolButton")->isChecked());
+        QVERIFY(form->close());
+        QCOMPARE(Ini().String("Misc", "Style", ""), before);
+        QCOMPARE(Ini().Integer("CodePlug", "Selected", -1), 3);
+    }
+
     void rememberedTab_data() {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<int>("tab");
