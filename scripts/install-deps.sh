@@ -7,6 +7,7 @@ packages=(
   libusb-1.0-0-dev libcurl4-openssl-dev liblz4-dev zlib1g-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   umockdev libumockdev-dev
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
