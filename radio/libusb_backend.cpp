@@ -46,22 +46,28 @@ public:
         return libusb_get_string_descriptor(handle_, index, langId, buffer, size);
     }
     bool SelectInterface(uint8_t configurationValue, uint8_t interfaceNumber, uint8_t alternate) override {
+        busy_ = false;
         int current = -1;
         if (libusb_get_configuration(handle_, &current) != 0 || current != configurationValue) {
             if (claimed_ >= 0) {
                 libusb_release_interface(handle_, claimed_);
                 claimed_ = -1;
             }
-            if (libusb_set_configuration(handle_, configurationValue) != 0) return false;
+            const int result = libusb_set_configuration(handle_, configurationValue);
+            busy_ = result == LIBUSB_ERROR_BUSY;
+            if (result != 0) return false;
         }
         if (claimed_ != interfaceNumber) {
             if (claimed_ >= 0) libusb_release_interface(handle_, claimed_);
             claimed_ = -1;
-            if (libusb_claim_interface(handle_, interfaceNumber) != 0) return false;
+            const int result = libusb_claim_interface(handle_, interfaceNumber);
+            busy_ = result == LIBUSB_ERROR_BUSY;
+            if (result != 0) return false;
             claimed_ = interfaceNumber;
         }
         return libusb_set_interface_alt_setting(handle_, interfaceNumber, alternate) == 0;
     }
+    bool InterfaceBusy() const override { return busy_; }
     int ControlTransfer(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex, uint8_t* data,
                         uint16_t wLength) override {
         // A request to an interface nobody claimed makes usbfs claim it behind our
@@ -79,6 +85,7 @@ private:
     std::shared_ptr<libusb_context> context_;   // outlives the handle
     libusb_device_handle* handle_;
     int claimed_ = -1;
+    bool busy_ = false;
 };
 } // namespace
 

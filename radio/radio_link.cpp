@@ -221,7 +221,11 @@ bool CRadioLink::QueryDevice() {
 
     // Read-protection probe: a protected unit answers a read of address 0 with dfuERROR.
     state.read_protected = false;
-    if (!SelectAndWait(0, 0, 1)) return Failed(" error: select current config ");
+    if (!SelectAndWait(0, 0, 1)) {
+        Log(" error: select current config ");
+        if (engine_.InterfaceBusy()) Log(" the radio is in use by another program ");
+        return false;
+    }
     if (SetAddressPointer(0)) {
         uint8_t probe[5] = {};
         engine_.Upload(probe, sizeof probe, 2);

@@ -205,6 +205,7 @@ uint32_t CSTDevice::FindDescriptor(uint8_t type, uint32_t configuration, uint32_
 
 uint32_t CSTDevice::SelectInterface(uint32_t configuration, uint32_t interfaceIndex, uint32_t alternate) {
     if (!open_) return USBDEV_NOT_OPEN;
+    selectBusy_ = false;
     uint8_t iface[9];
     const uint32_t status = ReadInterfaceDescriptor(configuration, interfaceIndex, alternate, iface);
     if (status != USBDEV_OK) return status;   // no such setting: the old one stays in force
@@ -214,7 +215,10 @@ uint32_t CSTDevice::SelectInterface(uint32_t configuration, uint32_t interfaceIn
         configuration_ = configuration;
         interface_ = interfaceIndex;
         alternate_ = alternate;
-        if (!handle_->SelectInterface(configurationValue, iface[2], iface[3])) result = USBDEV_BAD_PARAMETER;
+        if (!handle_->SelectInterface(configurationValue, iface[2], iface[3])) {
+            result = USBDEV_BAD_PARAMETER;
+            selectBusy_ = handle_->InterfaceBusy();
+        }
     }
     if (result != USBDEV_OK) {
         configs_.clear();

@@ -34,6 +34,8 @@ public:
     const std::string& DevicePath() const { return path_; }
     // Why the last Open failed at the USB layer (AccessDenied: no permission).
     UsbOpenError LastOpenError() const { return openError_; }
+    // True when the last SelectInterface failed because another program holds the radio.
+    bool LastSelectBusy() const { return selectBusy_; }
 
     uint32_t ReadDeviceDescriptor(uint8_t* out18) const;
     uint32_t ReadStringDescriptor(uint8_t index, std::string& text);
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<CUsbConnection> handle_;
     bool open_ = false;
     UsbOpenError openError_ = UsbOpenError::None;
+    bool selectBusy_ = false;
     std::array<uint8_t, 18> deviceDescriptor_{};
     std::vector<ConfigInfo> configs_;
     std::vector<size_t> configLengths_;   // bytes the device returned for each

@@ -21,6 +21,8 @@ public:
     bool IsOpen() const { return device_ != nullptr; }
     // Why the last Open failed at the USB layer.
     UsbOpenError LastOpenError() const { return lastOpenError_; }
+    // True when the last selection failed because another program holds the radio.
+    bool InterfaceBusy() const { return device_ && device_->LastSelectBusy(); }
 
     uint32_t Download(const uint8_t* data, uint16_t length, uint16_t block);
     uint32_t Upload(uint8_t* buffer, uint16_t length, uint16_t block);

@@ -16,6 +16,8 @@ public:
     virtual int GetStringDescriptor(uint8_t index, uint16_t langId, uint8_t* buffer, int size) = 0;
     // SET_CONFIGURATION (when not already in force), claim, SET_INTERFACE.
     virtual bool SelectInterface(uint8_t configurationValue, uint8_t interfaceNumber, uint8_t alternate) = 0;
+    // True when the last SelectInterface failed because another program holds the interface.
+    virtual bool InterfaceBusy() const { return false; }
     // One control transfer on endpoint 0; returns the bytes moved or < 0.
     virtual int ControlTransfer(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex,
                                 uint8_t* data, uint16_t wLength) = 0;

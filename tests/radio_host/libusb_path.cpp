@@ -10,6 +10,7 @@
 #include "radio/manual_clock.h"
 #include "radio/emulator/radio_testbed.h"
 #include "radio/libusb_backend.h"
+#include <libusb.h>
 #include "radio/radio_jobs.h"
 
 namespace {
@@ -160,6 +161,30 @@ TEST_F(OverLibusb, RebootsTheRadio) {
     testbed.WithRadio([](EmulatedRadio& r) { EXPECT_EQ(r.ManifestCount(), 1); });
     EXPECT_FALSE(link->IsBusy());
     EXPECT_GE(clock.Seconds(), 5.0);   // the pause after the reboot
+}
+
+// Another program holds the radio: the query says so, and works once it is let go.
+TEST_F(OverLibusb, TellsWhenAnotherProgramHoldsTheRadio) {
+    libusb_context* other = nullptr;
+    ASSERT_EQ(libusb_init(&other), 0);
+    libusb_device_handle* holder = libusb_open_device_with_vid_pid(other, 0x0483, 0xDF11);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(libusb_claim_interface(holder, 0), 0);
+
+    ASSERT_TRUE(link->SelectDevice());
+    EXPECT_FALSE(QueryRadio(*link).ok);
+    const auto failed = std::find(log.begin(), log.end(), " error: select current config ");
+    ASSERT_NE(failed, log.end()) << LogText();
+    ASSERT_NE(failed + 1, log.end()) << LogText();
+    EXPECT_EQ(*(failed + 1), " the radio is in use by another program ");
+    EXPECT_FALSE(link->IsBusy());
+
+    libusb_release_interface(holder, 0);
+    libusb_close(holder);
+    libusb_exit(other);
+    log.clear();
+    EXPECT_TRUE(QueryRadio(*link).ok) << LogText();
+    EXPECT_FALSE(Logged(" the radio is in use by another program "));
 }
 
 class OverLibusbSmallFlash : public OverLibusb {
