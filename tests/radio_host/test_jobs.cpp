@@ -321,6 +321,22 @@ TEST(UserDatabase, BuildsTheImageTheRadioReads) {
     EXPECT_EQ(std::string(cut.begin(), cut.begin() + 5), "132\r\n");   // 99 < 100: a fourth line
 }
 
+// Erased flash already reads 0xFF: such a block is not sent at all.
+TEST(SpiFlash, AnErasedBlockIsNotSent) {
+    RadioRig rig;
+    ASSERT_TRUE(rig.link.QueryDevice());
+    ASSERT_TRUE(rig.link.SendCommand(0x91, 0x01));
+    std::vector<uint8_t> block(1024, 0xFF);
+    const uint64_t before = rig.radio.TransferCount();
+    EXPECT_TRUE(rig.link.WriteSpiSector(0x100000, uint32_t(block.size()), block.data()));
+    EXPECT_EQ(rig.radio.TransferCount(), before);
+    block[1023] = 0x12;
+    EXPECT_TRUE(rig.link.WriteSpiSector(0x100000, uint32_t(block.size()), block.data()));
+    EXPECT_GT(rig.radio.TransferCount(), before);
+    EXPECT_EQ(rig.radio.SpiFlash()[0x100000 + 1023], 0x12);
+    rig.link.CloseLink(true);
+}
+
 TEST(UserDatabase, IsWrittenBehindTheFirstMebibyte) {
     JobRig rig;
     const std::vector<UserDatabaseLine> users = {{1234567, "AB1CD", "Town", "ST", "Ann", "Land"}};
