@@ -277,6 +277,8 @@ void TChannelsForm::InsertChannelAtSelection() {
     list->clearSelection();
     Refresh(true, -1);
     SelectRows({index});
+    list->selectionModel()->setCurrentIndex(model->index(index, TChannelListModel::ColumnName),
+                                            QItemSelectionModel::NoUpdate);
     list->scrollTo(model->index(index, 0));
     list->setFocus();
 }

@@ -477,9 +477,15 @@ private Q_SLOTS:
 
     void addAndInsert() {
         ClickRow(1);
+        ClickRow(3, Qt::ShiftModifier);   // inserts before the first selected row
         QTest::mouseClick(Find<QPushButton>("InsertBitBtn"), Qt::LeftButton);
         QCOMPARE(ReadNameField(Channel(2) + 32, 16, -1), std::string("New channel"));
         QCOMPARE(form->SelectedRows(), std::vector<int>{1});
+        QCOMPARE(List()->currentIndex().row(), 1);
+        // Enter on the new row names it in place
+        QTest::keyClick(List(), Qt::Key_Return);
+        QVERIFY(List()->findChild<QLineEdit*>("NameEdit"));
+        QTest::keyClick(List()->findChild<QLineEdit*>("NameEdit"), Qt::Key_Escape);
         QTest::mouseClick(Find<QPushButton>("AddBitBtn"), Qt::LeftButton);
         QCOMPARE(ReadNameField(Channel(7) + 32, 16, -1), std::string("New channel"));
         QCOMPARE(form->SelectedRows(), std::vector<int>{6});
