@@ -462,6 +462,32 @@ private slots:
         QCOMPARE(driver->boxes.size(), size_t(5));
     }
 
+    void acceleratorsRunTheButtons() {
+        Start();
+        // The offscreen platform has no window manager to give the focus back
+        // after a modal window closed.
+        auto activate = [this] {
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        };
+        driver->ChooseModel(0, false);
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::AltModifier);   // "&New" asks for the model
+        QTRY_VERIFY(driver->Done());
+        QVERIFY(common->Current().Empty());
+        activate();
+        driver->ChooseModel(0);
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);   // so does Ctrl+N
+        QTRY_COMPARE(common->Current().model, int(MODEL_MD380));
+        activate();
+        driver->Answer(QMessageBox::No);
+        QTest::keyClick(form.get(), Qt::Key_X, Qt::AltModifier);   // "E&xit" asks for the unsaved slot
+        QTRY_COMPARE(driver->boxes.size(), size_t(1));
+        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1. \n\nDiscard it ? "));
+        QVERIFY(form->isVisible());
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
     void busyRadioKeepsTheWindowOpen() {
         Start();
         NewModel("MD390");
