@@ -11,7 +11,8 @@
 int main(int argc, char** argv) {
     TQuillmereApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    // No display name: the desktop would append it to every caption.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillmere"));
     QApplication::setWindowIcon(ApplicationIcon());
     ThemeManager::InitialiseDefaultTheme();
 
