@@ -351,6 +351,28 @@ private Q_SLOTS:
         QCOMPARE(ReadNameField(Channel(3) + 32, 16, -1), std::string("New"));
     }
 
+    void rightClickOpensThePopupMenu() {
+        ClickRow(2);
+        QTableView* list = List();
+        const QPoint at = list->visualRect(list->model()->index(2, 2)).center();
+        // through the window, as the platform delivers it, so that Qt makes the context menu event
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, list->viewport()->mapTo(form, at));
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = form->findChild<QMenu*>("PopupMenu")) && menu->isVisible());
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        QCOMPARE(items, (QStringList{"Copy", "Paste", "Add", "Insert", "Delete", "Select All", "Unselect All", "Cancel"}));
+        QVERIFY(MenuAction(menu, "Delete")->isEnabled());
+        QVERIFY(MenuAction(menu, "Unselect All")->isEnabled());
+        MenuAction(menu, "Unselect All")->trigger();
+        QVERIFY(form->SelectedRows().empty());
+        QCOMPARE(Title(), QString("Channels  used 5 of 1000 "));
+        menu = form->ShowPopupMenu(QPoint(10, 10));
+        QVERIFY(!MenuAction(menu, "Delete")->isEnabled());
+        QVERIFY(!MenuAction(menu, "Unselect All")->isEnabled());
+        menu->close();
+    }
+
     void copyPasteAcrossSlotsAndLimits() {
         Load(0, MODEL_MD390, 20);
         form->ReloadFromSlot();
