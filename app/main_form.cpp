@@ -189,7 +189,11 @@ void TMainForm::CreateSettingsMenu() {
     connect(fullStopAction, &QAction::triggered, this, [this] { SetDecimalSign('.'); });
     connect(commaAction, &QAction::triggered, this, [this] { SetDecimalSign(','); });
     connect(warningBeepAction, &QAction::triggered, this, &TMainForm::ToggleWarningBeep);
-    connect(windowAction, &QAction::triggered, this, [this] { settingsForm->ShowSettingsWindow(true); });
+    // Every item of the menu leaves the settings file up to date.
+    connect(windowAction, &QAction::triggered, this, [this] {
+        settingsForm->ShowSettingsWindow(true);
+        WriteSettings();
+    });
     connect(cancelAction, &QAction::triggered, this, &TMainForm::WriteSettings);
 
     SettingsToolButton->setMenu(settingsMenu);

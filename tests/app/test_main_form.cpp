@@ -682,8 +682,10 @@ private slots:
         MenuAction("SettingsMenu", "Cancel")->trigger();   // writes the settings file
         menu->hide();
         QVERIFY(QFile::exists(iniPath));
+        QVERIFY(QFile::remove(iniPath));
         MenuAction("SettingsMenu", "Settings window")->trigger();
         QVERIFY(form->SettingsForm()->isVisible());
+        QVERIFY(QFile::exists(iniPath));   // so does every other item
     }
 
     void settingsWindowLabelsAndEscape() {
