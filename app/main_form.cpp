@@ -528,7 +528,12 @@ void TMainForm::ReadSettings() {
     defaults.warningBeep = ui.warningBeepOn;
 
     const t_app_settings s = ReadSettingsFile(settingsPath, defaults);
-    resize(s.width, s.height);
+    // A size from the file never exceeds the desktop, so every edge of the
+    // window stays reachable; the minimum size still applies.
+    QSize size(s.width, s.height);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableVirtualGeometry().size());
+    resize(size);
     move(s.left, s.top);
     KeepWidgetOnScreen(this);
     common.currentSlot = s.selected;

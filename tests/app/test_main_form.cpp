@@ -312,6 +312,13 @@ private slots:
         QCOMPARE(Ini().Integer("CodePlug", "Selected", -1), 3);
     }
 
+    void windowSizeFromTheFileStaysOnTheDesktop() {
+        Start("[MainForm]\nTop=10\nLeft=10\nWidth=100000\nHeight=90000\n");
+        const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
+        QCOMPARE(form->width(), std::max(desktop.width(), form->minimumWidth()));
+        QCOMPARE(form->height(), std::max(desktop.height(), form->minimumHeight()));
+    }
+
     void rememberedTab_data() {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<int>("tab");
