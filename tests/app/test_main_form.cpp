@@ -246,6 +246,15 @@ private slots:
             {"SettingsToolButton", "Settings", "Program settings "},
             {"ExitToolButton", "E&xit", "Exit the program"},
         };
+        const QStringList tabs = {"Basic", "General", "Menus", "Buttons", "Digi Text Msg", "Digi Voice Encryption",
+                                  "Digi Emergency Systems", "Digi Contacts", "Digi Repeaters", "Digi Rx Groups",
+                                  "Zones", "Scan Lists", "Channels", "DTMF", "GPS", "VFO"};
+        QCOMPARE(Tabs()->count(), int(tabs.size()));
+        for (int i = 0; i < Tabs()->count(); ++i) {
+            QCOMPARE(Tabs()->tabText(i), tabs[i]);
+            QVERIFY(form->Editor(i));
+            QVERIFY(Tabs()->widget(i)->isAncestorOf(form->Editor(i)));   // each editor inside its own tab
+        }
         int previousX = -1;
         for (const auto& b : buttons) {
             QToolButton* button = Get(b.name);
