@@ -1,6 +1,7 @@
 #include "quillmere_application.h"
 #include <exception>
 #include <QMessageBox>
+#include <QWidget>
 #include "gui_user_interface.h"
 
 namespace {
@@ -8,6 +9,12 @@ bool failed = false;
 }
 
 bool TQuillmereApplication::notify(QObject* receiver, QEvent* event) {
+    // Hints stay up for 20 seconds unless a widget sets its own time. The
+    // hint may be its parent's: the event travels up to the window.
+    if (event->type() == QEvent::ToolTip && receiver->isWidgetType()) {
+        for (auto* w = static_cast<QWidget*>(receiver); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (w->toolTipDuration() < 0) w->setToolTipDuration(kHintDuration);
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

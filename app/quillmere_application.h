@@ -1,12 +1,14 @@
 #pragma once
 #include <QApplication>
 
-// The application object. An exception that escapes an event handler (the
-// main window's start-up included) is shown in a message box and ends the
-// program, instead of tearing it down without a word.
+// The application object. Hints stay up for kHintDuration ms. An exception
+// that escapes an event handler (the main window's start-up included) is
+// shown in a message box and ends the program, instead of tearing it down
+// without a word.
 class TQuillmereApplication : public QApplication {
     Q_OBJECT
 public:
+    static constexpr int kHintDuration = 20000;
     using QApplication::QApplication;
 
     bool notify(QObject* receiver, QEvent* event) override;

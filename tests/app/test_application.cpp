@@ -1,15 +1,32 @@
-// An exception thrown from an event handler reaches the user as a message box
+// The application object: hints stay up long enough to be read, and an
+// exception thrown from an event handler reaches the user as a message box
 // and ends the program with exit code 1.
 #include <stdexcept>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include "app/quillmere_application.h"
 
-class TestEscapedException : public QObject {
+class TestApplication : public QObject {
     Q_OBJECT
 private slots:
+    void hintsStayTwentySeconds() {
+        QPushButton plain(QStringLiteral("Close")), own(QStringLiteral("Own"));
+        plain.setToolTip(QStringLiteral("Close this window"));
+        own.setToolTip(QStringLiteral("Own timing"));
+        own.setToolTipDuration(3000);
+        for (QPushButton* b : {&plain, &own}) {
+            b->show();
+            QVERIFY(QTest::qWaitForWindowExposed(b));
+            QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(b, &hint);
+        }
+        QCOMPARE(plain.toolTipDuration(), 20000);
+        QCOMPARE(own.toolTipDuration(), 3000);   // a widget's own timing is kept
+    }
+
     void exceptionIsShownAndEndsTheProgram() {
         QStringList texts;
         QString title;
@@ -38,8 +55,8 @@ private slots:
 
 int main(int argc, char** argv) {
     TQuillmereApplication app(argc, argv);
-    TestEscapedException test;
+    TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_escaped_exception.moc"
+#include "test_application.moc"
