@@ -328,6 +328,20 @@ private slots:
         QCOMPARE(form->height(), std::max(desktop.height(), form->minimumHeight()));
     }
 
+    void unwritableSettingsFileIsNotReported() {
+        // The settings file's folder is a plain file: every write fails.
+        QFile blocker(Path("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        iniPath = Path("blocker/quillmere.ini");
+        Start();
+        MenuAction("SettingsMenu", "Show decimal sign as a Comma 0,00")->trigger();
+        QCOMPARE(common->decimalSign, ',');
+        QVERIFY(form->close());   // no message box (the driver would record one)
+        QVERIFY(driver->boxes.empty());
+        QCOMPARE(QFileInfo(Path("blocker")).size(), qint64(0));
+    }
+
     void rememberedTab_data() {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<int>("tab");
