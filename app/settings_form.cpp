@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -53,6 +54,7 @@ TSettingsForm::TSettingsForm(CCommon& common, TGuiUserInterface& ui, QWidget* pa
     layout->addLayout(buttons);
 
     connect(GUIStyleListBox, &QListWidget::itemClicked, this, &TSettingsForm::ThemeChosen);
+    GUIStyleListBox->installEventFilter(this);   // Enter or Space picks the current theme
     connect(WarningBeepToggleSwitch, &QCheckBox::toggled, this, &TSettingsForm::WarningBeepToggled);
     connect(DPToggleSwitch, &QCheckBox::toggled, this, &TSettingsForm::DecimalPointToggled);
     connect(CloseBitBtn, &QPushButton::clicked, this, &TSettingsForm::CloseClicked);
@@ -87,6 +89,17 @@ void TSettingsForm::showEvent(QShowEvent* event) {
 void TSettingsForm::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
     QTimer::singleShot(0, this, [this] { KeepWidgetOnScreen(this); });
+}
+
+bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GUIStyleListBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            ThemeChosen(GUIStyleListBox->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TSettingsForm::ThemeChosen(QListWidgetItem* item) {

@@ -785,6 +785,18 @@ private slots:
         QCOMPARE(ThemeManager::ActiveThemeName(), ThemeManager::kDarkTheme);
         QTRY_COMPARE(Ini().String("Misc", "Style", ""), ThemeManager::kDarkTheme);
 
+        // From the keyboard: move to a theme and press Enter.
+        styles->setFocus();
+        QTest::keyClick(styles, Qt::Key_Up);   // the theme above "Fusion Dark"
+        QVERIFY(styles->currentItem()->text() != ThemeManager::kDarkTheme);
+        const QString above = styles->currentItem()->text();
+        QCOMPARE(ThemeManager::ActiveThemeName(), ThemeManager::kDarkTheme);   // moving alone changes nothing
+        QTest::keyClick(styles, Qt::Key_Return);
+        QCOMPARE(ThemeManager::ActiveThemeName(), above);
+        QVERIFY(settings->isVisible());   // Enter did not close the window
+        QTest::mouseClick(styles->viewport(), Qt::LeftButton, {}, styles->visualItemRect(dark).center());
+        QCOMPARE(ThemeManager::ActiveThemeName(), ThemeManager::kDarkTheme);
+
         QTest::mouseClick(settings->findChild<QPushButton*>("CloseBitBtn"), Qt::LeftButton);
         QVERIFY(!settings->isVisible());
         QVERIFY(form->close());
