@@ -1,5 +1,6 @@
 #include "codeplug.h"
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <locale>
@@ -221,7 +222,7 @@ int CCommon::LoadCodeplugFile(int slotIndex, const std::string& name, bool messa
         return fail(-10, "Invalid code plug file .. \n\n" + name);
     if (size < LayoutImageSize(model))
         return fail(-10, "The code plug file is too small for its radio type (" + modelString + ") ..\n\n" + name +
-                             "\n\nA " + ModelDisplayName(model) + " code plug file is " +
+                             "\n\nCode plug files of the " + ModelDisplayName(model) + " are " +
                              std::to_string(LayoutImageSize(model)) + " bytes long. ");
     if (SetCodeplug(slotIndex, model, name, int64_t(size), buffer.data()) < 0)
         return fail(-11, "Failed to set codeplug .. \n\n" + name);
@@ -307,17 +308,29 @@ int64_t WriteCodeplugFile(c_codeplug* slot, const std::string& rawName) {
     std::vector<uint8_t>& img = slot->image;
     if (img.size() == kImageSize256) PutLE32(img.data() + img.size() - 4, DfuCrc(img.data(), img.size() - 4));
 
-    const std::string name = TrimName(rawName);
+    std::string name = TrimName(rawName);
     if (name.empty()) return -3;
+    // Saving through a symbolic link updates the file it points to.
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(name.c_str(), nullptr)) {
+            name = real;
+            std::free(real);
+        }
+    }
+    // A file the user may not write stays as it is, as it would if it were
+    // opened for writing in place.
+    const bool exists = ::stat(name.c_str(), &st) == 0;
+    if (exists && ::access(name.c_str(), W_OK) != 0) return -4;
 
     // Write beside the target and rename over it, so a failed save never
     // destroys the previous file.
-    std::string temp = name + ".XXXXXX";
+    const size_t slash = name.find_last_of('/');
+    std::string temp = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + ".quillmere-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return -4;
-    struct stat st {};
     mode_t mode;
-    if (::stat(name.c_str(), &st) == 0) {
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

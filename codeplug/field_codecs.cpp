@@ -1,4 +1,5 @@
 #include "field_codecs.h"
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,10 +46,11 @@ uint32_t BandDefaultFrequency(int bandCode) {
 namespace {
 constexpr int64_t kTopOfField = 999999999;   // 999.99999 MHz plus the dropped hertz digit
 
-// The band a code allows while reading typed frequencies. A stored code outside
-// 0..3 (a damaged or foreign basic information block) does not describe the
-// radio's hardware, so it must not force every entry to 0 Hz: such a band is
-// taken to allow the whole range the frequency field can hold.
+// Band A as it limits typed frequencies. A stored code outside 0..3 (a damaged
+// or foreign basic information block) does not describe the radio's hardware,
+// so it must not force every entry to 0 Hz: such a band A is taken to allow the
+// whole range the frequency field can hold. An unknown band B simply adds no
+// second band (entries are then held to band A as usual).
 BandLimits EntryBand(int code) {
     if (code >= 0 && code <= 3) return BandRange(code);
     return {0, uint32_t(kTopOfField)};
@@ -78,7 +80,7 @@ std::optional<uint32_t> ParseFrequencyEntry(const std::string& text, int32_t mod
     if (parsed > INT32_MAX) return std::nullopt;
     int64_t v = parsed;
 
-    const BandLimits a = EntryBand(bandA), b = EntryBand(bandB);
+    const BandLimits a = EntryBand(bandA), b = BandRange(bandB);
     if (model >= 3 && model <= 7) {
         if (!Within(v, a) && !Within(v, b)) v = v < a.low ? a.low : a.high;
     } else {
@@ -108,9 +110,12 @@ bool ReadNumber(std::string s, char decimalSign, double& out) {
     const size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
     if (a == std::string::npos) return false;
     s = s.substr(a, b - a + 1);
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    // from_chars ignores the C library's locale (Qt sets it from the
+    // environment), so a German desktop reads "439.125" the same way.
+    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+    const char* last = s.data() + s.size();
+    const auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last && std::isfinite(out);
 }
 } // namespace
 
@@ -120,8 +125,10 @@ std::string FrequencyOffsetText(const std::string& rxText, const std::string& tx
     const double d = tx - rx;
     if (d == 0) return "";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%+0.5f", d);
-    std::string s = buf;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 5);
+    if (ec != std::errc()) return "";
+    std::string s(buf, end);
+    if (d > 0) s.insert(s.begin(), '+');
     for (char& c : s)
         if (c == '.') c = decimalSign;
     return s;
@@ -152,15 +159,18 @@ const std::vector<int>& DcsCodes() {
     return codes;
 }
 
+std::string CtcssToneText(float hertz) {
+    // "%0.1f Hz" without the C library's locale, which may use a comma.
+    const int tenths = int(hertz * 10 + 0.5f);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " Hz";
+}
+
 const std::vector<ToneItem>& ToneItems() {
     static const std::vector<ToneItem> items = [] {
         std::vector<ToneItem> v;
         v.push_back({"None", 0xFFFF});
         char buf[32];
-        for (float t : CtcssTones()) {
-            std::snprintf(buf, sizeof buf, "%0.1f Hz", double(t));
-            v.push_back({buf, uint16_t(IntToBcd(uint32_t(t * 10 + 0.5f)))});
-        }
+        for (float t : CtcssTones()) v.push_back({CtcssToneText(t), uint16_t(IntToBcd(uint32_t(t * 10 + 0.5f)))});
         for (int c : DcsCodes()) {
             std::snprintf(buf, sizeof buf, "D %d", c);
             v.push_back({buf, uint16_t(IntToBcd(8000 + c))});

@@ -37,6 +37,7 @@ const std::vector<ToneItem>& ToneItems();       // 259 items: None, 50 CTCSS, 10
 std::string ToneText(uint16_t code);            // "None", "88.5 Hz", "D 23", "D 23 inv"; raw text for unknown codes
 int ToneItemIndex(uint16_t code);               // index into ToneItems(), 0x0000 counts as None; -1 if none matches
 const std::vector<float>& CtcssTones();
+std::string CtcssToneText(float hertz);         // "67.0 Hz"
 const std::vector<int>& DcsCodes();
 
 // Names: UTF-16LE units.

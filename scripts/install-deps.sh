@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build and the tests need, when missing.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache locales
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libusb-1.0-0-dev libcurl4-openssl-dev liblz4-dev zlib1g-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

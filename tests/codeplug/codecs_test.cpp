@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include "codeplug/field_codecs.h"
 #include "codeplug/records.h"
 
@@ -52,6 +55,7 @@ TEST(Frequency, ParseTypedEntry) {
         {"439.125", 1, 7, 0xFF, 0x43912500},
         {"146.52", 4, 0x55, 0x66, 0x14652000},
         {"1500000000", 1, 9, 0, 0x99999999},             // but never beyond what the field holds
+        {"440", 4, 0, 0x66, 0x17400000},           // an unknown band B adds no second band
     };
     for (const Entry& e : cases)
         EXPECT_EQ(ParseFrequencyEntry(e.text, e.model, e.bandA, e.bandB), e.stored) << e.text << " model " << e.model;
@@ -174,4 +178,22 @@ TEST(Timers, Texts) {
     EXPECT_EQ(TxTimeoutText(37), "555 secs");
     EXPECT_EQ(TxRekeyDelayText(0), "None");
     EXPECT_EQ(TxRekeyDelayText(255), "255 secs");
+}
+
+// Qt sets the C library's locale from the environment; on a desktop whose
+// decimal separator is a comma the codecs must read and write the same texts.
+TEST(Locale, CommaDesktopChangesNoText) {
+    const auto dir = std::filesystem::temp_directory_path() / "qm_locale";
+    std::filesystem::create_directories(dir);
+    const std::string cmd = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "cannot build a comma locale here (package locales missing)";
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');   // the trap is set
+    EXPECT_EQ(FrequencyOffsetText("439.12500", "434.12500", '.'), "-5.00000");
+    EXPECT_EQ(FrequencyOffsetText("145,00000", "145,60000", ','), "+0,60000");
+    EXPECT_EQ(CtcssToneText(67.0f), "67.0 Hz");
+    EXPECT_EQ(CtcssToneText(254.1f), "254.1 Hz");
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
 }

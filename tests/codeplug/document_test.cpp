@@ -296,3 +296,21 @@ TEST(RecordInit, BlankRecordsOfEachKind) {
     EXPECT_EQ(std::vector<uint8_t>(g.b, g.b + 96), Hex("'G'u32 00 x64"));
 }
 } // namespace
+
+namespace {
+TEST(SaveTarget, ThroughALinkAndWithLongNames) {
+    CCommon common;
+    ASSERT_TRUE(common.NewCodeplug(4));
+    const auto dir = ScratchDir("save_target");
+    // A link is followed: the file it points to is updated, the link stays.
+    WriteFile(dir / "real.rdt", {1});
+    std::filesystem::create_symlink(dir / "real.rdt", dir / "link.rdt");
+    ASSERT_EQ(WriteCodeplugFile(&common.Current(), (dir / "link.rdt").string()), 852533);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.rdt"));
+    EXPECT_EQ(ReadFile(dir / "real.rdt"), common.Current().image);
+    // A name at the file system's length limit still saves.
+    const std::string longName = std::string(250, 'n') + ".rdt";
+    EXPECT_EQ(WriteCodeplugFile(&common.Current(), (dir / longName).string()), 852533);
+    EXPECT_EQ(ReadFile(dir / longName).size(), 852533u);
+}
+} // namespace
