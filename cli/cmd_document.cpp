@@ -6,7 +6,7 @@
 
 namespace {
 int RunNew(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 2) {
+    if (args.positional.size() != 2 || !args.flags.empty()) {
         CliError("usage: quillmere-cli new MODEL FILE");
         return 1;
     }
@@ -30,7 +30,7 @@ int Load(CCommon& common, const CliArgs& args, const std::string& file) {
 }
 
 int RunInfo(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 1) {
+    if (args.positional.size() != 1 || !args.flags.empty()) {
         CliError("usage: quillmere-cli info FILE [--tp660]");
         return 1;
     }
@@ -53,7 +53,7 @@ int RunInfo(CCommon& common, const CliArgs& args) {
 }
 
 int RunResave(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 2) {
+    if (args.positional.size() != 2 || !args.flags.empty()) {
         CliError("usage: quillmere-cli resave IN OUT [--tp660] [--yes]");
         return 1;
     }

@@ -72,5 +72,8 @@ TEST(Cli, FailuresExitOneWithTheMessage) {
     EXPECT_EQ(Cli("new MD999 " + (dir / "x.rdt").string()).status, 1);
     EXPECT_EQ(Cli("info " + (dir / "missing.rdt").string()).status, 1);
     EXPECT_EQ(Cli("bogus").status, 1);
+    const CliRun typo = Cli("info " + (dir / "tp.rdt").string() + " --tp66");
+    EXPECT_EQ(typo.status, 1);
+    EXPECT_NE(typo.err.find("usage: quillmere-cli info FILE [--tp660]"), std::string::npos);
 }
 } // namespace
