@@ -1,5 +1,7 @@
 #include "beep_player.h"
 #include <alsa/asoundlib.h>
+#include <cstdlib>
+#include <filesystem>
 #include "tone_generator.h"
 
 namespace {
@@ -59,7 +61,26 @@ void CBeepPlayer::Run() {
     idle.notify_all();
 }
 
+// Whether any sound output can exist: a playback device of a sound card, or a
+// PulseAudio / PipeWire server of this user. Without one, ALSA is not touched
+// at all: probing every card slot is slow, noisy and, under a mocked /dev
+// (the emulated radio's test bed), runs the mock out of file slots.
+static bool SoundOutputPresent() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/dev/snd", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p') return true;
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const fs::path dir(runtime);
+        if (fs::exists(dir / "pulse" / "native", ec) || fs::exists(dir / "pipewire-0", ec)) return true;
+    }
+    return false;
+}
+
 void CBeepPlayer::Output(const Tone& tone) {
+    if (!SoundOutputPresent()) return;
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd_lib_error_set_handler(SilentAlsaErrors); });
 
