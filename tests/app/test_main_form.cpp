@@ -728,7 +728,7 @@ private slots:
         QCOMPARE(settings->maximumHeight(), 1000);
         QStringList labels;
         for (QLabel* label : settings->findChildren<QLabel*>()) labels << label->text();
-        for (const QString& text : {"GUI style ", "Warning beep ", "Preferred decimal point "})
+        for (const QString text : {"GUI style ", "Warning beep ", "Preferred decimal point "})
             QVERIFY2(labels.contains(text), qPrintable(text));
         auto* close = settings->findChild<QPushButton*>("CloseBitBtn");
         QCOMPARE(close->text(), QString("Close"));
