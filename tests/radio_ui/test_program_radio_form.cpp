@@ -107,6 +107,8 @@ private slots:
     void WriteFirmwareFromTheChosenFile();
     void WebsiteMenuOpensTheDatabaseSite();
     void WindowStaysReachableAndEscCloses();
+    void FileDialogsAddTheBinExtension();
+    void RightClickOnWriteUserDatabaseOpensTheMenu();
 };
 
 void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
@@ -650,6 +652,51 @@ void TestProgramRadioForm::WindowStaysReachableAndEscCloses() {
     QVERIFY(!rig.form->isVisible());
     QCOMPARE(rig.form->SlotIndex(), -1);
     QVERIFY(rig.ui.events.empty());
+}
+
+void TestProgramRadioForm::FileDialogsAddTheBinExtension() {
+    QCOMPARE(RadioUiRig(0).W<QFileDialog>("SaveDialogBin")->windowTitle(), QStringLiteral("Save As"));
+    QCOMPARE(RadioUiRig(0).W<QFileDialog>("OpenDialogBin")->windowTitle(), QStringLiteral("Open"));
+
+    // A name typed without extension saves the chip as .bin.
+    EmulatedRadioOptions small;
+    small.smallFlash = true;
+    RadioUiRig rig(1, small);
+    rig.Radio().LoadSpiFlashImage(Pattern(EmulatedRadio::kSmallSpiFlashSize, 2));
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    QTemporaryDir dir;
+    AnswerFileDialog(rig.form.get(), "SaveDialogBin", dir.filePath("chip"));
+    QTest::mouseClick(rig.W("SaveFlashChipBitBtn"), Qt::LeftButton);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"chip.bin"}));
+    QVERIFY(ReadWhole(dir.filePath("chip.bin")) == rig.Radio().SpiFlashImage());
+
+    // A firmware file named without its extension is found as .bin.
+    EmulatedRadioOptions firmwareMode;
+    firmwareMode.firmwareMode = true;
+    RadioUiRig fw(1, firmwareMode);
+    const std::vector<uint8_t> payload = Pattern(0x4400, 8);
+    WriteWhole(dir.filePath("new.bin"), FirmwareFile(payload));
+    QVERIFY(ShowWithRadios(fw, 0, 1));
+    AnswerFileDialog(fw.form.get(), "OpenDialogBin", dir.filePath("new"));
+    QTest::mouseClick(fw.W("WriteFirmwareBitBtn"), Qt::LeftButton);
+    const auto& flash = fw.Radio().InternalFlash();
+    const size_t at = 0x0800C000 - EmulatedRadio::kInternalFlashBase;
+    QVERIFY2(std::equal(payload.begin(), payload.end(), flash.begin() + at), qPrintable(fw.Log()));
+}
+
+void TestProgramRadioForm::RightClickOnWriteUserDatabaseOpensTheMenu() {
+    RadioUiRig rig(1);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    QPushButton* button = rig.W("WriteDatabaseRadioBitBtn");
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &event);
+    auto* menu = rig.W<QMenu>("PopupMenu1");
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(rig.form->isVisible());
 }
 
 QTEST_MAIN(TestProgramRadioForm)
