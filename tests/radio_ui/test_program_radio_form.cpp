@@ -109,6 +109,7 @@ private slots:
     void WindowStaysReachableAndEscCloses();
     void FileDialogsAddTheBinExtension();
     void RightClickOnWriteUserDatabaseOpensTheMenu();
+    void LastRadioGoneLeavesNothingToStart();
 };
 
 void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
@@ -697,6 +698,24 @@ void TestProgramRadioForm::RightClickOnWriteUserDatabaseOpensTheMenu() {
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
     QVERIFY(rig.form->isVisible());
+}
+
+void TestProgramRadioForm::LastRadioGoneLeavesNothingToStart() {
+    RadioUiRig rig(1);
+    LoadSlot(rig.common, 0, Pattern(kRadioMemory256, 1));
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    QVERIFY(rig.W("WriteCodeplugRadioBitBtn")->isEnabled());
+    rig.Radio().Unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Box()->count(), 0, kScanWait);
+    QVERIFY(!rig.Box()->isEnabled());
+    QCOMPARE(rig.Box()->currentIndex(), -1);
+    for (const char* name : kJobButtons) QVERIFY2(!rig.W(name)->isEnabled(), name);
+    // Another radio comes: listed, chosen, and the buttons follow.
+    rig.AddRadio();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Box()->count(), 1, kScanWait);
+    QCOMPARE(rig.Box()->currentIndex(), 0);
+    QCOMPARE(rig.form->Link().state.selected_device_path, CEmulatedUsbBackend::PathOf(1));
+    QVERIFY(rig.W("WriteCodeplugRadioBitBtn")->isEnabled());
 }
 
 QTEST_MAIN(TestProgramRadioForm)
