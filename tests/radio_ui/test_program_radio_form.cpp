@@ -110,6 +110,7 @@ private slots:
     void FileDialogsAddTheBinExtension();
     void RightClickOnWriteUserDatabaseOpensTheMenu();
     void LastRadioGoneLeavesNothingToStart();
+    void FirmwareDialogStartsInTheFirmwareFolder();
 };
 
 void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
@@ -716,6 +717,30 @@ void TestProgramRadioForm::LastRadioGoneLeavesNothingToStart() {
     QCOMPARE(rig.Box()->currentIndex(), 0);
     QCOMPARE(rig.form->Link().state.selected_device_path, CEmulatedUsbBackend::PathOf(1));
     QVERIFY(rig.W("WriteCodeplugRadioBitBtn")->isEnabled());
+}
+
+void TestProgramRadioForm::FirmwareDialogStartsInTheFirmwareFolder() {
+    EmulatedRadioOptions firmwareMode;
+    firmwareMode.firmwareMode = true;
+    RadioUiRig rig(1, firmwareMode);
+    // Both dialogs start in the program's folder.
+    const QString programFolder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+    for (const char* name : {"SaveDialogBin", "OpenDialogBin"})
+        QCOMPARE(rig.W<QFileDialog>(name)->directory().canonicalPath(), programFolder);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("fw"));
+    const std::vector<uint8_t> payload = Pattern(0x4400, 11);
+    WriteWhole(dir.filePath("fw/new.bin"), FirmwareFile(payload));
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    rig.form->firmwareFolder = dir.filePath("fw");
+    // Only the bare name is typed: the dialog must be showing the firmware folder.
+    AnswerFileDialog(rig.form.get(), "OpenDialogBin", QStringLiteral("new.bin"));
+    QTest::mouseClick(rig.W("WriteFirmwareBitBtn"), Qt::LeftButton);
+    const auto& flash = rig.Radio().InternalFlash();
+    const size_t at = 0x0800C000 - EmulatedRadio::kInternalFlashBase;
+    QVERIFY2(std::equal(payload.begin(), payload.end(), flash.begin() + at), qPrintable(rig.Log()));
+    QCOMPARE(QDir(rig.form->firmwareFolder).canonicalPath(), QDir(dir.filePath("fw")).canonicalPath());
 }
 
 QTEST_MAIN(TestProgramRadioForm)
