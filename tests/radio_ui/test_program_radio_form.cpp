@@ -111,6 +111,7 @@ private slots:
     void RightClickOnWriteUserDatabaseOpensTheMenu();
     void LastRadioGoneLeavesNothingToStart();
     void FirmwareDialogStartsInTheFirmwareFolder();
+    void BadFirmwareFileIsRefusedBeforeTheRadio();
 };
 
 void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
@@ -741,6 +742,44 @@ void TestProgramRadioForm::FirmwareDialogStartsInTheFirmwareFolder() {
     const size_t at = 0x0800C000 - EmulatedRadio::kInternalFlashBase;
     QVERIFY2(std::equal(payload.begin(), payload.end(), flash.begin() + at), qPrintable(rig.Log()));
     QCOMPARE(QDir(rig.form->firmwareFolder).canonicalPath(), QDir(dir.filePath("fw")).canonicalPath());
+}
+
+void TestProgramRadioForm::BadFirmwareFileIsRefusedBeforeTheRadio() {
+    EmulatedRadioOptions firmwareMode;
+    firmwareMode.firmwareMode = true;
+    RadioUiRig rig(1, firmwareMode);
+    QTemporaryDir dir;
+    const std::vector<uint8_t> good = FirmwareFile(Pattern(0x4400, 12));
+    std::vector<uint8_t> badHeader = good;
+    badHeader[0] = 'X';
+    const QString dat = dir.filePath("firmware.dat"), broken = dir.filePath("broken.bin");
+    WriteWhole(dat, good);
+    WriteWhole(broken, badHeader);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    const std::vector<uint8_t> flash = rig.Radio().InternalFlash();
+    const int opens = rig.backend.opens;
+
+    // Wrong extension: the file's box (no beep), the radio not opened.
+    AnswerFileDialog(rig.form.get(), "OpenDialogBin", dat);
+    QTest::mouseClick(rig.W("WriteFirmwareBitBtn"), Qt::LeftButton);
+    QCOMPARE(rig.ui.events.size(), size_t(1));
+    QCOMPARE(rig.ui.events[0].kind, std::string("box"));
+    QCOMPARE(QString::fromStdString(rig.ui.events[0].text),
+             "Unknown file type. Only .bin files are used .. \n\n" + dat);
+    QCOMPARE(rig.ui.events[0].icon, MsgIcon::Error);
+
+    // A damaged header: its log line and the failure box, the radio not opened.
+    rig.ui.events.clear();
+    AnswerFileDialog(rig.form.get(), "OpenDialogBin", broken);
+    QTest::mouseClick(rig.W("WriteFirmwareBitBtn"), Qt::LeftButton);
+    QVERIFY2(rig.Logged(" error: invalid firmware header magic string "), qPrintable(rig.Log()));
+    QVERIFY(rig.ui.EachPrecededByBeep(
+        "Failed to write the firmware. \r\n\nPlease reboot the radio back into firmware mode and try again. ", 440, 100));
+
+    QCOMPARE(rig.backend.opens, opens);
+    QVERIFY(rig.Radio().InternalFlash() == flash);
+    QVERIFY(!rig.form->IsBusy());
+    QVERIFY(rig.W("WriteFirmwareBitBtn")->isEnabled());
 }
 
 QTEST_MAIN(TestProgramRadioForm)
