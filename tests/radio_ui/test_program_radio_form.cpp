@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,6 +113,7 @@ private slots:
     void LastRadioGoneLeavesNothingToStart();
     void FirmwareDialogStartsInTheFirmwareFolder();
     void BadFirmwareFileIsRefusedBeforeTheRadio();
+    void LogIsFixedPitchAndFollowsItsLastLine();
 };
 
 void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
@@ -780,6 +782,23 @@ void TestProgramRadioForm::BadFirmwareFileIsRefusedBeforeTheRadio() {
     QVERIFY(rig.Radio().InternalFlash() == flash);
     QVERIFY(!rig.form->IsBusy());
     QVERIFY(rig.W("WriteFirmwareBitBtn")->isEnabled());
+}
+
+void TestProgramRadioForm::LogIsFixedPitchAndFollowsItsLastLine() {
+    RadioUiRig rig(1);
+    auto* memo = rig.W<QPlainTextEdit>("Memo1");
+    // Columns line up: narrow and wide letters take the same room.
+    const QFontMetrics metrics(memo->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")));
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(rig.W("QueryUSBDeviceButton"), Qt::LeftButton);
+    QScrollBar* bar = memo->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);   // more lines than the log shows
+    QCOMPARE(bar->value(), bar->maximum());
+    // Scrolled up by the user, the next job brings the newest line back into view.
+    bar->setValue(0);
+    QTest::mouseClick(rig.W("QueryUSBDeviceButton"), Qt::LeftButton);
+    QCOMPARE(bar->value(), bar->maximum());
 }
 
 QTEST_MAIN(TestProgramRadioForm)
