@@ -159,6 +159,8 @@ void TProgramRadioForm::CreateControls() {
         d->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         d->setDefaultSuffix(QStringLiteral("bin"));
         d->setNameFilters(QString::fromLatin1(kBinFilter).split(QStringLiteral(";;")));
+        // The filters read "*.bin" and "*.*", not their patterns a second time.
+        d->setOption(QFileDialog::HideNameFilterDetails);
         return d;
     };
     SaveDialogBin = dialog("SaveDialogBin", QFileDialog::AcceptSave);

@@ -165,6 +165,11 @@ void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
         QVERIFY2(dialog, name);
         QCOMPARE(dialog->defaultSuffix(), QStringLiteral("bin"));
         QCOMPARE(dialog->nameFilters(), QStringList({"*.bin (*.bin)", "*.* (*)"}));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY2(types, name);
+        QCOMPARE(types->count(), 2);
+        QCOMPARE(types->itemText(0), QStringLiteral("*.bin"));
+        QCOMPARE(types->itemText(1), QStringLiteral("*.*"));
     }
     QCOMPARE(rig.W<QFileDialog>("SaveDialogBin")->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(rig.W<QFileDialog>("OpenDialogBin")->acceptMode(), QFileDialog::AcceptOpen);
