@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
 #include "radio/firmware_file.h"
@@ -46,6 +47,25 @@ RadioJobResult GiveUp(CRadioLink& link, CUserInterface* ui, const std::string& t
     link.CloseLink(true);
     if (ui) ErrorBox(*ui, text);
     return Ended(false, text);
+}
+
+// Ends a job's use of the radio: reboot it, release the window lock and start
+// timing the pause the radio needs before it is seen again.
+void RebootAndRelease(CRadioLink& link) {
+    link.RebootAfterOperation();
+    link.WindowLock().Unlock();
+    link.RebootTimer().Restart();
+}
+
+// Opens the chosen radio for a job on its SPI flash, holding the window lock.
+// A result means the job has already ended (radio closed, box shown).
+std::optional<RadioJobResult> OpenForSpiFlash(CRadioLink& link, CUserInterface& ui) {
+    link.CloseLink(true);
+    link.WindowLock().Lock();
+    if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
+    if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
+    if (link.state.spi_flash_size <= 0) return GiveUp(link, &ui, "No flash chip size.");
+    return std::nullopt;
 }
 
 // Marks the link as taken from a job's start to the end of its pause, so that
@@ -123,9 +143,7 @@ RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot
         ok = false;
     }
     if (ok && slotFilled) slotFilled(slot);
-    link.RebootAfterOperation();
-    link.WindowLock().Unlock();
-    link.RebootTimer().Restart();
+    RebootAndRelease(link);
     if (!ok) ErrorBox(ui, "Failed to read the codeplug.");
     PauseAfterReboot(link);
     return Ended(ok, ok ? std::string() : "Failed to read the codeplug.");
@@ -144,9 +162,7 @@ RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot,
 
     link.RefreshButtons();
     const bool ok = link.TransferWriteCodeplug(target->image.data(), int64_t(target->image.size()));
-    link.RebootAfterOperation();
-    link.WindowLock().Unlock();
-    link.RebootTimer().Restart();
+    RebootAndRelease(link);
     if (!ok) ErrorBox(ui, "Could not write the codeplug ");
     PauseAfterReboot(link);
     return Ended(ok, ok ? std::string() : "Could not write the codeplug ");
@@ -155,11 +171,7 @@ RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot,
 RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const std::function<std::string()>& chooseFile) {
     if (link.IsBusy() || link.JobActive()) return Refused();
     const JobScope scope(link);
-    link.CloseLink(true);
-    link.WindowLock().Lock();
-    if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
-    if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
-    if (link.state.spi_flash_size <= 0) return GiveUp(link, &ui, "No flash chip size.");
+    if (auto ended = OpenForSpiFlash(link, ui)) return *ended;
     std::vector<uint8_t> buffer;
     try {
         buffer.assign(size_t(link.state.spi_flash_size), 0xFF);
@@ -169,9 +181,7 @@ RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const st
 
     link.RefreshButtons();
     const bool read = link.ReadSpiFlash(0, link.state.spi_flash_size, buffer.data());
-    link.RebootAfterOperation();
-    link.WindowLock().Unlock();
-    link.RebootTimer().Restart();
+    RebootAndRelease(link);
     if (!read) {
         link.CloseLink(true);
         ErrorBox(ui, "Error reading the SPI flash chip.");
@@ -201,18 +211,12 @@ RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const st
 RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui) {
     if (link.IsBusy() || link.JobActive()) return Refused();
     const JobScope scope(link);
-    link.CloseLink(true);
-    link.WindowLock().Lock();
-    if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
-    if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
-    if (link.state.spi_flash_size <= 0) return GiveUp(link, &ui, "No flash chip size.");
+    if (auto ended = OpenForSpiFlash(link, ui)) return *ended;
 
     link.RefreshButtons();
     const int64_t start = 0x100000;
     const bool ok = link.EraseSpiSectors(uint32_t(start), std::max<int64_t>(0, link.state.spi_flash_size - start));
-    link.RebootAfterOperation();
-    link.WindowLock().Unlock();
-    link.RebootTimer().Restart();
+    RebootAndRelease(link);
     if (ok)
         link.Log("Entire SPI flash chip erased ");
     else
@@ -242,9 +246,7 @@ RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std
 
     link.RefreshButtons();
     const bool ok = link.WriteSpiImage(0x100000, int64_t(image.size()), image.data());
-    link.RebootAfterOperation();
-    link.WindowLock().Unlock();
-    link.RebootTimer().Restart();
+    RebootAndRelease(link);
     if (!ok) ErrorBox(ui, "Failed to write the database.");
     PauseAfterReboot(link);
     return Ended(ok, ok ? std::string() : "Failed to write the database.");
