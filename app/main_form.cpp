@@ -512,6 +512,17 @@ void TMainForm::UpdateSettingsMenu() {
     warningBeepAction->setChecked(ui.warningBeepOn);
 }
 
+// The preferences and slots as they are now, in settings-file form.
+void TMainForm::StoreStateIn(t_app_settings& s) const {
+    s.style = ThemeManager::ActiveThemeName();
+    s.selected = common.currentSlot;
+    for (int i = 0; i < 4; ++i) s.files[size_t(i)] = FromSlotName(common.Slot(i)->fileName);
+    s.codeplugPath = codeplugFolder;
+    s.firmwarePath = firmwareFolder;
+    s.decimalSign = common.decimalSign;
+    s.warningBeep = ui.warningBeepOn;
+}
+
 void TMainForm::ReadSettings() {
     t_app_settings defaults;
     const QRect frame = frameGeometry();
@@ -519,13 +530,7 @@ void TMainForm::ReadSettings() {
     defaults.left = frame.left();
     defaults.width = width();
     defaults.height = height();
-    defaults.style = ThemeManager::ActiveThemeName();
-    defaults.selected = common.currentSlot;
-    for (int i = 0; i < 4; ++i) defaults.files[size_t(i)] = FromSlotName(common.Slot(i)->fileName);
-    defaults.codeplugPath = codeplugFolder;
-    defaults.firmwarePath = firmwareFolder;
-    defaults.decimalSign = common.decimalSign;
-    defaults.warningBeep = ui.warningBeepOn;
+    StoreStateIn(defaults);
 
     const t_app_settings s = ReadSettingsFile(settingsPath, defaults);
     // A size from the file never exceeds the desktop, so every edge of the
@@ -554,13 +559,7 @@ void TMainForm::WriteSettings() {
     s.left = frame.left();
     s.width = size.width();
     s.height = size.height();
-    s.style = ThemeManager::ActiveThemeName();
-    s.selected = common.currentSlot;
-    for (int i = 0; i < 4; ++i) s.files[size_t(i)] = FromSlotName(common.Slot(i)->fileName);
-    s.codeplugPath = codeplugFolder;
-    s.firmwarePath = firmwareFolder;
-    s.decimalSign = common.decimalSign;
-    s.warningBeep = ui.warningBeepOn;
+    StoreStateIn(s);
     s.tab = MainPageControl->currentIndex();
     if (TEditorPage* contacts = editors[TAB_CONTACTS]) {
         // Until the contacts editor keeps a filter, the remembered one is kept.

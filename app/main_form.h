@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include "editor_factory.h"
 
+struct t_app_settings;
+
 class CCommon;
 class QAction;
 class QActionGroup;
@@ -41,6 +43,7 @@ public:
     void RadioButtonClicked();
 
     void ReadSettings();
+    void StoreStateIn(t_app_settings& s) const;
     void WriteSettings();
 
     // The answer to the settings window's change notice.
