@@ -20,6 +20,7 @@
 #include "editors/channels/channel_fields.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/ui_toggle_switch.h"
+#include "choose_item.h"
 #include "queued_user_interface.h"
 
 class TestChannelsForm : public QObject {
@@ -54,15 +55,7 @@ class TestChannelsForm : public QObject {
     }
     // Picks an item the way a user does: open the list and click it.
     void Choose(const char* comboName, const QString& text) {
-        auto* box = Find<QComboBox>(comboName);
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        QTRY_VERIFY(view->isVisible());
-        view->setCurrentIndex(view->model()->index(index, 0));
-        QTest::keyClick(view, Qt::Key_Return);
-        QTRY_VERIFY(!view->isVisible());
+        ChooseItem(Find<QComboBox>(comboName), text);
     }
     QString Title() { return Find<QLabel>("TitleLabel")->text(); }
     QAction* MenuAction(QMenu* menu, const QString& text) {

@@ -9,6 +9,7 @@
 #include "editors/channels/channel_fields.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/channels/ui_toggle_switch.h"
+#include "choose_item.h"
 #include "queued_user_interface.h"
 
 class TestVfoForm : public QObject {
@@ -30,15 +31,7 @@ class TestVfoForm : public QObject {
         return w;
     }
     void Choose(const char* comboName, const QString& text) {
-        auto* box = Find<QComboBox>(comboName);
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        QTRY_VERIFY(view->isVisible());
-        view->setCurrentIndex(view->model()->index(index, 0));
-        QTest::keyClick(view, Qt::Key_Return);
-        QTRY_VERIFY(!view->isVisible());
+        ChooseItem(Find<QComboBox>(comboName), text);
     }
 
 private Q_SLOTS:
