@@ -138,6 +138,7 @@ int CCommon::SetCodeplug(int slotIndex, int32_t model, const std::string& fileNa
     }
     MarkSaved(slotIndex);
     BuildViews(*s);
+    s->history.Reset(s->image);
     return 0;
 }
 
@@ -227,6 +228,7 @@ int CCommon::LoadCodeplugFile(int slotIndex, const std::string& name, bool messa
     if (SetCodeplug(slotIndex, model, name, int64_t(size), buffer.data()) < 0)
         return fail(-11, "Failed to set codeplug .. \n\n" + name);
     NormaliseNames(slots[size_t(slotIndex)]);
+    slots[size_t(slotIndex)].history.Reset(slots[size_t(slotIndex)].image);
     return 0;
 }
 

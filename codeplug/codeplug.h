@@ -6,6 +6,7 @@
 #include <vector>
 #include "codeplug_views.h"
 #include "radio_model.h"
+#include "undo_history.h"
 
 class CUserInterface;
 
@@ -21,11 +22,17 @@ struct c_codeplug {
     std::vector<uint8_t> snapshot;     // image as last installed or saved
     std::vector<uint8_t> image;        // the working image, edited in place
     CodeplugViews views;               // rebuilt by every SetCodeplug
+    CUndoHistory history;              // reset by every SetCodeplug
 
     bool Empty() const { return image.empty(); }
 };
 
 enum TemplateId { BLANK_MD390 = 0, BLANK_UV390, BLANK_MD9600, BLANK_MD2017, BLANK_DM1701, TEMPLATE_COUNT };
+
+// Records the changes made to the slot's image since its last undo step as
+// one step named `what` ("delete 3 channels"). Every operation that changes
+// the image calls it once the change is complete.
+inline bool NoteEdit(c_codeplug& slot, const std::string& what) { return slot.history.Record(slot.image, what); }
 
 // Builds the views of a slot for its model (clears them first). Views never
 // reach outside the image: a layout that does not fit the image gets none.

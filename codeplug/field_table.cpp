@@ -1,0 +1,92 @@
+#include "field_table.h"
+#include "field_codecs.h"
+#include "records.h"
+
+int64_t FieldDesc::Highest() const {
+    if (codec == FieldCodec::Bcd) {
+        int64_t v = 0;
+        for (int i = 0; i < bitCount / 4; ++i) v = v * 10 + 9;
+        return v;
+    }
+    if (bitCount >= 63) return INT64_MAX;
+    return (int64_t(1) << bitCount) - 1;
+}
+
+const FieldDesc* FieldTable::Find(std::string_view fieldName) const {
+    for (const auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+namespace {
+
+uint64_t ReadRaw(const uint8_t* base, const FieldDesc& f) {
+    const uint8_t* p = base + f.offset;
+    if (f.bitCount < 8 || f.firstBit != 0) return GetBits(p[0], f.firstBit, f.bitCount);
+    uint64_t v = 0;
+    for (int i = f.bitCount / 8 - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+void WriteRaw(uint8_t* base, const FieldDesc& f, uint64_t v) {
+    uint8_t* p = base + f.offset;
+    if (f.bitCount < 8 || f.firstBit != 0) {
+        SetBits(p[0], f.firstBit, f.bitCount, unsigned(v));
+        return;
+    }
+    for (int i = 0; i < f.bitCount / 8; ++i, v >>= 8) p[i] = uint8_t(v);
+}
+
+} // namespace
+
+int64_t GetField(const uint8_t* base, const FieldDesc& f) {
+    const uint64_t raw = ReadRaw(base, f);
+    switch (f.codec) {
+    case FieldCodec::Inverted: return raw ? 0 : 1;
+    case FieldCodec::Bcd: {
+        int64_t v = 0;
+        for (int i = f.bitCount / 4 - 1; i >= 0; --i) v = v * 10 + int64_t((raw >> (4 * i)) & 0xF);
+        return v;
+    }
+    default: return int64_t(raw);
+    }
+}
+
+void SetField(uint8_t* base, const FieldDesc& f, int64_t value) {
+    switch (f.codec) {
+    case FieldCodec::Inverted: WriteRaw(base, f, value ? 0 : 1); return;
+    case FieldCodec::Bcd: {
+        uint64_t raw = 0;
+        for (int i = 0; i < f.bitCount / 4; ++i, value /= 10) raw |= uint64_t(value % 10) << (4 * i);
+        WriteRaw(base, f, raw);
+        return;
+    }
+    default: WriteRaw(base, f, uint64_t(value)); return;
+    }
+}
+
+std::string GetFieldName(const uint8_t* base, const FieldDesc& f) {
+    return ReadNameField(base + f.offset, f.bitCount / 16, -1);
+}
+
+void SetFieldName(uint8_t* base, const FieldDesc& f, const std::string& utf8) {
+    WriteNameField(base + f.offset, f.bitCount / 16, utf8);
+}
+
+std::optional<std::string> FieldItemText(const FieldDesc& f, int64_t value) {
+    for (const auto& t : f.texts)
+        if (t.value == value) return t.text;
+    return std::nullopt;
+}
+
+std::optional<int64_t> FieldItemValue(const FieldDesc& f, std::string_view text) {
+    for (const auto& t : f.texts)
+        if (t.text == text) return t.value;
+    return std::nullopt;
+}
+
+std::vector<FieldValueText> NumberedTexts(std::initializer_list<const char*> texts, int64_t first) {
+    std::vector<FieldValueText> out;
+    for (const char* t : texts) out.push_back({first++, t});
+    return out;
+}

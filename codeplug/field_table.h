@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One description per record kind or settings block: where each field lives,
+// how it is coded and what its stored values are called. The editors read and
+// write through it; the CLI listing, the text export and the comparison of two
+// codeplugs read the same tables, so a field is described exactly once.
+
+enum class FieldCodec {
+    Unsigned,      // plain number (bitCount bits; above 8 bits: little-endian bytes from `offset`)
+    Inverted,      // one bit stored as 0 for on
+    Frequency,     // 32-bit little-endian BCD, 8 digits, shown as MHz "ddd.ddddd"
+    Tone,          // 16-bit tone code (ToneText)
+    Bcd,           // little-endian BCD number of bitCount/4 digits
+    Name,          // UTF-16LE name of bitCount/16 units
+    Reference,     // 1-based record number, 0 none (bitCount 8 or 16); `refersTo` names the list
+    Bytes,         // raw bytes shown as hex (keys)
+};
+
+struct FieldValueText {
+    int64_t value;
+    std::string text;
+};
+
+struct FieldDesc {
+    std::string name;        // stable lower-case key: "rx frequency"
+    int offset = 0;          // byte offset in the record or block
+    int firstBit = 0;        // first bit in that byte (fields of 8 bits or fewer)
+    int bitCount = 8;        // width; multiples of 8 start at `offset`, little-endian
+    FieldCodec codec = FieldCodec::Unsigned;
+    std::vector<FieldValueText> texts;   // item texts of the stored values; empty: a number
+    int64_t minValue = 0;    // typed limits; maxValue < minValue: the whole range of the bits
+    int64_t maxValue = -1;
+    std::string refersTo;    // Reference: the list it points into ("channels", "contacts")
+
+    int ByteCount() const { return (firstBit + bitCount + 7) / 8; }
+    int64_t Highest() const;                 // largest value the bits hold
+    int64_t Lowest() const { return maxValue < minValue ? 0 : minValue; }
+    int64_t Limit() const { return maxValue < minValue ? Highest() : maxValue; }
+};
+
+struct FieldTable {
+    std::string name;        // "channel", "zone", "general settings"
+    int size = 0;            // bytes of one record or of the block
+    std::vector<FieldDesc> fields;
+
+    const FieldDesc* Find(std::string_view fieldName) const;
+};
+
+// Numeric codecs (everything but Name and Bytes). Reads and writes only the
+// field's own bits.
+int64_t GetField(const uint8_t* base, const FieldDesc& f);
+void SetField(uint8_t* base, const FieldDesc& f, int64_t value);
+
+// Name fields, as UTF-8.
+std::string GetFieldName(const uint8_t* base, const FieldDesc& f);
+void SetFieldName(uint8_t* base, const FieldDesc& f, const std::string& utf8);
+
+// The text of a stored value: its item text, else the number ("Unknown" is
+// the caller's choice for values outside a closed list).
+std::optional<std::string> FieldItemText(const FieldDesc& f, int64_t value);
+// The stored value of an item text.
+std::optional<int64_t> FieldItemValue(const FieldDesc& f, std::string_view text);
+
+// Convenience for the tables: item texts numbered from `first`.
+std::vector<FieldValueText> NumberedTexts(std::initializer_list<const char*> texts, int64_t first = 0);

@@ -1,0 +1,101 @@
+#include "undo_history.h"
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Differences closer than this are stored as one range: a range costs its
+// bookkeeping, a few equal bytes cost less.
+constexpr size_t kJoinGap = 16;
+} // namespace
+
+size_t CUndoHistory::Step::Bytes() const {
+    size_t n = sizeof(Step) + name.size();
+    for (const auto& r : ranges) n += sizeof(Range) + r.before.size() + r.after.size();
+    return n;
+}
+
+void CUndoHistory::Reset(const std::vector<uint8_t>& image) {
+    recorded = image;
+    steps.clear();
+    position = 0;
+    bytes = 0;
+}
+
+bool CUndoHistory::Record(const std::vector<uint8_t>& image, const std::string& what) {
+    if (image.size() != recorded.size()) {   // a different image altogether: no step can span it
+        Reset(image);
+        return false;
+    }
+    Step step{what, {}};
+    const size_t n = image.size();
+    const uint8_t* a = recorded.data();
+    const uint8_t* b = image.data();
+    size_t i = 0;
+    while (i < n) {
+        // Skip equal bytes a word at a time.
+        while (i + 8 <= n && std::memcmp(a + i, b + i, 8) == 0) i += 8;
+        while (i < n && a[i] == b[i]) ++i;
+        if (i >= n) break;
+        const size_t start = i;
+        size_t end = i + 1, equalRun = 0;
+        for (size_t j = end; j < n; ++j) {
+            if (a[j] != b[j]) {
+                end = j + 1;
+                equalRun = 0;
+            } else if (++equalRun > kJoinGap) {
+                break;
+            }
+        }
+        step.ranges.push_back({uint32_t(start), std::vector<uint8_t>(a + start, a + end),
+                               std::vector<uint8_t>(b + start, b + end)});
+        std::memcpy(recorded.data() + start, b + start, end - start);
+        i = end;
+    }
+    if (step.ranges.empty()) return false;
+
+    while (steps.size() > position) {
+        bytes -= steps.back().Bytes();
+        steps.pop_back();
+    }
+    bytes += step.Bytes();
+    steps.push_back(std::move(step));
+    position = steps.size();
+    Trim();
+    return true;
+}
+
+void CUndoHistory::Trim() {
+    while (!steps.empty() && (steps.size() > kMaxSteps || bytes > kMaxBytes) && position > 0) {
+        bytes -= steps.front().Bytes();
+        steps.pop_front();
+        --position;
+    }
+}
+
+std::string CUndoHistory::UndoName() const { return CanUndo() ? steps[position - 1].name : std::string(); }
+std::string CUndoHistory::RedoName() const { return CanRedo() ? steps[position].name : std::string(); }
+
+void CUndoHistory::Apply(std::vector<uint8_t>& image, const Step& step, bool forward) {
+    for (const auto& r : step.ranges) {
+        const auto& bytesToPut = forward ? r.after : r.before;
+        if (r.offset + bytesToPut.size() > image.size()) continue;   // never outside the image
+        std::memcpy(image.data() + r.offset, bytesToPut.data(), bytesToPut.size());
+        std::memcpy(recorded.data() + r.offset, bytesToPut.data(), bytesToPut.size());
+    }
+}
+
+bool CUndoHistory::Undo(std::vector<uint8_t>& image) {
+    Record(image, "edit");
+    if (!CanUndo() || image.size() != recorded.size()) return false;
+    --position;
+    Apply(image, steps[position], false);
+    return true;
+}
+
+bool CUndoHistory::Redo(std::vector<uint8_t>& image) {
+    // Unrecorded changes made after an undo are a new step: they drop the redo steps.
+    if (Record(image, "edit") || !CanRedo() || image.size() != recorded.size()) return false;
+    Apply(image, steps[position], true);
+    ++position;
+    return true;
+}
