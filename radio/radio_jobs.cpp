@@ -6,7 +6,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
 #include "radio/firmware_file.h"
-#include "radio/replace_file.h"
+#include "codeplug/safe_file.h"
 
 const char* const kNormalUserModeText =
     "You need to have the radio in normal user mode. \r\n\nPlease switch it off and on again.";
@@ -192,8 +192,8 @@ RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const st
     RadioJobResult result = Ended(false, "The SPI flash contents were not saved.");
     const std::string fileName = Trimmed(chooseFile ? chooseFile() : std::string());
     if (!fileName.empty()) {
-        const int written = WriteFileReplacing(fileName, buffer);
-        if (written == -1) {
+        const int written = WriteFileSafely(fileName, buffer);
+        if (written == kWriteCannotCreate) {
             result.message = "Could not create file .. \r\n\n" + fileName;
             ErrorBox(ui, result.message);
         } else if (written < 0) {
