@@ -2,6 +2,8 @@
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
+#include "editors/zones/tscan_lists_form.h"
+#include "editors/zones/tzones_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -10,6 +12,10 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TChannelsForm(common, parent);
     case TAB_VFO:
         return new TVFOForm(common, parent);
+    case TAB_ZONES:
+        return new TZonesForm(common, parent);
+    case TAB_SCAN_LISTS:
+        return new TScanListsForm(common, parent);
     case TAB_BASIC:
     case TAB_GENERAL:
     case TAB_MENUS:
@@ -20,8 +26,6 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_CONTACTS:
     case TAB_REPEATERS:
     case TAB_RX_GROUPS:
-    case TAB_ZONES:
-    case TAB_SCAN_LISTS:
     case TAB_DTMF:
     case TAB_GPS:
     default:
