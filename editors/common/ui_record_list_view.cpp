@@ -219,8 +219,9 @@ void TRecordListView::OnSelectionChanged() {
 }
 
 void TRecordListView::Note(const std::string& verb, int count) {
-    const std::string noun = count == 1 ? options.singular : options.plural;
-    NoteEdit(common.Current(), verb + (count > 1 ? " " + std::to_string(count) : std::string()) + " " + noun);
+    // "add zone", "delete 1 zone", "move 3 zones": a count of 0 names none.
+    const std::string noun = count > 1 ? options.plural : options.singular;
+    NoteEdit(common.Current(), verb + (count > 0 ? " " + std::to_string(count) : std::string()) + " " + noun);
 }
 
 void TRecordListView::SelectAndFocus(int row) {
@@ -238,7 +239,7 @@ void TRecordListView::AddRecord() {
         UpdateButtons();
         return;
     }
-    Note("add", 1);
+    Note("add", 0);
     list->clearSelection();
     Refresh(true, index);
     SelectAndFocus(index);
@@ -253,7 +254,7 @@ void TRecordListView::InsertAtSelection() {
         UpdateButtons();
         return;
     }
-    Note("insert", 1);
+    Note("insert", 0);
     list->clearSelection();
     Refresh(true, -1);
     SelectAndFocus(index);
