@@ -19,6 +19,8 @@ struct CsvSplitRules {
     // Bytes below 0x20 (and, with dropNonAscii, at or above 0x80) are left out.
     bool dropControl = false;
     bool dropNonAscii = false;
+    // Bytes outside 32..127 read as spaces (when not dropped).
+    bool nonPrintingAsSpace = false;
     // The last field is kept when it is non-empty before trimming (instead of after).
     bool lastFieldUntrimmedTest = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include "codeplug/codeplug.h"
@@ -183,6 +184,25 @@ bool ParseInteger(const std::string& s, long long& v) {
     return errno == 0 && end && *end == '\0';
 }
 
+// Bytes outside 32..127 read as spaces; spaces and below are blanks.
+bool IsBlankByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 32 || b > 127;
+}
+
+// The header, compared without regard to case (non-printing bytes read as spaces).
+bool IsHeaderLine(std::string_view line) {
+    const std::string& header = ChannelCsvHeader();
+    if (line.size() != header.size()) return false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        const char c = b >= 32 && b <= 127 ? char(b) : ' ';
+        if (std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(header[i])))
+            return false;
+    }
+    return true;
+}
+
 // A frequency column in units of 10 Hz, held to the radio's bands by the
 // same rule as a frequency typed into the editor.
 uint32_t ImportFrequency(long long k, const c_codeplug& s) {
@@ -322,25 +342,27 @@ int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
     bool headerSeen = false;
     size_t pos = 0;
     while (pos < size) {
-        // One line: bytes up to CR or LF, non-printing bytes read as spaces.
-        std::string line;
-        while (pos < size && data[pos] != '\r' && data[pos] != '\n') {
-            const unsigned char b = static_cast<unsigned char>(data[pos++]);
-            line += (b >= 32 && b <= 127) ? char(b) : ' ';
-        }
-        while (pos < size && (data[pos] == '\r' || data[pos] == '\n')) {
-            // consecutive line ends hold empty lines, which are skipped uncounted
-            ++pos;
-        }
-        line = Trim(line);
+        // One line: bytes up to CR or LF. It is looked at where it lies in the
+        // buffer (a huge line is never copied); bytes outside 32..127 read as
+        // spaces, so they count as blanks when the line is trimmed.
+        size_t end = pos;
+        while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
+        size_t first = pos, last = end;
+        pos = end;
+        // consecutive line ends hold empty lines, which are skipped uncounted
+        while (pos < size && (data[pos] == '\r' || data[pos] == '\n')) ++pos;
+        while (first < last && IsBlankByte(data[first])) ++first;
+        while (last > first && IsBlankByte(data[last - 1])) --last;
+        const std::string_view line(data + first, last - first);
         if (line.empty()) continue;
         ++lineNumber;
         if (line.size() == 1) continue;
         // Fields past the 52nd are not needed; splitting stops there.
-        const auto fields = SplitCsvFields(line, {.maxFields = size_t(kColumnCount)});
+        const auto fields =
+            SplitCsvFields(line, {.maxFields = size_t(kColumnCount), .nonPrintingAsSpace = true});
         if (int(fields.size()) < kColumnCount) continue;
         if (!headerSeen) {
-            if (Lower(line) != Lower(ChannelCsvHeader())) {
+            if (!IsHeaderLine(line)) {
                 Report(common, "error: invalid header line on line " + std::to_string(lineNumber) + ".");
                 return 0;
             }
