@@ -24,6 +24,7 @@
 #include "app_settings.h"
 #include "application_icon.h"
 #include "build_info.h"
+#include "escape_key.h"
 #include "editors/common/editor_page.h"
 #include "gui_user_interface.h"
 #include "radio/libusb_backend.h"
@@ -592,7 +593,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
+        if (!FocusWidgetKeepsEscape(QApplication::focusWidget())) close();
         return;
     }
     QMainWindow::keyPressEvent(event);

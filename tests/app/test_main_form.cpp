@@ -6,6 +6,7 @@
 #include <memory>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include "app/radio_model_form.h"
 #include "app/settings_form.h"
 #include "app/theme_manager.h"
+#include "app/editor_factory.h"
 
 namespace {
 
@@ -490,6 +492,66 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!form->isVisible());
         QCOMPARE(driver->boxes.size(), size_t(5));
+    }
+
+    // Esc quits only when no text box, open drop-down or in-place edit takes it.
+    void escapeStaysInTheWidgetThatTakesIt_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("search box") << "SearchBox1";
+        QTest::newRow("frequency box") << "RxFrequencyEdit";
+        QTest::newRow("open drop-down") << "ColourCodeComboBox";
+        QTest::newRow("in-place name edit") << "NameEdit";
+    }
+    void escapeStaysInTheWidgetThatTakesIt() {
+        QFETCH(QString, target);
+        Start();
+        NewModel("MD380");   // unsaved: a close would ask
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        TEditorPage* channels = form->Editor(TAB_CHANNELS);
+        auto* list = channels->findChild<QAbstractItemView*>("ListView");
+        QVERIFY(list->model()->rowCount() > 0);
+        const QRect row = list->visualRect(list->model()->index(0, 2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        const QString name = list->model()->index(0, 2).data().toString();
+
+        QWidget* receiver = nullptr;
+        if (target == "ColourCodeComboBox") {
+            auto* combo = channels->findChild<QComboBox*>(target);
+            combo->setFocus();
+            QTest::mouseClick(combo, Qt::LeftButton);
+            QTRY_VERIFY(combo->view()->isVisible());
+            receiver = combo->view();
+        } else if (target == "NameEdit") {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            receiver = list->findChild<QLineEdit*>(target);
+            QVERIFY(receiver);
+            QTest::keyClicks(receiver, "Other");
+        } else {
+            receiver = channels->findChild<QLineEdit*>(target);
+            QTest::mouseClick(receiver, Qt::LeftButton);
+            QTest::keyClicks(receiver, "4");
+        }
+        QTRY_VERIFY(receiver->hasFocus());
+        QTest::keyClick(receiver, Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(form->isVisible());
+        QVERIFY(driver->boxes.empty());
+        if (target == "ColourCodeComboBox")
+            QTRY_VERIFY(!channels->findChild<QComboBox*>(target)->view()->isVisible());
+        if (target == "NameEdit") {
+            QTRY_VERIFY(!list->findChild<QLineEdit*>(target) || !list->findChild<QLineEdit*>(target)->isVisible());
+            QCOMPARE(list->model()->index(0, 2).data().toString(), name);   // cancelled
+        }
+
+        // Where nothing takes it, Esc starts the close sequence.
+        list->setFocus();
+        driver->Answer(QMessageBox::No);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QCOMPARE(driver->boxes.size(), size_t(1));
+        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1. \n\nDiscard it ? "));
+        QVERIFY(form->isVisible());
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
     }
 
     void acceleratorsRunTheButtons() {
