@@ -27,6 +27,7 @@
 #include "escape_key.h"
 #include "editors/common/editor_page.h"
 #include "gui_user_interface.h"
+#include "main_page_control.h"
 #include "radio/libusb_backend.h"
 #include "radio/ui/program_radio_form.h"
 #include "radio_model_form.h"
@@ -60,7 +61,7 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     ui.SetParentWindow(this);
     setWindowIcon(ApplicationIcon());
     setMinimumSize(970, 530);
-    resize(1180, 720);
+    resize(kDefaultSize);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -202,7 +203,7 @@ void TMainForm::CreateSettingsMenu() {
 }
 
 void TMainForm::CreateTabs() {
-    MainPageControl = new QTabWidget(this);
+    MainPageControl = new TMainPageControl(this);
     MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
     MainPageControl->setDocumentMode(true);
     MainPageControl->setUsesScrollButtons(true);
@@ -215,7 +216,7 @@ void TMainForm::CreateTabs() {
         sheet->setObjectName(QString(caption).remove(QLatin1Char(' ')) + QStringLiteral("TabSheet"));
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
-        MainPageControl->addTab(sheet, caption);
+        MainPageControl->AddPage(sheet, caption);
         tabSheets[size_t(i)] = sheet;
     }
     connect(MainPageControl, &QTabWidget::currentChanged, this, &TMainForm::PageChanged);
@@ -315,9 +316,9 @@ void TMainForm::RefreshAll() {
     for (int i = 0; i < CCommon::kSlotCount; ++i)
         slotButtons[size_t(i)]->setToolTip(FromSlotName(common.Slot(i)->fileName));
     if (current.model == MODEL_MD380 || current.model == MODEL_MD390 || current.model == MODEL_TP660)
-        MainPageControl->setTabVisible(TAB_VFO, false);
+        MainPageControl->SetTabShown(TAB_VFO, false);
     else if (current.model != MODEL_NONE)
-        MainPageControl->setTabVisible(TAB_VFO, true);
+        MainPageControl->SetTabShown(TAB_VFO, true);
     for (TEditorPage* editor : editors)
         if (editor) editor->ReloadFromSlot();
     PageChanged();
@@ -435,7 +436,7 @@ void TMainForm::NewCodeplugClicked(int model) {
         return radioModelForm->Choose(position);
     });
     if (created) {
-        MainPageControl->setTabVisible(TAB_GPS, true);
+        MainPageControl->SetTabShown(TAB_GPS, true);
         MainPageControl->setCurrentIndex(TAB_BASIC);
         RefreshAll();
     }

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -32,6 +33,7 @@
 #include "app/settings_form.h"
 #include "app/theme_manager.h"
 #include "app/editor_factory.h"
+#include "app/main_page_control.h"
 
 namespace {
 
@@ -552,6 +554,143 @@ private slots:
         QVERIFY(form->isVisible());
         driver->Answer(QMessageBox::Yes);
         QVERIFY(form->close());
+    }
+
+    void tabScrollArrowsReachTheLastShownTab_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("minimumSize");
+        QTest::addColumn<int>("lastTab");
+        QTest::newRow("MD380 default size") << "MD380" << false << int(TAB_GPS);
+        QTest::newRow("MD380 minimum size") << "MD380" << true << int(TAB_GPS);
+        QTest::newRow("UV380 default size") << "UV380" << false << int(TAB_VFO);
+        QTest::newRow("UV380 minimum size") << "UV380" << true << int(TAB_VFO);
+    }
+    void tabScrollArrowsReachTheLastShownTab() {
+        QFETCH(QString, model);
+        QFETCH(bool, minimumSize);
+        QFETCH(int, lastTab);
+        Start();
+        form->resize(minimumSize ? form->minimumSize() : TMainForm::kDefaultSize);
+        NewModel(model);
+        QTabBar* bar = Tabs()->tabBar();
+        QTRY_COMPARE(bar->width(), Tabs()->width());
+        QToolButton* right = nullptr;
+        QToolButton* left = nullptr;
+        for (auto* b : bar->findChildren<QToolButton*>()) {
+            if (b->arrowType() == Qt::RightArrow) right = b;
+            if (b->arrowType() == Qt::LeftArrow) left = b;
+        }
+        // The visible part of the bar: up to the first scroll arrow shown.
+        auto visibleRight = [&] {
+            int edge = bar->width();
+            for (QToolButton* b : {left, right})
+                if (b && b->isVisible()) edge = std::min(edge, b->x());
+            return edge;
+        };
+        for (int i = 0; i < 40 && right && right->isVisible() && right->isEnabled(); ++i)
+            QTest::mouseClick(right, Qt::LeftButton);
+        const QRect last = bar->tabRect(lastTab);
+        QVERIFY2(last.width() > 0 && last.right() < visibleRight(),
+                 qPrintable(QString("tab %1..%2, visible up to %3").arg(last.left()).arg(last.right()).arg(visibleRight())));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, last.center());
+        QCOMPARE(Tabs()->currentIndex(), lastTab);
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    // A tab hidden for the model is reached by no key, wheel or remembered index.
+    void hiddenTabCannotBeReached() {
+        Start();
+        NewModel("MD380");
+        QVERIFY(!Tabs()->isTabVisible(TAB_VFO));
+        QTabBar* bar = Tabs()->tabBar();
+        auto wheel = [bar](int delta) {
+            const QPointF at = bar->tabRect(bar->currentIndex()).center();
+            QWheelEvent event(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &event);
+        };
+
+        Tabs()->setCurrentIndex(TAB_GPS);
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_GPS));
+        for (int i = 0; i < 3; ++i) wheel(-120);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_GPS));
+        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_BASIC));
+        QTest::keyClick(bar, Qt::Key_Left);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_BASIC));
+        Tabs()->setCurrentIndex(TAB_GPS);
+        QTest::keyClick(bar, Qt::Key_Left);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_DTMF));
+        wheel(120);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
+
+        // Leaving a UV380 on its VFO tab for the MD380 leaves the VFO tab.
+        Click("Codeplug2ToolButton");
+        NewModel("UV380");
+        Tabs()->setCurrentIndex(TAB_VFO);
+        Click("Codeplug1ToolButton");
+        QVERIFY(Tabs()->isTabVisible(Tabs()->currentIndex()));
+        QVERIFY(Tabs()->currentIndex() != TAB_VFO);
+        driver->Answer(QMessageBox::Yes);
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    // The tab control alone, with a hidden tab in the middle and at the end.
+    void tabControlSkipsHiddenTabs() {
+        TMainPageControl tabs;
+        for (int i = 0; i < 12; ++i) tabs.AddPage(new QWidget, QString("Tab number %1").arg(i));
+        tabs.resize(400, 200);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QTabBar* bar = tabs.tabBar();
+        tabs.setCurrentIndex(10);
+        tabs.SetTabShown(10, false);   // current: moves to a shown tab
+        tabs.SetTabShown(11, false);
+        QCOMPARE(tabs.currentIndex(), 9);
+        QVERIFY(!tabs.isTabVisible(10) && !tabs.isTabVisible(11));
+
+        tabs.setCurrentIndex(10);   // as a remembered index would
+        QCOMPARE(tabs.currentIndex(), 9);
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(tabs.currentIndex(), 9);
+        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs.currentIndex(), 0);
+
+        tabs.SetTabShown(11, true);   // 10 hidden between shown tabs
+        QVERIFY(tabs.isTabVisible(11));
+        tabs.setCurrentIndex(9);
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(tabs.currentIndex(), 11);
+        QTest::keyClick(bar, Qt::Key_Left);
+        QCOMPARE(tabs.currentIndex(), 9);
+        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs.currentIndex(), 11);
+        QTest::keyClick(bar, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs.currentIndex(), 9);
+        const QPointF at = bar->tabRect(9).center();
+        QWheelEvent down(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &down);
+        QCOMPARE(tabs.currentIndex(), 11);
+        QVERIFY(tabs.widget(10)->parentWidget());   // the page itself is kept
+        QCOMPARE(tabs.IsTabShown(10), false);
+        QCOMPARE(tabs.IsTabShown(11), true);
+    }
+
+    void rememberedIndexOfAHiddenTabIsNotRestored() {
+        const QString file = Path("md380.rdt");
+        MakeCodeplugFile(file, MODEL_MD380);
+        Start(QString("[CodePlug]\nFile0=%1\n[Misc]\nTab=15\n").arg(file).toUtf8());
+        QVERIFY(common->Current().model == MODEL_MD380 || common->Current().model == MODEL_MD390);
+        QVERIFY(!Tabs()->isTabVisible(TAB_VFO));
+        QVERIFY2(Tabs()->currentIndex() != TAB_VFO, "the hidden VFO tab is shown");
+        QVERIFY(Tabs()->isTabVisible(Tabs()->currentIndex()));
+        QVERIFY(Tabs()->currentWidget()->isVisible());
     }
 
     void acceleratorsRunTheButtons() {
