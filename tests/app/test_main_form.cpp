@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -594,6 +595,35 @@ private slots:
                  qPrintable(QString("tab %1..%2, visible up to %3").arg(last.left()).arg(last.right()).arg(visibleRight())));
         QTest::mouseClick(bar, Qt::LeftButton, {}, last.center());
         QCOMPARE(Tabs()->currentIndex(), lastTab);
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    // At the default size the channels editor's field panel shows all of its
+    // frequency buttons without scrolling.
+    void channelFieldPanelFitsTheDefaultWindow() {
+        Start();
+        form->resize(TMainForm::kDefaultSize);
+        NewModel("UV380");   // the 832 KiB panel has the most rows
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        TEditorPage* channels = form->Editor(TAB_CHANNELS);
+        auto* list = channels->findChild<QAbstractItemView*>("ListView");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+        auto* panel = channels->findChild<QWidget*>("ChannelFieldPanel");
+        auto* scroll = qobject_cast<QAbstractScrollArea*>(panel->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QTRY_COMPARE(form->size(), TMainForm::kDefaultSize);
+        QTest::qWait(50);
+        const QRect viewport = scroll->viewport()->rect();
+        for (const char* name : {"CopyRxFreqToTxFreqBitBtn", "CopyTxFreqToRxFreqBitBtn", "SwapRxTxFreqsBitBtn",
+                                 "TxFrequencyEdit", "RxFrequencyEdit"}) {
+            auto* w = panel->findChild<QWidget*>(name);
+            QVERIFY2(w->isVisible(), name);
+            const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            QVERIFY2(viewport.contains(shown), qPrintable(QString("%1 at %2,%3 %4x%5 outside %6 wide").arg(name)
+                         .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()).arg(viewport.width())));
+        }
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
         driver->Answer(QMessageBox::Yes);
         QVERIFY(form->close());
     }
