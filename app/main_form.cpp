@@ -28,6 +28,7 @@
 #include "editors/common/editor_page.h"
 #include "gui_user_interface.h"
 #include "main_page_control.h"
+#include "main_status_bar.h"
 #include "radio/libusb_backend.h"
 #include "radio/ui/program_radio_form.h"
 #include "radio_model_form.h"
@@ -72,6 +73,8 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     CreateTabs();
     CreateShortcuts();
     MainPageControl->hide();
+    statusBarWidget = new TMainStatusBar(common, this);
+    setStatusBar(statusBarWidget);
 
     common.decimalSign = SystemDecimalSign();
     ui.warningBeepOn = true;
@@ -304,6 +307,7 @@ void TMainForm::UpdateCaption() {
     const std::string& name = common.Current().fileName;
     caption += name.empty() ? QStringLiteral(" ") : QStringLiteral("   ") + FromSlotName(name) + QStringLiteral(" ");
     setWindowTitle(caption);
+    if (statusBarWidget) statusBarWidget->Update();
 }
 
 void TMainForm::RefreshAll() {

@@ -18,6 +18,7 @@ class QToolButton;
 class TEditorPage;
 class TGuiUserInterface;
 class TMainPageControl;
+class TMainStatusBar;
 class TProgramRadioForm;
 class TRadioModelForm;
 class TSettingsForm;
@@ -120,6 +121,7 @@ private:
     QAction* commaAction = nullptr;
     QAction* warningBeepAction = nullptr;
     TMainPageControl* MainPageControl = nullptr;
+    TMainStatusBar* statusBarWidget = nullptr;
     std::array<QWidget*, TAB_COUNT> tabSheets{};
     std::array<TEditorPage*, TAB_COUNT> editors{};
     TRadioModelForm* radioModelForm = nullptr;

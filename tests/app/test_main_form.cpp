@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -595,6 +596,56 @@ private slots:
                  qPrintable(QString("tab %1..%2, visible up to %3").arg(last.left()).arg(last.right()).arg(visibleRight())));
         QTest::mouseClick(bar, Qt::LeftButton, {}, last.center());
         QCOMPARE(Tabs()->currentIndex(), lastTab);
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    void statusBarFollowsTheSlot() {
+        Start();
+        auto text = [this](const char* name) { return Get<QLabel>(name)->text(); };
+        auto* bar = Get<QStatusBar>("StatusBar");
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->geometry().top() >= Tabs()->geometry().bottom());   // at the bottom
+        QCOMPARE(text("SlotStatusLabel"), QString("Slot 1"));
+        QCOMPARE(text("ModifiedStatusLabel"), QString());
+
+        NewModel("MD390");
+        QCOMPARE(text("ModelStatusLabel"), QString("MD-390, 256 KiB"));
+        QCOMPARE(text("FileStatusLabel"), QString("not saved yet"));
+        QCOMPARE(text("ModifiedStatusLabel"), QString("modified"));
+        const QString caption = form->windowTitle();
+
+        const QString file = Path("plug.rdt");
+        driver->ChooseFile(file);
+        driver->Answer(QMessageBox::Yes);   // its template holds a password
+        Click("SaveAsToolButton");
+        QCOMPARE(text("FileStatusLabel"), file);
+        QCOMPARE(text("ModifiedStatusLabel"), QString());
+
+        // An edit through the channels editor shows the mark; Save takes it away.
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        TEditorPage* channels = form->Editor(TAB_CHANNELS);
+        auto* list = channels->findChild<QAbstractItemView*>("ListView");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+        auto* colour = channels->findChild<QComboBox*>("ColourCodeComboBox");
+        QTest::mouseClick(colour, Qt::LeftButton);
+        QTRY_VERIFY(colour->view()->isVisible());
+        colour->view()->setCurrentIndex(colour->view()->model()->index(colour->currentIndex() == 7 ? 8 : 7, 0));
+        QTest::keyClick(colour->view(), Qt::Key_Return);
+        QVERIFY(common->IsModified(0));
+        QTRY_COMPARE(text("ModifiedStatusLabel"), QString("modified"));
+        driver->Answer(QMessageBox::Yes);   // the password warning again
+        Click("SaveToolButton");
+        QVERIFY(!common->IsModified(0));
+        QCOMPARE(text("ModifiedStatusLabel"), QString());
+        QCOMPARE(form->windowTitle(), caption.chopped(1) + "   " + file + " ");   // the caption keeps its wording
+
+        Click("Codeplug2ToolButton");
+        QCOMPARE(text("SlotStatusLabel"), QString("Slot 2"));
+        QCOMPARE(text("ModelStatusLabel"), QString("no codeplug"));
+        QCOMPARE(text("FileStatusLabel"), QString());
+        NewModel("UV390");
+        QCOMPARE(text("ModelStatusLabel"), QString("MD-UV390, 832 KiB"));
         driver->Answer(QMessageBox::Yes);
         QVERIFY(form->close());
     }
