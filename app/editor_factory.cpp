@@ -2,6 +2,7 @@
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
+#include "editors/settings/tbasic_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -11,6 +12,7 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_VFO:
         return new TVFOForm(common, parent);
     case TAB_BASIC:
+        return new TBasicForm(common, parent);
     case TAB_GENERAL:
     case TAB_MENUS:
     case TAB_BUTTONS:

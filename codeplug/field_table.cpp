@@ -18,6 +18,18 @@ const FieldDesc* FieldTable::Find(std::string_view fieldName) const {
     return nullptr;
 }
 
+FieldDesc MakeField(std::string name, int offset, int firstBit, int bitCount, FieldCodec codec,
+                    std::vector<FieldValueText> texts) {
+    FieldDesc f;
+    f.name = std::move(name);
+    f.offset = offset;
+    f.firstBit = firstBit;
+    f.bitCount = bitCount;
+    f.codec = codec;
+    f.texts = std::move(texts);
+    return f;
+}
+
 namespace {
 
 uint64_t ReadRaw(const uint8_t* base, const FieldDesc& f) {

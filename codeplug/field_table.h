@@ -54,6 +54,10 @@ struct FieldTable {
     const FieldDesc* Find(std::string_view fieldName) const;
 };
 
+// One entry of a table (the trailing members keep their defaults).
+FieldDesc MakeField(std::string name, int offset, int firstBit, int bitCount, FieldCodec codec = FieldCodec::Unsigned,
+                    std::vector<FieldValueText> texts = {});
+
 // Numeric codecs (everything but Name and Bytes). Reads and writes only the
 // field's own bits.
 int64_t GetField(const uint8_t* base, const FieldDesc& f);
