@@ -3,6 +3,7 @@
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
 #include "editors/settings/tbasic_form.h"
+#include "editors/settings/tgeneral_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -14,6 +15,7 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_BASIC:
         return new TBasicForm(common, parent);
     case TAB_GENERAL:
+        return new TGeneralForm(common, parent);
     case TAB_MENUS:
     case TAB_BUTTONS:
     case TAB_TEXT_MESSAGES:

@@ -1,5 +1,6 @@
 #include "ui_field_binder.h"
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 
@@ -52,6 +54,14 @@ void TFieldBinder::AddItem(QComboBox* box, const QString& text, int64_t value) {
     box->addItem(text, QVariant::fromValue<qlonglong>(value));
 }
 
+void TFieldBinder::WidenDropDown(QComboBox* box) {
+    const QFontMetrics metrics(box->view()->font());
+    int width = 0;
+    for (int i = 0; i < box->count(); ++i) width = std::max(width, metrics.horizontalAdvance(box->itemText(i) + ' '));
+    if (box->count() > box->maxVisibleItems()) width += box->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    box->view()->setMinimumWidth(width + 2 * box->view()->frameWidth() + 8);
+}
+
 void TFieldBinder::SelectValue(QComboBox* box, int64_t value) {
     const QSignalBlocker blocker(box);
     box->setCurrentIndex(box->findData(QVariant::fromValue<qlonglong>(value)));
@@ -71,6 +81,7 @@ const TFieldBinder::Binding* TFieldBinder::Find(QWidget* w) const {
 void TFieldBinder::Bind(QComboBox* box, const FieldDesc& f, const std::string& what) {
     if (box->count() == 0)
         for (const auto& t : f.texts) AddItem(box, QString::fromStdString(t.text), t.value);
+    WidenDropDown(box);
     Add(box, f, what);
     connect(box, &QComboBox::activated, this, [this, box](int index) {
         const Binding* b = Find(box);

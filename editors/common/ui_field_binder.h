@@ -71,6 +71,9 @@ public:
 
     static void AddItem(QComboBox* box, const QString& text, int64_t value);
     static void SelectValue(QComboBox* box, int64_t value);
+    // Lets the drop-down of a list show its widest item in full (each text
+    // with a blank appended, plus a scroll bar when not every item shows).
+    static void WidenDropDown(QComboBox* box);
 
 Q_SIGNALS:
     // A control wrote its field into the block (every keystroke of an edit).

@@ -7,10 +7,19 @@
 #include "tests/channels/choose_item.h"
 #include "tests/channels/queued_user_interface.h"
 
+// Keeps the caption of each message as well.
+struct CaptionedUserInterface : QueuedUserInterface {
+    std::vector<std::string> captions;
+    void ShowCaptionedMessage(const std::string& caption, const std::string& text, MsgIcon icon) override {
+        captions.push_back(caption);
+        ShowMessage(text, icon);
+    }
+};
+
 // A settings tab over slot 0 of its own CCommon, shown offscreen.
 template <class Form> class SettingsTabRig {
 public:
-    QueuedUserInterface ui;
+    CaptionedUserInterface ui;
     CCommon common{&ui};
     std::unique_ptr<Form> form;
 
