@@ -4,6 +4,9 @@
 #include "editors/common/placeholder_page.h"
 #include "editors/zones/tscan_lists_form.h"
 #include "editors/zones/tzones_form.h"
+#include "editors/settings/tbasic_form.h"
+#include "editors/settings/tgeneral_form.h"
+#include "editors/settings/tmenus_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -17,8 +20,11 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_SCAN_LISTS:
         return new TScanListsForm(common, parent);
     case TAB_BASIC:
+        return new TBasicForm(common, parent);
     case TAB_GENERAL:
+        return new TGeneralForm(common, parent);
     case TAB_MENUS:
+        return new TMenusForm(common, parent);
     case TAB_BUTTONS:
     case TAB_TEXT_MESSAGES:
     case TAB_PRIVACY:
