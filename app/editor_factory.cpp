@@ -2,6 +2,7 @@
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
+#include "editors/settings/tgps_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -10,6 +11,8 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TChannelsForm(common, parent);
     case TAB_VFO:
         return new TVFOForm(common, parent);
+    case TAB_GPS:
+        return new TGPSForm(common, parent);
     case TAB_BASIC:
     case TAB_GENERAL:
     case TAB_MENUS:
@@ -23,7 +26,6 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_ZONES:
     case TAB_SCAN_LISTS:
     case TAB_DTMF:
-    case TAB_GPS:
     default:
         return new TPlaceholderPage(common, EditorTabCaption(tabIndex), parent);
     }

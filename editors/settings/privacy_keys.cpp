@@ -5,6 +5,9 @@
 #include "codeplug/field_codecs.h"
 #include "editors/settings/gps_systems.h"
 
+// The tables list only the members each field needs.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
