@@ -3,6 +3,7 @@
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
 #include "editors/settings/tgps_form.h"
+#include "editors/settings/tvoice_encryption_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -13,12 +14,13 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TVFOForm(common, parent);
     case TAB_GPS:
         return new TGPSForm(common, parent);
+    case TAB_PRIVACY:
+        return new TVoiceEncryptionForm(common, parent);
     case TAB_BASIC:
     case TAB_GENERAL:
     case TAB_MENUS:
     case TAB_BUTTONS:
     case TAB_TEXT_MESSAGES:
-    case TAB_PRIVACY:
     case TAB_EMERGENCY:
     case TAB_CONTACTS:
     case TAB_REPEATERS:

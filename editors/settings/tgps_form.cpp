@@ -32,8 +32,9 @@ TGPSForm::TGPSForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
         DropDown(common, "Destination Contact", GpsContactField(), GpsContactText, GpsContactItems,
                  "edit GPS destination contact"),
     };
-    list = new TSettingsTable(common, "ListView", std::move(columns), [this] {
-        const c_codeplug& s = common.Current();
+    CCommon& cm = common;
+    list = new TSettingsTable(common, "ListView", std::move(columns), [&cm] {
+        const c_codeplug& s = cm.Current();
         return !s.Empty() && s.model != 0 && s.views.gpsSystems ? mm::kGpsSystemCount : 0;
     }, content);
     list->Model()->SetNumberCaption("GPS");
