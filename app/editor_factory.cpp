@@ -2,6 +2,7 @@
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
+#include "editors/settings/tdtmf_form.h"
 #include "editors/settings/tgps_form.h"
 #include "editors/settings/tvoice_encryption_form.h"
 
@@ -16,6 +17,8 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TGPSForm(common, parent);
     case TAB_PRIVACY:
         return new TVoiceEncryptionForm(common, parent);
+    case TAB_DTMF:
+        return new TDTMFForm(common, parent);
     case TAB_BASIC:
     case TAB_GENERAL:
     case TAB_MENUS:
@@ -27,7 +30,6 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_RX_GROUPS:
     case TAB_ZONES:
     case TAB_SCAN_LISTS:
-    case TAB_DTMF:
     default:
         return new TPlaceholderPage(common, EditorTabCaption(tabIndex), parent);
     }

@@ -77,6 +77,13 @@ inline QStringList CellItems(QTableView* t, int row, int column, QString* select
     return items;
 }
 
+// Presses a key in an open editor; Enter and Escape close it after the
+// event, which the events processed here deliver.
+inline void Press(QWidget* editor, Qt::Key key) {
+    QTest::keyClick(editor, key);
+    QCoreApplication::processEvents();
+}
+
 // Double-clicks a cell and types into its text box; `end` is Enter, Escape or
 // 0 to leave the box open.
 inline QLineEdit* TypeInCell(QTableView* t, int row, int column, const QString& keys, int end = Qt::Key_Return,
@@ -86,7 +93,7 @@ inline QLineEdit* TypeInCell(QTableView* t, int row, int column, const QString& 
     if (!edit) return nullptr;
     if (clearFirst) QTest::keyClick(edit, Qt::Key_Delete);   // the text opens all selected
     QTest::keyClicks(edit, keys);
-    if (end) QTest::keyClick(edit, Qt::Key(end));
+    if (end) Press(edit, Qt::Key(end));
     return edit;
 }
 

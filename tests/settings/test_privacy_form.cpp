@@ -101,7 +101,7 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, "3");
         QCOMPARE(edit->text(), QString("123"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        rig::Press(edit, Qt::Key_Return);
         QCOMPARE(Bytes(BasicKey(0), 2), std::vector<uint8_t>({0x23, 0x01}));
         QVERIFY(rig::OpenEditor<QLineEdit>(Enhanced(), "listViewEdit") == nullptr);
         QCOMPARE(rig::TypeInCell(Enhanced(), 0, 2, "", 0)->maxLength(), 32);
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QString(32, 'f'));
         QCOMPARE(edit->selectedText(), QString(32, 'f'));
         QTest::keyClicks(edit, "7");
-        QTest::keyClick(edit, Qt::Key_Return);
+        rig::Press(edit, Qt::Key_Return);
         QCOMPARE(EnhancedKey(4)[0], uint8_t(0x07));
         QCOMPARE(EnhancedKey(4)[15], uint8_t(0x00));
     }
