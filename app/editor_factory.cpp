@@ -3,6 +3,7 @@
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
 #include "editors/settings/tdtmf_form.h"
+#include "editors/settings/temergency_system_form.h"
 #include "editors/settings/tgps_form.h"
 #include "editors/settings/tvoice_encryption_form.h"
 
@@ -19,12 +20,13 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TVoiceEncryptionForm(common, parent);
     case TAB_DTMF:
         return new TDTMFForm(common, parent);
+    case TAB_EMERGENCY:
+        return new TEmergencySystemForm(common, parent);
     case TAB_BASIC:
     case TAB_GENERAL:
     case TAB_MENUS:
     case TAB_BUTTONS:
     case TAB_TEXT_MESSAGES:
-    case TAB_EMERGENCY:
     case TAB_CONTACTS:
     case TAB_REPEATERS:
     case TAB_RX_GROUPS:
