@@ -91,6 +91,11 @@ TDTMFForm::TDTMFForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
 }
 
 void TDTMFForm::ReloadFromSlot() {
+    for (TSettingsTable* t : {systemList, encodeList, decodeList}) t->CancelEdit();
+    ShowPage();
+}
+
+void TDTMFForm::ShowPage() {
     setUpdatesEnabled(false);
     const c_codeplug& s = common.Current();
     setEnabled(!s.Empty() && s.model != 0);
@@ -101,5 +106,3 @@ void TDTMFForm::ReloadFromSlot() {
     setUpdatesEnabled(true);
     update();
 }
-
-void TDTMFForm::ShowPage() { ReloadFromSlot(); }

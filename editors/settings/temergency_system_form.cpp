@@ -174,6 +174,7 @@ bool TEmergencySystemForm::Usable() const {
 }
 
 void TEmergencySystemForm::ReloadFromSlot() {
+    list->CancelEdit();
     setUpdatesEnabled(false);
     {
         const QSignalBlocker block(list->selectionModel());

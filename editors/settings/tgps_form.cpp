@@ -47,6 +47,7 @@ TGPSForm::TGPSForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
 }
 
 void TGPSForm::ReloadFromSlot() {
+    list->CancelEdit();
     content->setVisible(GpsOffered(common.Current()));
     ShowPage();
 }

@@ -72,7 +72,7 @@ void TVoiceEncryptionForm::ShowState() {
 void TVoiceEncryptionForm::ReloadFromSlot() {
     setUpdatesEnabled(false);
     for (TSettingsTable* t : {basicList, enhancedList}) {
-        t->CommitEdit();
+        t->CancelEdit();
         t->Model()->Reload();
     }
     ShowState();

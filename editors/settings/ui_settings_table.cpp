@@ -55,9 +55,15 @@ Qt::ItemFlags TSettingsTableModel::flags(const QModelIndex& index) const {
     return f;
 }
 
+void TSettingsTableModel::EditorOpened() {
+    editSlot = common.currentSlot;
+    editImage = common.Current().image.data();
+}
+
 bool TSettingsTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const TSettingsColumn* c = Column(index.column());
     if (role != Qt::EditRole || !c || index.row() >= rows || common.Current().Empty()) return false;
+    if (editSlot != common.currentSlot || editImage != common.Current().image.data()) return false;
     if (c->editor == TSettingsColumn::Editor::DropDown && c->storeValue) c->storeValue(index.row(), value.toLongLong());
     else if (c->editor == TSettingsColumn::Editor::Text && c->storeText) c->storeText(index.row(), value.toString().trimmed());
     else return false;
@@ -100,6 +106,7 @@ public:
 QWidget* TSettingsTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     const TSettingsColumn* c = ColumnOf(index);
     if (!c) return nullptr;
+    const_cast<TSettingsTableModel*>(static_cast<const TSettingsTableModel*>(index.model()))->EditorOpened();
     if (c->editor == TSettingsColumn::Editor::DropDown) {
         auto* box = new TWideComboBox(parent);
         box->setObjectName("listViewComboBox");
@@ -174,17 +181,24 @@ std::vector<int> TSettingsTable::SelectedRows() const {
     return r;
 }
 
+QWidget* TSettingsTable::OpenEditor() const {
+    if (state() != QAbstractItemView::EditingState) return nullptr;
+    if (QWidget* editor = indexWidget(currentIndex())) return editor;
+    // The editor is not at the current index: find the open one.
+    for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && (w->objectName() == "listViewEdit" || w->objectName() == "listViewComboBox")) return w;
+    return nullptr;
+}
+
 void TSettingsTable::CommitEdit() {
-    if (state() != QAbstractItemView::EditingState) return;
-    QWidget* editor = indexWidget(currentIndex());
-    if (!editor) {
-        // The editor is not at the current index: find the open one.
-        for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->objectName() == "listViewEdit" || w->objectName() == "listViewComboBox") editor = w;
+    if (QWidget* editor = OpenEditor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
-    if (!editor) return;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TSettingsTable::CancelEdit() {
+    if (QWidget* editor = OpenEditor()) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void TSettingsTable::EditCell(int row, int modelColumn) {

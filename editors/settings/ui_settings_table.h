@@ -56,6 +56,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     // Flips a Flip column's cell.
     void Flip(const QModelIndex& index);
+    // An editor opened on the current slot's image: what it stores later goes
+    // only into that same image (not into one loaded or selected meanwhile).
+    void EditorOpened();
 
 private:
     void Stored(const QModelIndex& index, const TSettingsColumn& c);
@@ -63,6 +66,8 @@ private:
     std::vector<TSettingsColumn> columns;
     std::function<int()> countRows;
     int rows = 0;
+    int editSlot = -1;
+    const uint8_t* editImage = nullptr;
     QString numberCaption = QStringLiteral("No.");
 };
 
@@ -95,12 +100,15 @@ public:
     void EditCell(int row, int modelColumn);
     // Stores the open editor, if any.
     void CommitEdit();
+    // Closes the open editor without storing it.
+    void CancelEdit();
     std::vector<int> SelectedRows() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QWidget* OpenEditor() const;
     void CellDoubleClicked(const QModelIndex& index);
     TSettingsTableModel* tableModel;
     int editColumn = -1;

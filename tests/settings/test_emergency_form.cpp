@@ -252,6 +252,21 @@ private Q_SLOTS:
         QVERIFY(!rig::OpenEditor<QLineEdit>(List(), "listViewEdit"));
     }
 
+    // An edit left open when another codeplug is shown stores nothing in either.
+    void openEditDoesNotFollowTheSlot() {
+        Show();
+        rig::Load(*common, 1, MODEL_UV390);
+        common->currentSlot = 0;
+        form->ReloadFromSlot();
+        QVERIFY(rig::TypeInCell(List(), 0, Col("Name"), "Typed", 0));
+        common->currentSlot = 1;
+        form->ReloadFromSlot();
+        QVERIFY(!rig::OpenEditor<QLineEdit>(List(), "listViewEdit"));
+        QCOMPARE(rig::Cell(List(), 0, Col("Name")), QString("System1"));
+        QCOMPARE(ReadNameField(common->slots[0].views.EmergencySystemRecords()[0].b, 16, -1), std::string("System1"));
+        QCOMPARE(ReadNameField(common->slots[1].views.EmergencySystemRecords()[0].b, 16, -1), std::string("System1"));
+    }
+
     // Deleting a digital channel elsewhere deletes the systems reverting to it
     // and renumbers the others' revert channels.
     void showsChannelDeletionDoneElsewhere() {
