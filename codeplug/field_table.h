@@ -19,6 +19,7 @@ enum class FieldCodec {
     Name,          // UTF-16LE name of bitCount/16 units
     Reference,     // 1-based record number, 0 none (bitCount 8 or 16); `refersTo` names the list
     Bytes,         // raw bytes shown as hex (keys)
+    DtmfDigits,    // count byte and 15 bytes of 4-bit DTMF digits (bitCount 128)
 };
 
 struct FieldValueText {
