@@ -1,6 +1,7 @@
 #include "codeplug/safe_file.h"
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +13,32 @@ void SetError(std::string* error, const std::string& text) {
 }
 } // namespace
 
-int WriteFileSafely(const std::string& path, const void* data, size_t size, std::string* error) {
+int WriteFileSafely(const std::string& linkOrPath, const void* data, size_t size, std::string* error) {
+    // Writing through a symbolic link replaces the file it names, not the link.
+    std::string path = linkOrPath;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real && errno == ELOOP) {
+            SetError(error, path + " is a loop of symbolic links");
+            return kWriteRefused;
+        }
+        if (real) {
+            path = real;
+            std::free(real);
+        }
+    }
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        SetError(error, path + " is not a regular file");
+        return kWriteRefused;
+    }
+    // A file the user may not write stays as it is, as it would if it were
+    // opened for writing in place.
+    if (exists && ::access(path.c_str(), W_OK) != 0) {
+        SetError(error, "Cannot write " + path + ": " + std::strerror(EACCES));
+        return kWriteCannotCreate;
+    }
     std::string temp = path + ".XXXXXX";
     std::vector<char> pattern(temp.begin(), temp.end());
     pattern.push_back('\0');
@@ -22,10 +48,11 @@ int WriteFileSafely(const std::string& path, const void* data, size_t size, std:
         return kWriteCannotCreate;
     }
     temp = pattern.data();
-    // mkstemp makes the file private; give it the mode a newly created file gets.
+    // mkstemp makes the file private: a replaced file keeps its mode, a new
+    // one gets the mode a newly created file gets.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~mask));
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t done = 0;
     while (done < size) {
