@@ -117,7 +117,7 @@ RadioJobResult RebootRadio(CRadioLink& link) {
     link.RebootTimer().Restart();
     const bool ok = link.RebootDevice();
     PauseAfterReboot(link);
-    return Ended(ok);
+    return Ended(ok, ok ? std::string() : "The radio could not be rebooted: it is gone.");
 }
 
 RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui,
