@@ -72,6 +72,7 @@ private:
                             uint8_t* data, uint16_t wLength) override {
             return radio_.ControlTransfer(bmRequestType, bRequest, wValue, wIndex, data, wLength);
         }
+        bool DeviceGone() const override { return radio_.Unplugged(); }
 
     private:
         EmulatedRadio& radio_;

@@ -37,13 +37,13 @@ public:
     }
 
     int GetDeviceDescriptor(uint8_t* buffer, int size) override {
-        return libusb_get_descriptor(handle_, LIBUSB_DT_DEVICE, 0, buffer, size);
+        return Noted(libusb_get_descriptor(handle_, LIBUSB_DT_DEVICE, 0, buffer, size));
     }
     int GetConfigDescriptor(uint8_t index, uint8_t* buffer, int size) override {
-        return libusb_get_descriptor(handle_, LIBUSB_DT_CONFIG, index, buffer, size);
+        return Noted(libusb_get_descriptor(handle_, LIBUSB_DT_CONFIG, index, buffer, size));
     }
     int GetStringDescriptor(uint8_t index, uint16_t langId, uint8_t* buffer, int size) override {
-        return libusb_get_string_descriptor(handle_, index, langId, buffer, size);
+        return Noted(libusb_get_string_descriptor(handle_, index, langId, buffer, size));
     }
     bool SelectInterface(uint8_t configurationValue, uint8_t interfaceNumber, uint8_t alternate) override {
         busy_ = false;
@@ -77,15 +77,22 @@ public:
         if ((bmRequestType & 0x1F) == LIBUSB_RECIPIENT_INTERFACE && claimed_ < 0 &&
             libusb_claim_interface(handle_, interfaceNumber) == 0)
             claimed_ = interfaceNumber;
-        return libusb_control_transfer(handle_, bmRequestType, bRequest, wValue, wIndex, data, wLength,
-                                       kTransferTimeoutMs);
+        return Noted(libusb_control_transfer(handle_, bmRequestType, bRequest, wValue, wIndex, data, wLength,
+                                             kTransferTimeoutMs));
     }
+    bool DeviceGone() const override { return gone_; }
 
 private:
     std::shared_ptr<libusb_context> context_;   // outlives the handle
     libusb_device_handle* handle_;
     int claimed_ = -1;
     bool busy_ = false;
+    bool gone_ = false;
+
+    int Noted(int result) {
+        if (result == LIBUSB_ERROR_NO_DEVICE) gone_ = true;
+        return result;
+    }
 };
 } // namespace
 

@@ -28,7 +28,7 @@ bool WaitForRadio(CRadioLink& link, CClock& clock, const std::string& devicePath
         const double elapsed = waited.ElapsedSeconds();
         if (elapsed < 0 || elapsed >= seconds) return false;
         if (!told) {
-            err("Waiting up to " + std::to_string(int(seconds + 0.5)) + " s for the radio to appear ..");
+            err(Format("Waiting up to %g s for the radio to appear ..", seconds));
             told = true;
         }
         clock.Sleep(100);

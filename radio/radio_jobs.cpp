@@ -117,7 +117,7 @@ RadioJobResult RebootRadio(CRadioLink& link) {
     link.RebootTimer().Restart();
     const bool ok = link.RebootDevice();
     PauseAfterReboot(link);
-    return Ended(ok);
+    return Ended(ok, ok ? std::string() : "The radio could not be rebooted: it is gone.");
 }
 
 RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui,
@@ -200,12 +200,13 @@ RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const st
     RadioJobResult result = Ended(false, "The SPI flash contents were not saved.");
     const std::string fileName = Trimmed(chooseFile ? chooseFile() : std::string());
     if (!fileName.empty()) {
-        const int written = WriteFileSafely(fileName, buffer);
-        if (written == kWriteCannotCreate) {
-            result.message = "Could not create file .. \r\n\n" + fileName;
+        std::string reason;
+        const int written = WriteFileSafely(fileName, buffer, &reason);
+        if (written == kWriteCannotCreate || written == kWriteRefused) {
+            result.message = "Could not create file .. \r\n\n" + fileName + "\r\n\n" + reason;
             ErrorBox(ui, result.message);
         } else if (written < 0) {
-            result.message = "Write error .. \r\n\n" + fileName;
+            result.message = "Write error .. \r\n\n" + fileName + "\r\n\n" + reason;
             ErrorBox(ui, result.message);
         } else {
             link.Log("Entire SPI flash chip saved to .. \r\n\n  " + fileName);

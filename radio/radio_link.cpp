@@ -284,7 +284,7 @@ bool CRadioLink::IsNormalUserMode() const {
 }
 
 bool CRadioLink::RadioPresent() {
-    if (state.selected_device_path.empty()) return false;
+    if (engine_.DeviceGone() || state.selected_device_path.empty()) return false;
     std::vector<t_usb_device> present;
     ScanUsbDevices(backend_, present);
     for (const t_usb_device& device : present)
@@ -308,11 +308,12 @@ void CRadioLink::RebootAfterOperation() {
 }
 
 bool CRadioLink::RebootDevice() {
+    const bool lost = engine_.DeviceGone();
     CloseLink(false);
     if (state.selected_device_path.empty()) return false;
     SetProgress(0);
     Log("rebooting the radio ..");
-    if (!RadioPresent()) {
+    if (lost || !RadioPresent()) {
         Log(kRebootRadioGone);
         return false;
     }

@@ -36,6 +36,8 @@ public:
     UsbOpenError LastOpenError() const { return openError_; }
     // True when the last SelectInterface failed because another program holds the radio.
     bool LastSelectBusy() const { return selectBusy_; }
+    // True once a request found the device gone from the bus.
+    bool DeviceGone() const { return handle_ && handle_->DeviceGone(); }
 
     uint32_t ReadDeviceDescriptor(uint8_t* out18) const;
     uint32_t ReadStringDescriptor(uint8_t index, std::string& text);

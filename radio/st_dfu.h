@@ -23,6 +23,8 @@ public:
     UsbOpenError LastOpenError() const { return lastOpenError_; }
     // True when the last selection failed because another program holds the radio.
     bool InterfaceBusy() const { return device_ && device_->LastSelectBusy(); }
+    // True when the open device was found gone from the bus.
+    bool DeviceGone() const { return device_ && device_->DeviceGone(); }
 
     uint32_t Download(const uint8_t* data, uint16_t length, uint16_t block);
     uint32_t Upload(uint8_t* buffer, uint16_t length, uint16_t block);

@@ -18,6 +18,8 @@ public:
     virtual bool SelectInterface(uint8_t configurationValue, uint8_t interfaceNumber, uint8_t alternate) = 0;
     // True when the last SelectInterface failed because another program holds the interface.
     virtual bool InterfaceBusy() const { return false; }
+    // True once an operation found the device gone from the bus (unplugged, switched off).
+    virtual bool DeviceGone() const { return false; }
     // One control transfer on endpoint 0; returns the bytes moved or < 0.
     virtual int ControlTransfer(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex,
                                 uint8_t* data, uint16_t wLength) = 0;

@@ -50,4 +50,19 @@ fi
 grep -q ' error: reading block ' "$work/err.txt" || fail "no log line for the failed block"
 [ "$(grep -c 'Failed to read the codeplug.' "$work/err.txt")" = 1 ] || fail "the failure message is not shown exactly once"
 [ ! -e "$work/err.rdt" ] || fail "a file was written after a failed read"
+# Unplugged in the middle of a read: the log says the radio is gone and does
+# not claim to have rebooted it.
+if "$emu" --unplug-after 300 -- "$cli" radio read "$work/gone.rdt" --yes 2> "$work/gone.txt"; then
+  fail "read from an unplugged radio succeeded"
+fi
+grep -q 'The radio was disconnected during the job' "$work/gone.txt" || fail "no line for the lost radio: $(cat "$work/gone.txt")"
+grep -A1 '^rebooting the radio' "$work/gone.txt" | grep -q '^ done $' && fail "a reboot of the lost radio is reported done"
+grep -q 'not done: the radio is gone' "$work/gone.txt" || fail "the reboot line does not say the radio is gone"
+
+# Without a radio, a command waits as long as --wait says, then fails.
+if "$cli" radio query --wait 1 2> "$work/none.txt"; then fail "query without a radio succeeded"; fi
+grep -q 'Waiting up to 1 s for the radio' "$work/none.txt" || fail "no wait announced: $(cat "$work/none.txt")"
+grep -q 'No radio in DFU mode found.' "$work/none.txt" || fail "no failure message"
+if "$cli" radio query --wait soon 2> "$work/badwait.txt"; then fail "a bad --wait was accepted"; fi
+grep -q -- '--wait needs a number of seconds' "$work/badwait.txt" || fail "bad --wait not explained"
 echo "ok"

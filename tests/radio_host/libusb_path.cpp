@@ -123,6 +123,13 @@ TEST_F(OverLibusb, AFaultEndsTheJobAndLeavesTheProgramUsable) {
     EXPECT_FALSE(ReadCodeplugFromRadio(*link, common, 0, ui).ok);
     EXPECT_TRUE(common.slots[0].Empty());
     EXPECT_FALSE(link->IsBusy());
+    // Still listed on the bus, but libusb found it gone: the log says so and
+    // does not claim a reboot.
+    EXPECT_TRUE(Logged(CRadioLink::kJobRadioGone)) << LogText();
+    const auto reboot = std::find(log.begin(), log.end(), "rebooting the radio .. ");
+    ASSERT_NE(reboot, log.end()) << LogText();
+    ASSERT_NE(reboot + 1, log.end());
+    EXPECT_EQ(*(reboot + 1), CRadioLink::kRebootRadioGone) << LogText();
     EXPECT_TRUE(testbed.RemoveIfUnplugged());
     link->ScanDevices();
     EXPECT_TRUE(link->deviceList.empty());

@@ -276,7 +276,15 @@ TEST(SpiFlash, ReadsTheWholeChipIntoAFile) {
     JobRig nowhere(SmallFlash());
     const std::string lost = dir.File("missing/flash.bin");
     EXPECT_FALSE(SaveSpiFlashToFile(nowhere.link, nowhere.ui, [&] { return lost; }).ok);
-    EXPECT_EQ(nowhere.ui.lastMessage, "Could not create file .. \r\n\n" + lost);
+    EXPECT_EQ(nowhere.ui.lastMessage.rfind("Could not create file .. \r\n\n" + lost + "\r\n\n", 0), 0u);
+
+    // A FIFO as the target is refused and stays a FIFO (it would block or be replaced).
+    JobRig fifo(SmallFlash());
+    const std::string pipe = dir.File("pipe.bin");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(SaveSpiFlashToFile(fifo.link, fifo.ui, [&] { return pipe; }).ok);
+    EXPECT_NE(fifo.ui.lastMessage.find("not a regular file"), std::string::npos) << fifo.ui.lastMessage;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 
     JobRig failing(SmallFlash());
     failing.radio.StallRequest(2, 300);
