@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,13 +21,7 @@ QTableView* MakeChannelTable(QWidget* parent, const QString& name, TChannelNumbe
     auto* t = new QTableView(parent);
     t->setObjectName(name);
     t->setModel(model);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
-    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setColumnWidth(TChannelNumberModel::ColumnPad, 1);
+    SetUpListTable(t);
     return t;
 }
 

@@ -99,5 +99,8 @@ private:
 
 // A push button with its objectName, caption and hint.
 QPushButton* MakeBitBtn(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
+// The look and selection of every list of records or channels: whole rows,
+// several at a time, no header column, a 1-pixel first column.
+void SetUpListTable(QTableView* table);
 // Holding the button repeats its clicks: first after 400 ms, then every 75 ms.
 void SetMoveRepeat(QPushButton* button);
