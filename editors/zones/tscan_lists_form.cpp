@@ -23,6 +23,7 @@ TScanListsForm::TScanListsForm(CCommon& c, QWidget* parent) : TListEditorPage(c,
     TMemberPicker::Options pickerOptions;
     pickerOptions.availableCaption = "Available Channels";
     pickerOptions.unknownModePrefix = "Unknown ";
+    pickerOptions.dragAndDrop = true;
     pickerOptions.memberSingular = "scan list member";
     pickerOptions.memberPlural = "scan list members";
     TMemberPicker::Source source;

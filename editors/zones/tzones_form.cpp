@@ -21,6 +21,7 @@ TZonesForm::TZonesForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent)
         pickerOptions.suffix = QString::number(bank + 1);
         pickerOptions.availableCaption = "Available Channels ";
         pickerOptions.unknownModePrefix = "???";
+        pickerOptions.dragAndDrop = bank == 0;   // bank A only
         pickerOptions.memberSingular = bank == 0 ? "bank A member" : "bank B member";
         pickerOptions.memberPlural = bank == 0 ? "bank A members" : "bank B members";
         TMemberPicker::Source source;
