@@ -11,14 +11,8 @@
 
 TChannelsForm::TChannelsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
     setObjectName("TChannelsForm");
-    TRecordListView::Options options;
-    options.titleWord = "Channels";
-    options.largestCapacity = 3000;
-    options.singular = "channel";
-    options.plural = "channels";
-    options.columns.numberHeader = "Chan";
-    options.columns.searchMarks = true;
-    options.columns.defaultNames = false;
+    auto options = TRecordListView::Options::For("Channels", 3000, "channel", "channels");
+    options.columns = {"Chan", true, false};   // " %5d" numbers marked by the search, no default names
     options.searchHint = "Filter channel list";
     options.tenPlaceButtons = true;
     auto* listView = new TRecordListView(common, ChannelListKind(), options, this);

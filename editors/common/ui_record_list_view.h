@@ -29,6 +29,15 @@ public:
         TRecordListModel::Options columns;
         QString searchHint;             // not empty: a search box with this hint
         bool tenPlaceButtons = false;   // move buttons for ten places as well
+
+        static Options For(QString titleWord, int largestCapacity, std::string singular, std::string plural) {
+            Options o;
+            o.titleWord = std::move(titleWord);
+            o.largestCapacity = largestCapacity;
+            o.singular = std::move(singular);
+            o.plural = std::move(plural);
+            return o;
+        }
     };
     TRecordListView(CCommon& common, const RecordListKind& kind, Options options, QWidget* parent = nullptr);
     ~TRecordListView() override;

@@ -13,12 +13,8 @@
 
 TScanListsForm::TScanListsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
     setObjectName("TScanListsForm");
-    TRecordListView::Options options;
-    options.titleWord = "Scan Lists";
-    options.largestCapacity = 250;
-    options.singular = "scan list";
-    options.plural = "scan lists";
-    auto* listView = new TRecordListView(common, ScanListKind(), options, this);
+    auto* listView = new TRecordListView(
+        common, ScanListKind(), TRecordListView::Options::For("Scan Lists", 250, "scan list", "scan lists"), this);
 
     TMemberPicker::Options pickerOptions;
     pickerOptions.availableCaption = "Available Channels";

@@ -9,12 +9,8 @@
 
 TZonesForm::TZonesForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
     setObjectName("TZonesForm");
-    TRecordListView::Options options;
-    options.titleWord = "Zones";
-    options.largestCapacity = 250;
-    options.singular = "zone";
-    options.plural = "zones";
-    auto* listView = new TRecordListView(common, ZoneListKind(), options, this);
+    auto* listView =
+        new TRecordListView(common, ZoneListKind(), TRecordListView::Options::For("Zones", 250, "zone", "zones"), this);
 
     for (int bank = 0; bank < 2; ++bank) {
         TMemberPicker::Options pickerOptions;
