@@ -1,4 +1,5 @@
 #include "ui_channel_number_model.h"
+#include <QMimeData>
 #include "codeplug/channel_references.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
@@ -43,4 +44,24 @@ QVariant TChannelNumberModel::headerData(int section, Qt::Orientation orientatio
     case ColumnMode: return QStringLiteral("ID");
     default: return QString();
     }
+}
+
+void TChannelNumberModel::EnableDrag(const QString& format, const QByteArray& tag) {
+    dragFormat = format;
+    dragTag = tag;
+}
+
+Qt::ItemFlags TChannelNumberModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!dragFormat.isEmpty() && index.isValid()) f |= Qt::ItemIsDragEnabled;
+    return f;
+}
+
+QStringList TChannelNumberModel::mimeTypes() const { return {dragFormat}; }
+
+QMimeData* TChannelNumberModel::mimeData(const QModelIndexList&) const {
+    // The rows themselves stay selected in the list; the drop side reads them there.
+    auto* data = new QMimeData;
+    data->setData(dragFormat, dragTag);
+    return data;
 }

@@ -16,15 +16,22 @@ public:
     TChannelNumberModel(CCommon& common, QString unknownModePrefix, QObject* parent = nullptr);
 
     void SetNumbers(std::vector<int> numbers);
+    // Rows can be dragged; the drag carries `tag` under the MIME type `format`.
+    void EnableDrag(const QString& format, const QByteArray& tag);
     const std::vector<int>& Numbers() const { return numbers; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
 private:
     CCommon& common;
     QString unknownModePrefix;
     std::vector<int> numbers;
+    QString dragFormat;
+    QByteArray dragTag;
 };

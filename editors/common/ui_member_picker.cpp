@@ -1,8 +1,10 @@
 #include "ui_member_picker.h"
 #include <algorithm>
+#include <QDropEvent>
 #include <QGridLayout>
+#include <QMimeData>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,13 +24,7 @@ QTableView* MakeChannelTable(QWidget* parent, const QString& name, TChannelNumbe
     auto* t = new QTableView(parent);
     t->setObjectName(name);
     t->setModel(model);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
-    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setColumnWidth(TChannelNumberModel::ColumnPad, 1);
+    SetUpListTable(t);
     return t;
 }
 
@@ -76,6 +72,7 @@ TMemberPicker::TMemberPicker(CCommon& c, Options o, Source s, QWidget* parent)
     for (auto* t : {available, members})
         connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TMemberPicker::UpdateButtons);
     members->installEventFilter(this);
+    if (options.dragAndDrop) EnableDragAndDrop();
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -186,7 +183,51 @@ void TMemberPicker::SelectMemberRows(const std::vector<int>& rows) {
     members->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
+namespace {
+const QString kAvailableRows = QStringLiteral("application/x-quillmere-available-channels");
+const QString kMemberRows = QStringLiteral("application/x-quillmere-member-channels");
+} // namespace
+
+// Names this picker, so that rows dragged from another editor or another
+// program are not taken for ours.
+QByteArray TMemberPicker::DragTag() const {
+    return QByteArray::number(quintptr(this)) + ":" + QByteArray::number(QCoreApplication::applicationPid());
+}
+
+void TMemberPicker::EnableDragAndDrop() {
+    availableModel->EnableDrag(kAvailableRows, DragTag());
+    memberModel->EnableDrag(kMemberRows, DragTag());
+    for (QTableView* t : {available, members}) {
+        t->setDragEnabled(true);
+        t->setDragDropMode(QAbstractItemView::DragDrop);
+        t->setDefaultDropAction(Qt::CopyAction);
+        t->viewport()->setAcceptDrops(true);
+        t->viewport()->installEventFilter(this);
+    }
+}
+
+bool TMemberPicker::FromOtherList(QObject* target, const QMimeData* data) const {
+    if (!data) return false;
+    const QString format = target == members->viewport() ? kAvailableRows : kMemberRows;
+    return data->hasFormat(format) && data->data(format) == DragTag();
+}
+
 bool TMemberPicker::eventFilter(QObject* watched, QEvent* event) {
+    const bool overList = watched == available->viewport() || watched == members->viewport();
+    if (overList && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (FromOtherList(watched, drag->mimeData())) drag->acceptProposedAction();
+        else drag->ignore();
+        return true;
+    }
+    if (overList && event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!FromOtherList(watched, drop->mimeData())) return true;
+        drop->acceptProposedAction();
+        if (watched == members->viewport()) AddSelected();
+        else RemoveSelected();
+        return true;
+    }
     if (watched == members && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int step = (key->modifiers() & Qt::ShiftModifier) ? 10 : 1;

@@ -7,6 +7,7 @@
 
 class CCommon;
 class QLabel;
+class QMimeData;
 class QPushButton;
 class QTableView;
 class TChannelNumberModel;
@@ -32,6 +33,7 @@ public:
         QString availableCaption;       // "Available Channels "
         QString unknownModePrefix;      // "???" or "Unknown "
         std::string memberSingular, memberPlural;   // names of the undo steps
+        bool dragAndDrop = false;       // rows can be dragged between the two lists
     };
     TMemberPicker(CCommon& common, Options options, Source source, QWidget* parent = nullptr);
 
@@ -60,6 +62,10 @@ private:
     void UpdateButtons();
     void Note(const std::string& verb, int count);
     void SelectMemberRows(const std::vector<int>& rows);
+    void EnableDragAndDrop();
+    QByteArray DragTag() const;
+    // Whether a drag or drop event over `target` carries rows of the other list.
+    bool FromOtherList(QObject* target, const QMimeData* data) const;
 
     CCommon& common;
     Options options;

@@ -38,6 +38,16 @@ QPushButton* MakeBitBtn(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+void SetUpListTable(QTableView* table) {
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(0, 1);
+}
+
 void SetMoveRepeat(QPushButton* button) {
     button->setAutoRepeat(true);
     button->setAutoRepeatDelay(kRepeatDelayMs);
@@ -55,14 +65,8 @@ TRecordListView::TRecordListView(CCommon& c, const RecordListKind& k, Options o,
     list->setObjectName("ListView");
     list->setModel(model);
     list->setItemDelegateForColumn(TRecordListModel::ColumnName, new TNameDelegate(list));
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpListTable(list);
     list->setContextMenuPolicy(Qt::DefaultContextMenu);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->horizontalHeader()->setStretchLastSection(true);
-    list->setColumnWidth(TRecordListModel::ColumnPad, 1);
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
     connect(list, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {

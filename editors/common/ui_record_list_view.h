@@ -29,6 +29,15 @@ public:
         TRecordListModel::Options columns;
         QString searchHint;             // not empty: a search box with this hint
         bool tenPlaceButtons = false;   // move buttons for ten places as well
+
+        static Options For(QString titleWord, int largestCapacity, std::string singular, std::string plural) {
+            Options o;
+            o.titleWord = std::move(titleWord);
+            o.largestCapacity = largestCapacity;
+            o.singular = std::move(singular);
+            o.plural = std::move(plural);
+            return o;
+        }
     };
     TRecordListView(CCommon& common, const RecordListKind& kind, Options options, QWidget* parent = nullptr);
     ~TRecordListView() override;
@@ -99,5 +108,8 @@ private:
 
 // A push button with its objectName, caption and hint.
 QPushButton* MakeBitBtn(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
+// The look and selection of every list of records or channels: whole rows,
+// several at a time, no header column, a 1-pixel first column.
+void SetUpListTable(QTableView* table);
 // Holding the button repeats its clicks: first after 400 ms, then every 75 ms.
 void SetMoveRepeat(QPushButton* button);

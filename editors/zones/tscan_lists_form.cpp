@@ -1,8 +1,6 @@
 #include "tscan_lists_form.h"
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QSplitter>
 #include <QVBoxLayout>
 #include "codeplug/channel_references.h"
 #include "codeplug/codeplug.h"
@@ -13,25 +11,22 @@
 #include "editors/common/ui_member_picker.h"
 #include "editors/common/ui_record_list_view.h"
 
-TScanListsForm::TScanListsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TScanListsForm::TScanListsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
     setObjectName("TScanListsForm");
-    TRecordListView::Options options;
-    options.titleWord = "Scan Lists";
-    options.largestCapacity = 250;
-    options.singular = "scan list";
-    options.plural = "scan lists";
-    list = new TRecordListView(common, ScanListKind(), options, this);
+    auto* listView = new TRecordListView(
+        common, ScanListKind(), TRecordListView::Options::For("Scan Lists", 250, "scan list", "scan lists"), this);
 
     TMemberPicker::Options pickerOptions;
     pickerOptions.availableCaption = "Available Channels";
     pickerOptions.unknownModePrefix = "Unknown ";
+    pickerOptions.dragAndDrop = true;
     pickerOptions.memberSingular = "scan list member";
     pickerOptions.memberPlural = "scan list members";
     TMemberPicker::Source source;
-    source.active = [this] { return SelectedList() >= 0; };
-    source.read = [this] { return ReadScanListMembers(common.Current().views.scanLists[SelectedList()].b); };
+    source.active = [this] { return SingleSelectedRow() >= 0; };
+    source.read = [this] { return ReadScanListMembers(common.Current().views.scanLists[SingleSelectedRow()].b); };
     source.write = [this](const std::vector<uint16_t>& slots) {
-        WriteScanListMembers(common.Current().views.scanLists[SelectedList()].b, slots);
+        WriteScanListMembers(common.Current().views.scanLists[SingleSelectedRow()].b, slots);
     };
     source.capacity = [] { return kScanListMemberSlots; };
     picker = new TMemberPicker(common, pickerOptions, source, this);
@@ -46,11 +41,11 @@ TScanListsForm::TScanListsForm(CCommon& c, QWidget* parent) : TEditorPage(c, par
     for (auto [box, field] : {std::pair{holdTime, "signalling hold time"}, std::pair{sampleTime, "priority sample time"}})
         for (const auto& t : ScanListField(field).texts) AddItem(box, QString::fromStdString(t.text), t.value);
 
-    connect(list, &TRecordListView::Refreshed, this, [this] {
+    connect(listView, &TRecordListView::Refreshed, this, [this] {
         RebuildTxDesignatedItems();
         ShowSelection();
     });
-    connect(list, &TRecordListView::SelectionChanged, this, &TScanListsForm::ShowSelection);
+    connect(listView, &TRecordListView::SelectionChanged, this, &TScanListsForm::ShowSelection);
     // The priority channels are offered from the members.
     connect(picker, &TMemberPicker::MembersChanged, this, &TScanListsForm::ShowSelection);
 
@@ -59,14 +54,7 @@ TScanListsForm::TScanListsForm(CCommon& c, QWidget* parent) : TEditorPage(c, par
     rl->setContentsMargins(0, 0, 0, 0);
     rl->addWidget(picker, 1);
     rl->addWidget(selectorPanel);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(list);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
-
+    Arrange(listView, right);
     Refresh(true);
 }
 
@@ -83,17 +71,8 @@ QComboBox* TScanListsForm::AddSelector(const char* name, const QString& caption,
     return box;
 }
 
-void TScanListsForm::ReloadFromSlot() {
-    list->ForgetSelection();
-    Refresh(true);
-}
 
-void TScanListsForm::ShowPage() { Refresh(true); }
 
-int TScanListsForm::SelectedList() const {
-    const auto rows = list->SelectedRows();
-    return list->Usable() && rows.size() == 1 ? rows.front() : -1;
-}
 
 std::vector<uint8_t*> TScanListsForm::SelectedRecords() const {
     std::vector<uint8_t*> recs;
@@ -104,10 +83,6 @@ std::vector<uint8_t*> TScanListsForm::SelectedRecords() const {
     return recs;
 }
 
-void TScanListsForm::Refresh(bool rebuild, int scrollRow) {
-    setEnabled(list->Usable());
-    list->Refresh(rebuild, scrollRow);
-}
 
 void TScanListsForm::RebuildTxDesignatedItems() {
     const QSignalBlocker block(txDesignated);
@@ -124,7 +99,7 @@ void TScanListsForm::RebuildTxDesignatedItems() {
 
 void TScanListsForm::ShowSelection() {
     const auto records = SelectedRecords();
-    const int single = SelectedList();
+    const int single = SingleSelectedRow();
     picker->setEnabled(!records.empty());
     picker->Refresh();
     selectorPanel->setEnabled(!records.empty());

@@ -1,5 +1,4 @@
 #include "tzones_form.h"
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -8,27 +7,24 @@
 #include "editors/common/ui_member_picker.h"
 #include "editors/common/ui_record_list_view.h"
 
-TZonesForm::TZonesForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TZonesForm::TZonesForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
     setObjectName("TZonesForm");
-    TRecordListView::Options options;
-    options.titleWord = "Zones";
-    options.largestCapacity = 250;
-    options.singular = "zone";
-    options.plural = "zones";
-    list = new TRecordListView(common, ZoneListKind(), options, this);
+    auto* listView =
+        new TRecordListView(common, ZoneListKind(), TRecordListView::Options::For("Zones", 250, "zone", "zones"), this);
 
     for (int bank = 0; bank < 2; ++bank) {
         TMemberPicker::Options pickerOptions;
         pickerOptions.suffix = QString::number(bank + 1);
         pickerOptions.availableCaption = "Available Channels ";
         pickerOptions.unknownModePrefix = "???";
+        pickerOptions.dragAndDrop = bank == 0;   // bank A only
         pickerOptions.memberSingular = bank == 0 ? "bank A member" : "bank B member";
         pickerOptions.memberPlural = bank == 0 ? "bank A members" : "bank B members";
         TMemberPicker::Source source;
-        source.active = [this] { return SelectedZone() >= 0; };
-        source.read = [this, bank] { return ReadZoneBank(common.Current(), SelectedZone(), bank); };
+        source.active = [this] { return SingleSelectedRow() >= 0; };
+        source.read = [this, bank] { return ReadZoneBank(common.Current(), SingleSelectedRow(), bank); };
         source.write = [this, bank](const std::vector<uint16_t>& slots) {
-            WriteZoneBank(common.Current(), SelectedZone(), bank, slots);
+            WriteZoneBank(common.Current(), SingleSelectedRow(), bank, slots);
         };
         source.capacity = [this] {
             const int n = ZoneBankCapacity(common.Current());
@@ -39,8 +35,8 @@ TZonesForm::TZonesForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     copyBankBtn = MakeBitBtn(this, "CopyBankAtoBankBBitBtn", "Copy bank A to bank B ", "Copy top bank to bottom bank");
     connect(copyBankBtn, &QPushButton::clicked, this, &TZonesForm::CopyBankAToBankB);
 
-    connect(list, &TRecordListView::Refreshed, this, &TZonesForm::ShowMembers);
-    connect(list, &TRecordListView::SelectionChanged, this, &TZonesForm::ShowMembers);
+    connect(listView, &TRecordListView::Refreshed, this, &TZonesForm::ShowMembers);
+    connect(listView, &TRecordListView::SelectionChanged, this, &TZonesForm::ShowMembers);
 
     bankBPanel = new QWidget(this);
     auto* bl = new QVBoxLayout(bankBPanel);
@@ -51,32 +47,8 @@ TZonesForm::TZonesForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     right->setObjectName("BankSplitter");
     right->addWidget(banks[0]);
     right->addWidget(bankBPanel);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(list);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
-
+    Arrange(listView, right);
     Refresh(true);
-}
-
-void TZonesForm::ReloadFromSlot() {
-    list->ForgetSelection();
-    Refresh(true);
-}
-
-void TZonesForm::ShowPage() { Refresh(true); }
-
-int TZonesForm::SelectedZone() const {
-    const auto rows = list->SelectedRows();
-    return list->Usable() && rows.size() == 1 ? rows.front() : -1;
-}
-
-void TZonesForm::Refresh(bool rebuild, int scrollRow) {
-    setEnabled(list->Usable());
-    list->Refresh(rebuild, scrollRow);
 }
 
 void TZonesForm::ShowMembers() {
@@ -91,7 +63,7 @@ void TZonesForm::ShowMembers() {
 }
 
 void TZonesForm::CopyBankAToBankB() {
-    const int zone = SelectedZone();
+    const int zone = SingleSelectedRow();
     if (zone < 0 || ZoneBankCount(common.Current()) < 2) return;
     c_codeplug& s = common.Current();
     WriteZoneBank(s, zone, 1, ReadZoneBank(s, zone, 0));

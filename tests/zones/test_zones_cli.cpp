@@ -1,11 +1,7 @@
 // quillmere-cli list FILE channels / zones / scan-lists, run as a separate process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "cli_run.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"
@@ -15,8 +11,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct CliRun { int status; std::string out, err; };
-
 class ZonesCliTest : public ::testing::Test {
 protected:
     fs::path dir = fs::temp_directory_path() / ("qm_zonecli_" + std::to_string(::getpid()));
@@ -24,20 +18,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
     std::string P(const std::string& name) { return (dir / name).string(); }
 
-    CliRun Cli(const std::string& args) {
-        const std::string cmd = std::string(QM_CLI_PATH) + " " + args + " 2>" + P("err.txt");
-        CliRun r{};
-        FILE* p = ::popen(cmd.c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        r.status = WEXITSTATUS(::pclose(p));
-        std::ifstream in(P("err.txt"));
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.err = ss.str();
-        return r;
-    }
+    CliRun Cli(const std::string& args) { return RunCli(args); }
 
     // A file of `model` with 5 channels, two zones and two scan lists.
     std::string Write(int32_t model) {

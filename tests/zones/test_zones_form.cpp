@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -115,6 +116,36 @@ private Q_SLOTS:
         QCOMPARE(Prefix(Bank(0, 0), 3), (V{5, 6, 0}));
         DoubleClickRow(Members(1), 1);
         QCOMPARE(Prefix(Bank(0, 0), 2), (V{5, 0}));
+    }
+
+    void draggingRowsBetweenTheListsOfBankA() {
+        SetBank(0, 0, {4, 5});
+        form->ReloadFromSlot();
+        ClickRow(Zones(), 0);
+        ClickRow(Available(1), 0);   // channel 1
+        // What the available list puts into a drag, dropped on the member list.
+        auto drop = [&](QTableView* from, QTableView* onto) {
+            QMimeData* data = from->model()->mimeData(from->selectionModel()->selectedIndexes());
+            QVERIFY(data);
+            const QPoint at = onto->viewport()->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(onto->viewport(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent dropEvent(at, Qt::CopyAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(onto->viewport(), &dropEvent);
+            delete data;
+        };
+        drop(Available(1), Members(1));
+        QCOMPARE(Prefix(Bank(0, 0), 4), (V{4, 5, 1, 0}));
+        ClickRow(Members(1), 0);
+        drop(Members(1), Available(1));
+        QCOMPARE(Prefix(Bank(0, 0), 3), (V{5, 1, 0}));
+        // A drag from elsewhere is refused.
+        QMimeData foreign;
+        foreign.setData("application/x-quillmere-available-channels", "someone else");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &foreign, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(Members(1)->viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
     }
 
     void bankLimits() {
