@@ -3,6 +3,7 @@
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
 #include "editors/settings/tbasic_form.h"
+#include "editors/settings/tbuttons_form.h"
 #include "editors/settings/tgeneral_form.h"
 #include "editors/settings/tmenus_form.h"
 
@@ -20,6 +21,7 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_MENUS:
         return new TMenusForm(common, parent);
     case TAB_BUTTONS:
+        return new TButtonsForm(common, parent);
     case TAB_TEXT_MESSAGES:
     case TAB_PRIVACY:
     case TAB_EMERGENCY:
