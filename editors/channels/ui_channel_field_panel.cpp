@@ -71,6 +71,10 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
     }
     AddRow("Rx Frequency", rxEdit, offsetLabel);
     AddRow("Tx Frequency", txEdit, buttons);
+    bandHint = new QLabel(this);
+    bandHint->setObjectName("FrequencyBandHintLabel");
+    bandHint->setWordWrap(true);
+    layout->addWidget(bandHint, 0, 6);
     for (auto [edit, field] : {std::pair{rxEdit, ChannelField::RxFrequency}, std::pair{txEdit, ChannelField::TxFrequency}}) {
         const ChannelField f = field;
         connect(edit, &QLineEdit::textEdited, this, [this, f](const QString& t) { FrequencyTyped(f, t); });
@@ -322,6 +326,7 @@ void TChannelFieldPanel::Clear() {
     rxEdit->clear();
     txEdit->clear();
     offsetLabel->clear();
+    bandHint->clear();
     // Nothing to show: every control is cleared and disabled.
     for (auto* w : findChildren<QWidget*>()) w->setEnabled(false);
 }
@@ -376,6 +381,7 @@ void TChannelFieldPanel::ShowValues() {
     };
     showFreq(rxEdit, m(ChannelField::RxFrequency));
     showFreq(txEdit, m(ChannelField::TxFrequency));
+    bandHint->clear();
     UpdateOffset();
 }
 
@@ -426,8 +432,14 @@ void TChannelFieldPanel::Write(ChannelField field, int64_t value) {
 void TChannelFieldPanel::FrequencyTyped(ChannelField field, const QString& text) {
     const c_codeplug& s = common.Current();
     if (s.image.size() <= mm::kBandB) return;
-    const auto bcd = ParseFrequencyEntry(text.toStdString(), s.model, s.image[mm::kBandA], s.image[mm::kBandB]);
-    if (bcd) Write(field, *bcd);
+    const int bandA = s.image[mm::kBandA], bandB = s.image[mm::kBandB];
+    const auto entry = ReadFrequencyEntry(text.toStdString(), s.model, bandA, bandB);
+    if (entry) Write(field, entry->bcd);
+    // One hint beside the edits, never a box: typing passes through values
+    // outside the bands on its way to a valid one.
+    bandHint->setText(entry && entry->clamped
+                          ? Q("Outside the radio's bands; held to " + AllowedBandsText(s.model, bandA, bandB, common.decimalSign))
+                          : QString());
     UpdateOffset();
 }
 
