@@ -3,6 +3,7 @@
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
 #include "editors/settings/tbasic_form.h"
+#include "editors/settings/tbuttons_form.h"
 #include "editors/settings/tdtmf_form.h"
 #include "editors/settings/temergency_system_form.h"
 #include "editors/settings/tgeneral_form.h"
@@ -38,6 +39,7 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_MENUS:
         return new TMenusForm(common, parent);
     case TAB_BUTTONS:
+        return new TButtonsForm(common, parent);
     case TAB_TEXT_MESSAGES:
     case TAB_CONTACTS:
     case TAB_REPEATERS:

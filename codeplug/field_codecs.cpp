@@ -67,6 +67,22 @@ uint32_t ClampToBands(int64_t hertz, int32_t model, int bandA, int bandB) {
 }
 
 std::optional<uint32_t> ParseFrequencyEntry(const std::string& text, int32_t model, int bandA, int bandB) {
+    const auto entry = ReadFrequencyEntry(text, model, bandA, bandB);
+    if (!entry) return std::nullopt;
+    return entry->bcd;
+}
+
+std::string AllowedBandsText(int32_t model, int bandA, int bandB, char decimalSign) {
+    auto range = [decimalSign](BandLimits b) {
+        return FormatFrequencyAlways(*FrequencyFromHz(std::max<uint32_t>(b.low, 100000000)), decimalSign) + " .. " +
+               FormatFrequencyAlways(*FrequencyFromHz(std::min<uint32_t>(b.high, 999999990)), decimalSign) + " MHz";
+    };
+    std::string text = range(EntryBand(bandA));
+    if (model >= 3 && model <= 7 && bandB >= 0 && bandB <= 3) text += " or " + range(BandRange(bandB));
+    return text;
+}
+
+std::optional<FrequencyEntry> ReadFrequencyEntry(const std::string& text, int32_t model, int bandA, int bandB) {
     std::string kept;
     for (char c : text)
         if ((c >= '0' && c <= '9') || c == '.' || c == ',') kept += c;
@@ -92,7 +108,7 @@ std::optional<uint32_t> ParseFrequencyEntry(const std::string& text, int32_t mod
 
     char buf[16];
     std::snprintf(buf, sizeof buf, "%09d", int(v));
-    return uint32_t(std::strtoul(std::string(buf, 8).c_str(), nullptr, 16));
+    return FrequencyEntry{uint32_t(std::strtoul(std::string(buf, 8).c_str(), nullptr, 16)), v != parsed};
 }
 
 std::optional<uint32_t> FrequencyFromHz(uint64_t hertz) {

@@ -19,6 +19,13 @@ std::string FormatFrequency(uint32_t field, char decimalSign);
 std::string FormatFrequencyAlways(uint32_t field, char decimalSign);
 // Reads a typed frequency and clamps it to the model's bands. Returns the 8-digit BCD value.
 std::optional<uint32_t> ParseFrequencyEntry(const std::string& text, int32_t model, int bandA, int bandB);
+// The same, telling whether the typed value lay outside the model's bands
+// and was moved to the nearest allowed limit.
+struct FrequencyEntry { uint32_t bcd; bool clamped; };
+std::optional<FrequencyEntry> ReadFrequencyEntry(const std::string& text, int32_t model, int bandA, int bandB);
+// The bands typed frequencies are held to: "400.00000 .. 480.00000 MHz", for
+// the 832 KiB models "... MHz or 136.00000 .. 174.00000 MHz".
+std::string AllowedBandsText(int32_t model, int bandA, int bandB, char decimalSign);
 // BCD field from hertz; nothing outside 100 .. 999.99999 MHz.
 std::optional<uint32_t> FrequencyFromHz(uint64_t hertz);
 // The offset label text ("+5.00000", "-0.60000") or "" when unreadable or zero.

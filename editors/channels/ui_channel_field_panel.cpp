@@ -67,8 +67,12 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
     AddRow("Rx Frequency", rxEdit, offsetLabel);
     AddRow("Tx Frequency", txEdit);
     // The copy and swap buttons get a row of their own under the two
-    // frequencies, so the panel stays as narrow as its other rows.
-    bl->addStretch(1);
+    // frequencies, so the panel stays as narrow as its other rows; the hint
+    // about a frequency held to the bands follows them.
+    bandHint = new QLabel(this);
+    bandHint->setObjectName("FrequencyBandHintLabel");
+    bandHint->setWordWrap(true);
+    bl->addWidget(bandHint, 1);
     layout->addWidget(buttons, 1, 1, 1, 5);
     firstRow = 1;
     for (auto [edit, field] : {std::pair{rxEdit, ChannelField::RxFrequency}, std::pair{txEdit, ChannelField::TxFrequency}}) {
@@ -322,6 +326,7 @@ void TChannelFieldPanel::Clear() {
     rxEdit->clear();
     txEdit->clear();
     offsetLabel->clear();
+    bandHint->clear();
     // Nothing to show: every control is cleared and disabled.
     for (auto* w : findChildren<QWidget*>()) w->setEnabled(false);
 }
@@ -376,6 +381,7 @@ void TChannelFieldPanel::ShowValues() {
     };
     showFreq(rxEdit, m(ChannelField::RxFrequency));
     showFreq(txEdit, m(ChannelField::TxFrequency));
+    bandHint->clear();
     UpdateOffset();
 }
 
@@ -426,8 +432,14 @@ void TChannelFieldPanel::Write(ChannelField field, int64_t value) {
 void TChannelFieldPanel::FrequencyTyped(ChannelField field, const QString& text) {
     const c_codeplug& s = common.Current();
     if (s.image.size() <= mm::kBandB) return;
-    const auto bcd = ParseFrequencyEntry(text.toStdString(), s.model, s.image[mm::kBandA], s.image[mm::kBandB]);
-    if (bcd) Write(field, *bcd);
+    const int bandA = s.image[mm::kBandA], bandB = s.image[mm::kBandB];
+    const auto entry = ReadFrequencyEntry(text.toStdString(), s.model, bandA, bandB);
+    if (entry) Write(field, entry->bcd);
+    // One hint beside the edits, never a box: typing passes through values
+    // outside the bands on its way to a valid one.
+    bandHint->setText(entry && entry->clamped
+                          ? Q("Outside the radio's bands; held to " + AllowedBandsText(s.model, bandA, bandB, common.decimalSign))
+                          : QString());
     UpdateOffset();
 }
 

@@ -29,5 +29,10 @@ public:
     virtual void SetCountryFilter(const QString& country) {}
 
 protected:
+    // Deletes the page's widgets and helpers while the page is still whole: a
+    // derived page calls it from its destructor when its children call back
+    // into it (a focused field reports losing the focus as it goes).
+    void DestroyContents();
+
     CCommon& common;
 };

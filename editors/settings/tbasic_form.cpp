@@ -17,6 +17,8 @@ QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
 }
 } // namespace
 
+TBasicForm::~TBasicForm() { DestroyContents(); }
+
 TBasicForm::TBasicForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     setObjectName("TBasicForm");
     auto blockAt = [this](size_t offset, size_t size) {

@@ -12,6 +12,7 @@ class TBasicForm : public TEditorPage {
     Q_OBJECT
 public:
     explicit TBasicForm(CCommon& common, QWidget* parent = nullptr);
+    ~TBasicForm() override;
 
     void ReloadFromSlot() override;
     void ShowPage() override;

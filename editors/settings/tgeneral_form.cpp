@@ -43,6 +43,13 @@ TGeneralForm::TGeneralForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent)
     ReloadFromSlot();
 }
 
+// The password fields lose the focus while the form's widgets are destroyed:
+// no check may run then.
+TGeneralForm::~TGeneralForm() {
+    for (QLineEdit* e : {powerOnPassword, radioProgPassword}) e->removeEventFilter(this);
+    DestroyContents();
+}
+
 uint8_t* TGeneralForm::Block() const {
     c_codeplug& s = common.Current();
     if (s.Empty() || s.model == MODEL_NONE || s.image.size() < kBlockOffset + kBlockSize) return nullptr;

@@ -15,6 +15,7 @@ class TGeneralForm : public TEditorPage {
     Q_OBJECT
 public:
     explicit TGeneralForm(CCommon& common, QWidget* parent = nullptr);
+    ~TGeneralForm() override;
 
     void ReloadFromSlot() override;
     void ShowPage() override;

@@ -11,6 +11,8 @@
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/menu_items.h"
 
+TMenusForm::~TMenusForm() { DestroyContents(); }
+
 TMenusForm::TMenusForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     setObjectName("TMenusForm");
     binder = new TFieldBinder(common, [this] { return Block(); }, this);

@@ -11,6 +11,7 @@ class TMenusForm : public TEditorPage {
     Q_OBJECT
 public:
     explicit TMenusForm(CCommon& common, QWidget* parent = nullptr);
+    ~TMenusForm() override;
 
     void ReloadFromSlot() override;
     void ShowPage() override;

@@ -27,6 +27,7 @@ public:
         form = std::make_unique<Form>(common);
         form->resize(1000, 760);
         form->show();
+        if (!QTest::qWaitForWindowExposed(form.get())) qFatal("form not shown");
     }
     // A blank codeplug of the model in slot 0, shown as the main window does.
     c_codeplug& Load(int32_t model, const std::vector<uint8_t>* image = nullptr) {

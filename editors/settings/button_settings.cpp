@@ -1,0 +1,311 @@
+#include "button_settings.h"
+#include <algorithm>
+#include <array>
+#include <map>
+#include "codeplug/codeplug.h"
+#include "codeplug/field_codecs.h"
+#include "codeplug/memory_map.h"
+#include "codeplug/records.h"
+
+using namespace buttons;
+
+namespace {
+
+// Function codes and their texts; a panel whose column is null lacks the code.
+struct FunctionRow {
+    int code;
+    const char* text[4];
+};
+const FunctionRow kFunctions[] = {
+    {0, {"Unassigned (Default)", "Unassigned (Default)", "Unassigned (Default)", "Unassigned (Default)"}},
+    {1, {"All Alert Tones On/Off", "All Alert Tones On/Off", "All Alert Tones On/Off", "All Alert Tones On/Off"}},
+    {2, {"Emergency On", "Emergency On", "Emergency On", "Emergency On"}},
+    {3, {"Emergency Off", "Emergency Off", "Emergency Off", "Emergency Off"}},
+    {4, {"High/Low Tx Power", "Tx Power Select", "Tx Power Seleect", "High/Low Tx Power"}},
+    {5, {"Monitor", "Monitor", "Monitor", "Monitor"}},
+    {6, {"Nuisense Delete", nullptr, nullptr, nullptr}},
+    {13, {"Repeater/TalkAround", "Repeater/TalkAround", "Repeater/TalkAround", "Repeater/TalkAround"}},
+    {14, {"Scan On/Off", "Scan On/Off", "Scan On/Off", "Scan On/Off"}},
+    {21, {"Tight/Normal Squelch", "Tight/Normal Squelch", "Tight/Normal Squelch", "Tight/Normal Squelch"}},
+    {22, {"Privacy On/Off", "Privacy On/Off", "Privacy On/Off", "Privacy On/Off"}},
+    {23, {"VOX On/Off", "VOX On/Off", "VOX On/Off", "VOX On/Off"}},
+    {24, {"Zone Select", "Zone +", "Zone +", "Zone +"}},
+    {25, {"Zone Toggle", nullptr, nullptr, nullptr}},
+    {26, {"Battery Indicator", "Battery Indicator", nullptr, "Battery Indicator"}},
+    {30, {"Manual Dial For Private", nullptr, nullptr, nullptr}},
+    {31, {"Lone Work On/Off", "Lone Work On/Off", "Lone Work On/Off", "Lone Work On/Off"}},
+    {34, {nullptr, "Record On/Off (firmware)", "Record On/Off (firmware)", "Record On/Off (firmware)"}},
+    {35, {nullptr, "Record Playback (firmware)", "Record Playback (firmware)", "Record Playback (firmware)"}},
+    {36, {nullptr, "Delete all recordings (firmware)", "Delete all recordings (firmware)", "Delete all recordings (firmware)"}},
+    {38, {"1750Hz Tone", "1750Hz Tone", "1750Hz Tone", "1750Hz Tone"}},
+    {47, {nullptr, "Switch Up/Down Screen", "Switch Up/Down Screen", "Switch Up/Down Screen"}},
+    {48, {nullptr, "Right Key", "Right Key", "Right Key"}},
+    {49, {nullptr, "Left Key", "Left Key", "Left Key"}},
+    {55, {nullptr, "Zone -", "Zone -", "Zone -"}},
+};
+
+std::vector<ButtonDesc> SidePair(int panel) {
+    const std::string p = "Type" + std::to_string(panel);
+    return {{"Upper Side Button", p + "P1ShortPressComboBox", p + "P1LongPressComboBox", 2, 3},
+            {"Lower Side Button", p + "P2ShortPressComboBox", p + "P2LongPressComboBox", 4, 5}};
+}
+
+std::vector<ButtonDesc> Numbered(int panel, std::initializer_list<const char*> labels, int firstByte) {
+    std::vector<ButtonDesc> out;
+    int i = 1, b = firstByte;
+    for (const char* l : labels) {
+        const std::string p = "Type" + std::to_string(panel) + "P" + std::to_string(i++);
+        out.push_back({l, p + "ShortPressComboBox", p + "LongPressComboBox", b, b + 1});
+        b += 2;
+    }
+    return out;
+}
+
+uint8_t* Entry(c_codeplug& s, int entry) { return s.views.buttonSettings + kOneTouchOffset + 4 * entry; }
+const uint8_t* Entry(const c_codeplug& s, int entry) { return s.views.buttonSettings + kOneTouchOffset + 4 * entry; }
+bool HasButtons(const c_codeplug& s) { return !s.Empty() && s.views.buttonSettings; }
+
+const uint8_t* ContactName(const c_codeplug& s, int number) { return s.views.contacts[number - 1].b + 4; }
+
+std::string ContactText(const c_codeplug& s, int number) {
+    if (!s.views.contacts || number < 1 || number > s.views.contactCount) return "";
+    return ReadNameField(ContactName(s, number), 16, number);
+}
+
+std::vector<FieldValueText> NamedContacts(const c_codeplug& s) {
+    std::vector<FieldValueText> out;
+    for (int n = 1; s.views.contacts && n <= s.views.contactCount; ++n)
+        if (IsRecordUsed(ContactName(s, n))) out.push_back({n, ReadNameField(ContactName(s, n), 16, n)});
+    return out;
+}
+
+std::vector<FieldValueText> NamedMessages(const c_codeplug& s) {
+    std::vector<FieldValueText> out;
+    for (int n = 1; s.views.textMessages && n <= mm::kTextMessageCount; ++n)
+        if (IsRecordUsed(s.views.textMessages[n - 1].b))
+            out.push_back({n, ReadNameField(s.views.textMessages[n - 1].b, kTextMessageUnits, -1)});
+    return out;
+}
+
+const uint8_t* EncodeEntry(const c_codeplug& s, int number) {
+    return s.views.dtmfSettings ? s.views.dtmfSettings + kDtmfEncodeOffset + kDtmfEncodeSize * (number - 1) : nullptr;
+}
+
+// The digits of a DTMF encode entry: a count byte, then two digits a byte,
+// low nibble first.
+std::string EncodeEntryDigits(const c_codeplug& s, int number) {
+    const uint8_t* e = EncodeEntry(s, number);
+    if (!e) return "";
+    static const char digit[] = "0123456789ABCD*#";
+    std::string out;
+    for (int i = 0; i < std::min<int>(e[0], 30); ++i) out += digit[(e[1 + i / 2] >> (i % 2 ? 4 : 0)) & 15];
+    return out;
+}
+
+std::vector<FieldValueText> UsedEncodeEntries(const c_codeplug& s) {
+    std::vector<FieldValueText> out;
+    for (int n = 1; s.views.dtmfSettings && n <= kDtmfEncodeCount; ++n)
+        if (EncodeEntry(s, n)[0] != 0) out.push_back({n, EncodeEntryDigits(s, n)});
+    return out;
+}
+
+int Mode(const uint8_t* e) { return GetBits(e[0], 4, 2); }
+int CallType(const uint8_t* e) { return GetBits(e[0], 0, 2); }
+int EncodeNumber(const uint8_t* e) { return std::clamp<int>(e[1], 1, kDtmfEncodeCount); }
+
+CellChoices Choose(std::vector<FieldValueText> items, int64_t current) {
+    CellChoices c;
+    c.offered = true;
+    c.items = std::move(items);
+    for (size_t i = 0; i < c.items.size(); ++i)
+        if (c.items[i].value == current) c.current = int(i);
+    return c;
+}
+
+} // namespace
+
+std::string ButtonFieldName(const ButtonDesc& button, bool longPress) {
+    std::string name = button.label;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name + (longPress ? " long press" : " short press");
+}
+
+int ButtonPanelOfModel(int32_t model) {
+    switch (model) {
+    case MODEL_MD380: case MODEL_MD390: case MODEL_TP660: return 1;
+    case MODEL_UV380: case MODEL_UV390: return 2;
+    case MODEL_MD9600: return 3;
+    case MODEL_MD2017: case MODEL_DM1701: return 4;
+    default: return 0;
+    }
+}
+
+const std::vector<ButtonDesc>& PanelButtons(int panel) {
+    static const std::vector<ButtonDesc> none;
+    static const std::vector<ButtonDesc> panels[4] = {
+        SidePair(1), SidePair(2), Numbered(3, {"P1 ", "P2 ", "P3 ", "P4 "}, 8),
+        Numbered(4, {"Top Button ", "Side Button 1 ", "Side Button 2 ", "Side Button 3 ", "P1 ", "P2 "}, 0)};
+    return panel >= 1 && panel <= 4 ? panels[panel - 1] : none;
+}
+
+const std::vector<FieldValueText>& PanelFunctions(int panel) {
+    static const std::vector<FieldValueText> none;
+    static const auto lists = [] {
+        std::array<std::vector<FieldValueText>, 4> l;
+        for (int p = 0; p < 4; ++p) {
+            for (const auto& row : kFunctions) {
+                if (row.code == 13)   // the one-touch buttons precede the repeater switch
+                    for (int k = 1; k <= kOneTouchCount; ++k) l[size_t(p)].push_back({6 + k, "One Touch Access " + std::to_string(k)});
+                if (row.text[p]) l[size_t(p)].push_back({row.code, row.text[p]});
+            }
+        }
+        return l;
+    }();
+    return panel >= 1 && panel <= 4 ? lists[size_t(panel - 1)] : none;
+}
+
+const FieldTable& ButtonSettingsTable(int32_t model) {
+    static std::map<int, FieldTable> tables;
+    const int panel = ButtonPanelOfModel(model);
+    auto it = tables.find(panel);
+    if (it != tables.end()) return it->second;
+    FieldTable t{"buttons", kBlockSize, {}};
+    for (const auto& b : PanelButtons(panel)) {
+        t.fields.push_back(MakeField(ButtonFieldName(b, false), b.shortByte, 0, 8, FieldCodec::Unsigned, PanelFunctions(panel)));
+        t.fields.push_back(MakeField(ButtonFieldName(b, true), b.longByte, 0, 8, FieldCodec::Unsigned, PanelFunctions(panel)));
+    }
+    std::vector<FieldValueText> durations;
+    for (int n = 4; n <= 15; ++n) durations.push_back({n, std::to_string(n * 250) + " ms"});
+    t.fields.push_back(MakeField("long press duration", kLongPressOffset, 0, 8, FieldCodec::Unsigned, durations));
+    for (int i = 0; i < kOneTouchCount; ++i) {
+        const std::string n = "one touch " + std::to_string(i + 1);
+        const int o = kOneTouchOffset + 4 * i;
+        t.fields.push_back(MakeField(n + " mode", o, 4, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Digital", "Analogue"})));
+        t.fields.push_back(MakeField(n + " call type", o, 0, 2));
+        t.fields.push_back(MakeField(n + " analogue", o, 3, 1));
+        t.fields.push_back(MakeField(n + " item", o + 1, 0, 8));
+        FieldDesc contact = MakeField(n + " contact", o + 2, 0, 16, FieldCodec::Reference);
+        contact.refersTo = "contacts";
+        t.fields.push_back(contact);
+    }
+    for (int k = 0; k < kQuickContactCount; ++k) {
+        FieldDesc f = MakeField("key " + std::to_string(k) + " contact", kQuickContactOffset + 2 * k, 0, 16, FieldCodec::Reference);
+        f.refersTo = "contacts";
+        t.fields.push_back(f);
+    }
+    return tables.emplace(panel, std::move(t)).first->second;
+}
+
+std::vector<std::string> OneTouchRowTexts(const c_codeplug& s, int entry) {
+    std::vector<std::string> row(OneTouchColumnCount);
+    row[ColNumber] = std::to_string(entry + 1);
+    if (!HasButtons(s) || entry < 0 || entry >= kOneTouchCount) return row;
+    const uint8_t* e = Entry(s, entry);
+    switch (Mode(e)) {
+    case ModeNone:
+        row[ColMode] = "None";
+        break;
+    case ModeDigital:
+        row[ColMode] = "Digital";
+        row[ColContact] = ContactText(s, GetLE16(e + 2));
+        if (CallType(e) == 0) row[ColCallType] = "Call";
+        if (CallType(e) == 1) {
+            row[ColCallType] = "Text Message";
+            if (s.views.textMessages && e[1] >= 1 && e[1] <= mm::kTextMessageCount)
+                row[ColItem] = ReadNameField(s.views.textMessages[e[1] - 1].b, kTextMessageUnits, -1);
+        }
+        break;
+    case ModeAnalogue:
+        row[ColMode] = "Analogue";
+        row[ColCallType] = "DTMF-" + std::to_string(CallType(e) + 1);
+        row[ColItem] = EncodeEntryDigits(s, EncodeNumber(e));
+        break;
+    default:
+        break;
+    }
+    return row;
+}
+
+std::vector<std::string> QuickContactRowTexts(const c_codeplug& s, int key) {
+    std::vector<std::string> row{"Key " + std::to_string(key), ""};
+    if (!HasButtons(s) || key < 0 || key >= kQuickContactCount) return row;
+    const std::string name = ContactText(s, GetLE16(s.views.buttonSettings + kQuickContactOffset + 2 * key));
+    row[1] = name.empty() ? "None" : name;
+    return row;
+}
+
+CellChoices OneTouchCellChoices(const c_codeplug& s, int entry, int column) {
+    if (!HasButtons(s) || entry < 0 || entry >= kOneTouchCount) return {};
+    const uint8_t* e = Entry(s, entry);
+    const int mode = Mode(e);
+    switch (column) {
+    case ColMode: return Choose(NumberedTexts({"None", "Digital", "Analogue"}), mode);
+    case ColContact:
+        if (mode == ModeDigital) return Choose(NamedContacts(s), GetLE16(e + 2));
+        break;
+    case ColCallType:
+        if (mode == ModeDigital) return Choose(NumberedTexts({"Call", "Text Message"}), CallType(e));
+        if (mode == ModeAnalogue) return Choose(NumberedTexts({"DTMF-1", "DTMF-2", "DTMF-3", "DTMF-4"}), CallType(e));
+        break;
+    case ColItem:
+        if (mode == ModeDigital && CallType(e) == 1) return Choose(NamedMessages(s), e[1]);
+        if (mode == ModeAnalogue) return Choose(UsedEncodeEntries(s), EncodeNumber(e));
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+CellChoices QuickContactCellChoices(const c_codeplug& s, int key) {
+    if (!HasButtons(s) || key < 0 || key >= kQuickContactCount) return {};
+    std::vector<FieldValueText> items{{0, "None"}};
+    for (auto& c : NamedContacts(s)) items.push_back(std::move(c));
+    const int stored = GetLE16(s.views.buttonSettings + kQuickContactOffset + 2 * key);
+    CellChoices c = Choose(std::move(items), stored);
+    if (c.current < 0 && (stored < 1 || stored > s.views.contactCount)) c.current = 0;   // shown as "None"
+    return c;
+}
+
+bool ApplyOneTouchChoice(c_codeplug& s, int entry, int column, int64_t value) {
+    if (!HasButtons(s) || entry < 0 || entry >= kOneTouchCount) return false;
+    uint8_t* e = Entry(s, entry);
+    const uint8_t before[4] = {e[0], e[1], e[2], e[3]};
+    const int mode = Mode(e);
+    switch (column) {
+    case ColMode:
+        if (value < ModeNone || value > ModeAnalogue) return false;
+        SetBits(e[0], 4, 2, unsigned(value));
+        SetBits(e[0], 0, 4, value == ModeAnalogue ? 8 : 0);
+        PutLE16(e + 2, value == ModeDigital ? 1 : 0);
+        e[1] = 1;
+        break;
+    case ColContact:
+        if (mode != ModeDigital || value < 1 || value > s.views.contactCount) return false;
+        PutLE16(e + 2, uint16_t(value));
+        break;
+    case ColCallType:
+        if (mode == ModeDigital && (value == 0 || value == 1)) SetBits(e[0], 0, 4, unsigned(value));
+        else if (mode == ModeAnalogue && value >= 0 && value <= 3) SetBits(e[0], 0, 4, unsigned(value) | 8);
+        else return false;
+        break;
+    case ColItem:
+        if (mode == ModeDigital && CallType(e) != 1) e[1] = 1;
+        else if (mode == ModeDigital && value >= 1 && value <= mm::kTextMessageCount) e[1] = uint8_t(value);
+        else if (mode == ModeAnalogue && value >= 1 && value <= kDtmfEncodeCount) e[1] = uint8_t(value);
+        else return false;
+        break;
+    default:
+        return false;
+    }
+    return !std::equal(e, e + 4, before);
+}
+
+bool ApplyQuickContactChoice(c_codeplug& s, int key, int64_t value) {
+    if (!HasButtons(s) || key < 0 || key >= kQuickContactCount || value < 0) return false;
+    uint8_t* p = s.views.buttonSettings + kQuickContactOffset + 2 * key;
+    const uint16_t stored = value > s.views.contactCount ? 0 : uint16_t(value);
+    if (GetLE16(p) == stored) return false;
+    PutLE16(p, stored);
+    return true;
+}

@@ -1,0 +1,214 @@
+// The "Buttons" tab driven through its widgets.
+#include <set>
+#include <QComboBox>
+#include <QTableView>
+#include "codeplug/field_codecs.h"
+#include "codeplug/records.h"
+#include "editors/common/ui_cell_combo_box.h"
+#include "editors/settings/button_settings.h"
+#include "editors/settings/tbuttons_form.h"
+#include "settings_tab_rig.h"
+
+namespace {
+constexpr size_t kButtons = 0x2325;   // radio 0x2100
+}
+
+class TestButtonsForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<SettingsTabRig<TButtonsForm>> rig;
+    QComboBox* Box(const std::string& name) { return rig->Find<QComboBox>(name.c_str()); }
+    QTableView* OneTouch() { return rig->Find<QTableView>("OneTouchAccessListView"); }
+    QTableView* Quick() { return rig->Find<QTableView>("NumberKeyQuickContactAccessListView"); }
+    QString Cell(QTableView* v, int row, int column) { return v->model()->index(row, column).data().toString(); }
+    uint8_t* Block() { return rig->At(kButtons); }
+    uint8_t* Contact(int number) { return rig->common.Current().views.contacts[number - 1].b; }
+
+    // Double-clicks a cell; returns its drop-down (null when the cell has none).
+    TCellComboBox* Open(QTableView* v, int row, int column) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QPoint at = v->visualRect(v->model()->index(row, column)).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        for (auto* c : v->findChildren<TCellComboBox*>())
+            if (c->isVisible()) return c;
+        return nullptr;
+    }
+    void Edit(QTableView* v, int row, int column, const QString& choice) {
+        TCellComboBox* c = Open(v, row, column);
+        QVERIFY2(c, qPrintable(choice));
+        ChooseItem(c, choice);
+        QTRY_VERIFY(!c->isVisible());
+    }
+
+private Q_SLOTS:
+    void init() { rig = std::make_unique<SettingsTabRig<TButtonsForm>>(); }
+    void cleanup() { rig.reset(); }
+
+    void emptySlot() {
+        QVERIFY(!rig->form->isEnabled());
+        QCOMPARE(OneTouch()->model()->rowCount(), 0);
+        QCOMPARE(Quick()->model()->rowCount(), 0);
+    }
+
+    void blankMd390() {
+        rig->Load(MODEL_MD390);
+        QVERIFY(rig->Find<QWidget>("RadioType1Panel")->isVisible());
+        for (const char* p : {"RadioType2Panel", "RadioType3Panel", "RadioType4Panel"}) QVERIFY(!rig->Find<QWidget>(p)->isVisible());
+        for (const char* l : {"Type1P1ShortPressComboBox", "Type1P1LongPressComboBox", "Type1P2ShortPressComboBox",
+                              "Type1P2LongPressComboBox"})
+            QCOMPARE(Box(l)->currentText(), QString("Unassigned (Default)"));
+        QCOMPARE(Box("LongPressDurationComboBox")->currentText(), QString("1000 ms"));
+        QCOMPARE(Box("LongPressDurationComboBox")->toolTip(), QString("The required time for your side button long presses"));
+        QCOMPARE(OneTouch()->model()->rowCount(), 6);
+        for (int r = 0; r < 6; ++r) {
+            QCOMPARE(Cell(OneTouch(), r, 0), QString::number(r + 1));
+            QCOMPARE(Cell(OneTouch(), r, 1), QString("None"));
+        }
+        QCOMPARE(Quick()->model()->rowCount(), 10);
+        for (int k = 0; k < 10; ++k) {
+            QCOMPARE(Cell(Quick(), k, 0), QString("Key %1").arg(k));
+            QCOMPARE(Cell(Quick(), k, 1), QString("None"));
+        }
+        QVERIFY(!rig->common.IsModified(0));
+    }
+
+    void blankDm1701() {
+        rig->Load(MODEL_DM1701);
+        QVERIFY(rig->Find<QWidget>("RadioType4Panel")->isVisible());
+        for (int r = 0; r < 6; ++r)
+            QCOMPARE((QStringList{Cell(OneTouch(), r, 1), Cell(OneTouch(), r, 2), Cell(OneTouch(), r, 3), Cell(OneTouch(), r, 4)}),
+                     (QStringList{"Digital", "Contact1", "Text Message", "Hello"}));
+    }
+
+    void panelsOfferTheirOwnFunctions() {
+        rig->Load(MODEL_MD9600);
+        QComboBox* p3 = Box("Type3P1ShortPressComboBox");
+        QVERIFY(p3->findText("Tx Power Seleect") >= 0);
+        QCOMPARE(p3->findText("Battery Indicator"), -1);
+        QCOMPARE(p3->findText("Nuisense Delete"), -1);
+        QCOMPARE(p3->itemText(p3->count() - 1), QString("Zone -"));
+        QComboBox* p1 = Box("Type1P1ShortPressComboBox");
+        QCOMPARE(p1->itemText(6), QString("Nuisense Delete"));
+        QCOMPARE(p1->itemText(7), QString("One Touch Access 1"));
+        QCOMPARE(p1->findText("Right Key"), -1);
+    }
+
+    // Every list of the model's panel writes its own byte, and nothing else of
+    // the block changes (bytes 16, 18, 19 and 64 .. 127 stay as loaded).
+    void listsWriteTheirBytes_data() {
+        QTest::addColumn<int>("model");
+        for (int m : {1, 2, 3, 4, 5, 6, 7, 8}) QTest::newRow(qPrintable(QString::number(m))) << m;
+    }
+    void listsWriteTheirBytes() {
+        QFETCH(int, model);
+        c_codeplug& s = rig->Load(model);
+        std::memset(Block() + 64, 0x5A, 64);
+        Block()[16] = 0x77;
+        Block()[18] = 0x12;
+        s.history.Reset(s.image);
+        std::set<size_t> expected;
+        for (const ButtonDesc& b : PanelButtons(ButtonPanelOfModel(model))) {
+            ChooseItem(Box(b.shortName), "Monitor");
+            ChooseItem(Box(b.longName), "1750Hz Tone");
+            QCOMPARE(Block()[b.shortByte], uint8_t(5));
+            QCOMPARE(Block()[b.longByte], uint8_t(38));
+            expected.insert({kButtons + size_t(b.shortByte), kButtons + size_t(b.longByte)});
+        }
+        ChooseItem(Box("LongPressDurationComboBox"), "3750 ms");
+        QCOMPARE(Block()[17], uint8_t(15));
+        expected.insert(kButtons + 17);
+        const auto changed = rig->Changed(*rig->common.TemplateForModel(model));
+        std::set<size_t> outside;
+        for (size_t o : changed)
+            if (!expected.count(o) && !(o >= kButtons + 64 && o < kButtons + 128) && o != kButtons + 16 && o != kButtons + 18)
+                outside.insert(o);
+        QVERIFY(outside.empty());
+        QCOMPARE(Block()[16], uint8_t(0x77));
+        QCOMPARE(Block()[18], uint8_t(0x12));
+        QCOMPARE(Block()[127], uint8_t(0x5A));
+        QCOMPARE(s.history.StepCount(), expected.size());
+    }
+
+    void oneTouchModes() {
+        c_codeplug& s = rig->Load(MODEL_UV390);
+        std::memset(Block() + 20, 0, 4);   // an empty entry
+        rig->form->ShowPage();
+        Edit(OneTouch(), 0, 1, "Digital");
+        QCOMPARE(std::vector<uint8_t>(Block() + 20, Block() + 24), (std::vector<uint8_t>{0x10, 0x01, 0x01, 0x00}));
+        QCOMPARE(Cell(OneTouch(), 0, 2), QString("Contact1"));
+        QCOMPARE(Cell(OneTouch(), 0, 3), QString("Call"));
+        QCOMPARE(s.history.UndoName(), std::string("edit one-touch access"));
+        Edit(OneTouch(), 0, 1, "Analogue");
+        Edit(OneTouch(), 0, 3, "DTMF-3");
+        QCOMPARE(Block()[20], uint8_t(0x2A));
+        QCOMPARE(Cell(OneTouch(), 0, 3), QString("DTMF-3"));
+        QCOMPARE(Cell(OneTouch(), 0, 4), QString("1"));   // encode entry 1 holds the digit 1
+
+        // Bits of byte 0 outside mode and call type stay as loaded (0xC1 in the template).
+        Edit(OneTouch(), 1, 1, "Analogue");
+        QCOMPARE(Block()[24], uint8_t(0xE8));
+        // A digital row: text message and its message.
+        Edit(OneTouch(), 2, 1, "Digital");
+        Edit(OneTouch(), 2, 3, "Text Message");
+        Edit(OneTouch(), 2, 4, "Hello");
+        QCOMPARE(Cell(OneTouch(), 2, 4), QString("Hello"));
+        QCOMPARE(Block()[28] & 0x0F, 1);
+    }
+
+    void escapeCancelsTheCell() {
+        rig->Load(MODEL_MD380);
+        const std::vector<uint8_t> before = rig->common.Current().image;
+        TCellComboBox* c = Open(OneTouch(), 3, 1);
+        QVERIFY(c);
+        c->hidePopup();
+        c->setCurrentIndex(c->findText("Digital"));
+        QTest::keyClick(c, Qt::Key_Escape);
+        QTRY_VERIFY(!c->isVisible());
+        QVERIFY(rig->Changed(before).empty());
+        QVERIFY(!Open(OneTouch(), 3, 2));   // a row without a mode offers no contact
+    }
+
+    void analogueEntryBeyondTheLastEncodeEntry() {
+        c_codeplug& s = rig->Load(MODEL_MD390);
+        uint8_t* encode32 = s.views.dtmfSettings + 192 + 31 * 16;
+        encode32[0] = 3;
+        encode32[1] = 0x21;
+        encode32[2] = 0xFE;
+        const uint8_t entry[] = {0x28, 40, 0, 0};
+        std::memcpy(Block() + 20 + 4 * 5, entry, 4);
+        rig->form->ShowPage();
+        QCOMPARE(Cell(OneTouch(), 5, 3), QString("DTMF-1"));
+        QCOMPARE(Cell(OneTouch(), 5, 4), QString("12*"));
+    }
+
+    void quickContacts() {
+        c_codeplug& s = rig->Load(MODEL_MD380);
+        for (int n = 2; n <= 3; ++n) WriteNameField(Contact(n) + 4, 16, "Ham" + std::to_string(n));
+        PutLE16(Block() + 44 + 2 * 4, 3);
+        rig->form->ShowPage();
+        QCOMPARE(Cell(Quick(), 4, 1), QString("Ham3"));
+        TCellComboBox* c = Open(Quick(), 4, 1);
+        QVERIFY(c);
+        QCOMPARE(c->currentText(), QString("Ham3"));
+        QCOMPARE(c->count(), 4);   // None and three contacts
+        ChooseItem(c, "Contact1");
+        QCOMPARE(GetLE16(Block() + 52), uint16_t(1));
+        Edit(Quick(), 4, 1, "None");
+        QCOMPARE(GetLE16(Block() + 52), uint16_t(0));
+        QCOMPARE(s.history.UndoName(), std::string("edit quick contact"));
+
+        // A contact whose name reads empty shows as no_name-N in both tables.
+        PutLE16(Block() + 44, 3);
+        uint8_t* e = Block() + 20;
+        e[0] = 0x10;
+        PutLE16(e + 2, 3);
+        std::memset(Contact(3) + 4, 0, 32);
+        Contact(3)[4] = ' ';   // a name of one blank reads empty
+        rig->form->ShowPage();
+        QCOMPARE(Cell(Quick(), 0, 1), QString("no_name-3"));
+        QCOMPARE(Cell(OneTouch(), 0, 2), QString("no_name-3"));
+    }
+};
+
+QTEST_MAIN(TestButtonsForm)
+#include "test_buttons_form.moc"
