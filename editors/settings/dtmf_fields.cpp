@@ -14,14 +14,20 @@ namespace {
 constexpr int kModeAnalogue = 1;
 
 // Items n = first .. 255 shown as printf(format, n * factor).
-std::vector<FieldValueText> Scaled(int first, const char* format, double factor) {
+std::vector<FieldValueText> Scaled(int first, const char* format, int factor) {
     std::vector<FieldValueText> t;
     char buf[32];
     for (int n = first; n <= 255; ++n) {
-        if (factor == 0.1) std::snprintf(buf, sizeof buf, format, n / 10.0);
-        else std::snprintf(buf, sizeof buf, format, int(n * factor));
+        std::snprintf(buf, sizeof buf, format, n * factor);
         t.push_back({n, buf});
     }
+    return t;
+}
+
+// Tenths n = 2 .. 255 as "0.2" .. "25.5", whatever the C library's locale.
+std::vector<FieldValueText> Tenths(int first) {
+    std::vector<FieldValueText> t;
+    for (int n = first; n <= 255; ++n) t.push_back({n, std::to_string(n / 10) + "." + std::to_string(n % 10)});
     return t;
 }
 
@@ -41,7 +47,7 @@ FieldTable MakeSystem() {
         {"side tone", 8, 0, 1},
         {"ptt id", 8, 2, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Pre Only", "Post Only", "Pre & Post"})},
         {"group code", 8, 4, 3, FieldCodec::Unsigned, NumberedTexts({"None", "A", "B", "C", "D", "*", "#"})},
-        Byte("next sequence", 6, Scaled(2, "%0.1f", 0.1)),
+        Byte("next sequence", 6, Tenths(2)),
         Byte("auto reset time", 7, Scaled(1, "%d secs", 1)),
         Digits("key-up encode", 16),
         Digits("key-down encode", 32),

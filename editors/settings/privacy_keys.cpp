@@ -40,7 +40,9 @@ uint8_t* EnhancedPrivacyKey(c_codeplug& slot, int index) {
 
 bool EnhancedKeysOffered(const c_codeplug& slot) { return FeatureCode(slot) != 0; }
 
-std::string PrivacyKeyText(const uint8_t* key, int bytes) {
+std::string PrivacyKeyText(const uint8_t* record, const FieldDesc& f) {
+    const uint8_t* key = record ? record + f.offset : nullptr;
+    const int bytes = f.bitCount / 8;
     std::string text;
     for (int i = bytes - 1; key && i >= 0; --i) {
         char pair[3];
@@ -50,8 +52,10 @@ std::string PrivacyKeyText(const uint8_t* key, int bytes) {
     return text;
 }
 
-bool StorePrivacyKey(uint8_t* key, int bytes, const std::string& typed) {
-    if (!key || bytes <= 0) return false;
+bool StorePrivacyKey(uint8_t* record, const FieldDesc& f, const std::string& typed) {
+    const int bytes = f.bitCount / 8;
+    if (!record || bytes <= 0 || bytes > kEnhancedKeyBytes) return false;
+    uint8_t* key = record + f.offset;
     std::string text = TrimName(typed);
     if (text.empty()) {
         std::memset(key, 0xFF, size_t(bytes));
@@ -61,7 +65,6 @@ bool StorePrivacyKey(uint8_t* key, int bytes, const std::string& typed) {
     if (text.size() > digits) return false;
     text.insert(0, digits - text.size(), '0');
     uint8_t out[kEnhancedKeyBytes];
-    if (bytes > kEnhancedKeyBytes) return false;
     // Pair k of the text (most significant first) goes to byte bytes-1-k.
     for (int k = 0; k < bytes; ++k) {
         const int hi = HexValue(text[size_t(2 * k)]), lo = HexValue(text[size_t(2 * k + 1)]);

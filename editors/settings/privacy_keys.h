@@ -22,10 +22,11 @@ uint8_t* EnhancedPrivacyKey(c_codeplug& slot, int index);
 // Whether the radio offers the enhanced keys (feature code not 0).
 bool EnhancedKeysOffered(const c_codeplug& slot);
 
-std::string PrivacyKeyText(const uint8_t* key, int bytes);
+// The key text of a Bytes field of `record` (a key record of either table).
+std::string PrivacyKeyText(const uint8_t* record, const FieldDesc& key);
 // Stores a typed key: empty text clears the key to all 0xFF; otherwise the
 // text is padded with leading zeros and read as hex. A text that is not hex
 // or longer than the key stores nothing and returns false.
-bool StorePrivacyKey(uint8_t* key, int bytes, const std::string& text);
+bool StorePrivacyKey(uint8_t* record, const FieldDesc& key, const std::string& text);
 // The characters a key may be typed with: 0-9, A-F, a-f.
 bool HexCharAccepted(char32_t ch);

@@ -9,21 +9,20 @@
 #include "editors/settings/privacy_keys.h"
 #include "editors/settings/ui_settings_table.h"
 
-TSettingsTable* TVoiceEncryptionForm::MakeTable(const char* name, int keyCount, int keyBytes,
+TSettingsTable* TVoiceEncryptionForm::MakeTable(const char* name, int keyCount, const FieldTable& table,
                                                  uint8_t* (*key)(c_codeplug&, int), const char* what) {
+    const FieldDesc& f = table.fields.front();
     // The cells capture the program-wide store, which outlives the form: an
     // open box is still stored while the form is being destroyed.
     CCommon& cm = common;
     TSettingsColumn c;
     c.caption = "Key";
     c.editor = TSettingsColumn::Editor::Text;
-    c.text = [&cm, key, keyBytes](int row) {
-        return QString::fromStdString(PrivacyKeyText(key(cm.Current(), row), keyBytes));
-    };
-    c.maxLength = 2 * keyBytes;
+    c.text = [&cm, key, &f](int row) { return QString::fromStdString(PrivacyKeyText(key(cm.Current(), row), f)); };
+    c.maxLength = f.bitCount / 4;
     c.accept = HexCharAccepted;
-    c.storeText = [&cm, key, keyBytes](int row, const QString& text) {
-        StorePrivacyKey(key(cm.Current(), row), keyBytes, text.toStdString());
+    c.storeText = [&cm, key, &f](int row, const QString& text) {
+        StorePrivacyKey(key(cm.Current(), row), f, text.toStdString());
     };
     c.what = what;
     auto* t = new TSettingsTable(common, name, {c}, [&cm, keyCount] {
@@ -42,8 +41,8 @@ TSettingsTable* TVoiceEncryptionForm::MakeTable(const char* name, int keyCount, 
 
 TVoiceEncryptionForm::TVoiceEncryptionForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     setObjectName("TVoiceEncryptionForm");
-    basicList = MakeTable("BasicListView", kBasicKeyCount, kBasicKeyBytes, BasicPrivacyKey, "edit basic privacy key");
-    enhancedList = MakeTable("EnhancedListView", kEnhancedKeyCount, kEnhancedKeyBytes, EnhancedPrivacyKey,
+    basicList = MakeTable("BasicListView", kBasicKeyCount, BasicPrivacyKeyFields(), BasicPrivacyKey, "edit basic privacy key");
+    enhancedList = MakeTable("EnhancedListView", kEnhancedKeyCount, EnhancedPrivacyKeyFields(), EnhancedPrivacyKey,
                              "edit enhanced privacy key");
     auto* basicTitle = new QLabel("Basic Encryption Keys ", this);
     basicTitle->setObjectName("BasicTitleLabel");

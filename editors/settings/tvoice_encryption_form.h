@@ -3,6 +3,7 @@
 #include "editors/common/editor_page.h"
 
 struct c_codeplug;
+struct FieldTable;
 class QLabel;
 class TSettingsTable;
 
@@ -17,8 +18,8 @@ public:
 
 private:
     void ShowState();
-    TSettingsTable* MakeTable(const char* name, int keyCount, int keyBytes, uint8_t* (*key)(c_codeplug&, int),
-                              const char* what);
+    TSettingsTable* MakeTable(const char* name, int keyCount, const FieldTable& table,
+                              uint8_t* (*key)(c_codeplug&, int), const char* what);
     QLabel* enhancedTitle = nullptr;
     TSettingsTable* basicList = nullptr;
     TSettingsTable* enhancedList = nullptr;

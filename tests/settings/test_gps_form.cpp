@@ -1,8 +1,12 @@
 // The GPS tab driven through its widgets.
+#include <QPushButton>
 #include <QtTest>
 #include "codeplug/channel_references.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
+#ifdef QM_WITH_CHANNELS_UI
+#include "editors/channels/tchannels_form.h"
+#endif
 #include "editors/settings/tgps_form.h"
 #include "settings_table_rig.h"
 
@@ -172,6 +176,29 @@ private Q_SLOTS:
         QCOMPARE(rig::Cell(List(), 1, col), QString("D5"));
         QCOMPARE(GetLE16(Gps(1)), uint16_t(4));
     }
+
+#ifdef QM_WITH_CHANNELS_UI
+    // The same through the channels editor's Delete button, as in the other tab.
+    void showsDeletionInTheChannelsTab() {
+        c_codeplug& s = rig::Load(*common, 0, MODEL_UV390);
+        rig::MakeChannels(s, {{"D1", 2}, {"D2", 2}, {"D3", 2}});
+        PutLE16(Gps(7), 2);
+        PutLE16(Gps(8), 3);
+        Show();
+        TChannelsForm channels(*common);
+        channels.resize(1000, 700);
+        channels.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&channels));
+        channels.SelectRows({1});
+        ui.answers = {true};
+        QTest::mouseClick(channels.findChild<QPushButton*>("DeleteBitBtn"), Qt::LeftButton);
+        QCOMPARE(ui.questions.size(), size_t(1));
+        QVERIFY(ui.questions[0].find("1 GPS settings ") != std::string::npos);
+        form->ShowPage();
+        QCOMPARE(rig::Cell(List(), 7, Col("Revert Channel")), QString("Current Channel"));
+        QCOMPARE(rig::Cell(List(), 8, Col("Revert Channel")), QString("D3"));
+    }
+#endif
 };
 
 QTEST_MAIN(TestGpsForm)

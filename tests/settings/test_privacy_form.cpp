@@ -158,9 +158,11 @@ private Q_SLOTS:
     void notHexStoresNothing() {
         uint8_t key[16];
         std::memset(key, 0x42, sizeof key);
-        QVERIFY(!StorePrivacyKey(key, 2, "12x4"));
-        QVERIFY(!StorePrivacyKey(key, 16, "0x12"));
-        QVERIFY(!StorePrivacyKey(key, 2, "12345"));
+        const FieldDesc& basic = BasicPrivacyKeyFields().fields[0];
+        const FieldDesc& enhanced = EnhancedPrivacyKeyFields().fields[0];
+        QVERIFY(!StorePrivacyKey(key, basic, "12x4"));
+        QVERIFY(!StorePrivacyKey(key, enhanced, "0x12"));
+        QVERIFY(!StorePrivacyKey(key, basic, "12345"));
         QCOMPARE(std::vector<uint8_t>(key, key + 16), std::vector<uint8_t>(16, 0x42));
     }
 };
