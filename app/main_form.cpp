@@ -315,7 +315,7 @@ void TMainForm::RefreshAll() {
     const bool loaded = !current.Empty();
     MainPageControl->setVisible(loaded && current.model != 0);
     UpdateCaption();
-    RadioToolButton->setEnabled(current.model == MODEL_MD380 || current.model == MODEL_MD390);
+    RadioToolButton->setEnabled(RadioReachable());
     for (QToolButton* b : {SaveToolButton, SaveAsToolButton, ReloadToolButton, CloseToolButton}) b->setEnabled(loaded);
     for (int i = 0; i < CCommon::kSlotCount; ++i)
         slotButtons[size_t(i)]->setToolTip(FromSlotName(common.Slot(i)->fileName));
@@ -465,9 +465,14 @@ void TMainForm::SetProgramRadioForm(TProgramRadioForm* form) {
     connect(form, &TProgramRadioForm::SlotFilled, this, &TMainForm::SlotFilledFromRadio, Qt::QueuedConnection);
 }
 
+// An MD-380/390 codeplug, or an empty slot to read a radio into.
+bool TMainForm::RadioReachable() const {
+    const c_codeplug& current = common.Current();
+    return current.Empty() || current.model == MODEL_MD380 || current.model == MODEL_MD390;
+}
+
 void TMainForm::RadioButtonClicked() {
-    const int32_t model = common.Current().model;
-    if (model != MODEL_MD380 && model != MODEL_MD390) return;
+    if (!RadioReachable()) return;
     TProgramRadioForm* form = ProgramRadioForm();
     // Hand it the firmware folder, open it for the current slot, take the folder back.
     form->firmwareFolder = firmwareFolder;

@@ -209,8 +209,9 @@ private slots:
         QCOMPARE(form->FirmwareFolder(), QCoreApplication::applicationDirPath());
         QVERIFY(!Tabs()->isVisible());
         QVERIFY(Get("Codeplug1ToolButton")->isChecked());
-        for (const char* b : {"SaveToolButton", "SaveAsToolButton", "ReloadToolButton", "CloseToolButton", "RadioToolButton"})
+        for (const char* b : {"SaveToolButton", "SaveAsToolButton", "ReloadToolButton", "CloseToolButton"})
             QVERIFY2(!Get(b)->isEnabled(), b);
+        QVERIFY(Get("RadioToolButton")->isEnabled());   // a radio can be read into the empty slot
         QCOMPARE(Tabs()->count(), 16);
         QCOMPARE(Tabs()->tabText(0), QString("Basic"));
         QCOMPARE(Tabs()->tabText(12), QString("Channels"));
