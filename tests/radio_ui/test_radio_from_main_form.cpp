@@ -88,6 +88,7 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
         QCOMPARE(maker.SaveCodeplugFile(0, plug.toStdString()), 0);
     }
     QVERIFY(common.LoadCodeplugFile(0, plug.toStdString(), false) >= 0);
+    common.MarkSaved(0);
     main.RefreshAll();
     QVERIFY(main.windowTitle().contains("plug.rdt"));
 
