@@ -53,6 +53,7 @@ protected:
 
 private:
     bool Usable() const;
+    bool KeyFromNameEdit() const;
     void Refresh(bool rebuild, int scrollRow = -1);
     void UpdateTitle();
     void UpdateButtons();

@@ -341,6 +341,8 @@ private Q_SLOTS:
     }
 
     void inPlaceNameEdit() {
+        // Enter in the name edit must not try to open a second editor.
+        QTest::failOnWarning(QRegularExpression("editing failed"));
         QTableView* list = List();
         const QRect r = list->visualRect(list->model()->index(2, 1));
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, r.center());
