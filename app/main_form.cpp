@@ -34,6 +34,7 @@
 #include "radio_model_form.h"
 #include "settings_form.h"
 #include "theme_manager.h"
+#include "tool_bar_icons.h"
 #include "window_placement.h"
 
 namespace {
@@ -109,17 +110,18 @@ void TMainForm::CreateToolBar() {
             [this](const QPoint& pos) { ShowSettingsMenu(toolBar->mapToGlobal(pos)); });
     addToolBar(Qt::TopToolBarArea, toolBar);
 
-    // Desktop theme icons where the desktop has them, the style's own otherwise.
-    auto button = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon,
-                         const char* themeIcon = nullptr) {
+    // Desktop theme icons where the desktop has them, the style's own otherwise,
+    // kept legible on the tool bar in every theme.
+    auto* icons = new TToolBarIcons(toolBar);
+    auto button = [this, icons](const char* name, const QString& caption, const QString& hint,
+                                QStyle::StandardPixmap icon, const char* themeIcon = nullptr) {
         auto* b = new QToolButton(toolBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
         b->setToolTip(hint);
         b->setToolTipDuration(kHintDuration);
-        if (icon != QStyle::SP_CustomBase)
-            b->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon ? themeIcon : ""), style()->standardIcon(icon)));
         b->setIconSize(QSize(24, 24));
+        if (icon != QStyle::SP_CustomBase) icons->Add(b, themeIcon, icon);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         toolBar->addWidget(b);
         return b;
@@ -315,7 +317,7 @@ void TMainForm::RefreshAll() {
     const bool loaded = !current.Empty();
     MainPageControl->setVisible(loaded && current.model != 0);
     UpdateCaption();
-    RadioToolButton->setEnabled(current.model == MODEL_MD380 || current.model == MODEL_MD390);
+    RadioToolButton->setEnabled(RadioReachable());
     for (QToolButton* b : {SaveToolButton, SaveAsToolButton, ReloadToolButton, CloseToolButton}) b->setEnabled(loaded);
     for (int i = 0; i < CCommon::kSlotCount; ++i)
         slotButtons[size_t(i)]->setToolTip(FromSlotName(common.Slot(i)->fileName));
@@ -465,9 +467,14 @@ void TMainForm::SetProgramRadioForm(TProgramRadioForm* form) {
     connect(form, &TProgramRadioForm::SlotFilled, this, &TMainForm::SlotFilledFromRadio, Qt::QueuedConnection);
 }
 
+// An MD-380/390 codeplug, or an empty slot to read a radio into.
+bool TMainForm::RadioReachable() const {
+    const c_codeplug& current = common.Current();
+    return current.Empty() || current.model == MODEL_MD380 || current.model == MODEL_MD390;
+}
+
 void TMainForm::RadioButtonClicked() {
-    const int32_t model = common.Current().model;
-    if (model != MODEL_MD380 && model != MODEL_MD390) return;
+    if (!RadioReachable()) return;
     TProgramRadioForm* form = ProgramRadioForm();
     // Hand it the firmware folder, open it for the current slot, take the folder back.
     form->firmwareFolder = firmwareFolder;

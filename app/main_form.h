@@ -89,6 +89,7 @@ private:
     void CreateShortcuts();
     void PageChanged();
     bool AskDiscard(const QString& text);
+    bool RadioReachable() const;
     void SetDecimalSign(char sign);
     void ToggleWarningBeep();
     void ShowSettingsMenu(const QPoint& globalPos);

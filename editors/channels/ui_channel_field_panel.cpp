@@ -30,8 +30,13 @@ void TFrequencyEdit::keyPressEvent(QKeyEvent* event) {
         Q_EMIT EnterPressed();
         return;
     }
+    // Delete and Backspace are editing keys, not typed characters (X11 sends
+    // Delete with the text 0x7F).
+    const bool editingKey = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
     const QString t = event->text();
-    if (!t.isEmpty() && t[0].unicode() >= 32 && !FrequencyKeyAccepted(t[0].unicode(), text().toStdString())) return;
+    if (!editingKey && !t.isEmpty() && t[0].unicode() >= 32 &&
+        !FrequencyKeyAccepted(t[0].unicode(), text().toStdString()))
+        return;
     QLineEdit::keyPressEvent(event);
 }
 

@@ -396,8 +396,15 @@ QMenu* TRecordListView::ShowPopupMenu(const QPoint& globalPos) {
     return popup;
 }
 
+// Keys an open name edit passed on to its list (Enter among them) are not the
+// list's own.
+bool TRecordListView::KeyFromNameEdit() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != list && list->isAncestorOf(focus);
+}
+
 bool TRecordListView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list && event->type() == QEvent::KeyPress) {
+    if (watched == list && event->type() == QEvent::KeyPress && !KeyFromNameEdit()) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
         const int step = (key->modifiers() & Qt::ShiftModifier) ? 10 : 1;

@@ -83,6 +83,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool KeyFromNameEdit() const;
 
 private:
     void UpdateTitle();

@@ -215,14 +215,25 @@ void TProgramRadioForm::CreateControls() {
 // ---------------------------------------------------------------- showing and closing
 
 bool TProgramRadioForm::PrepareFor(int index) {
-    c_codeplug* slot = common.Slot(index);
-    if (!slot) return false;
+    if (!common.Slot(index)) return false;
     slotIndex = index;
-    const QString name = QFileInfo(FromFileName(slot->fileName)).fileName().trimmed();
-    CodeplugLabel->setText(name.isEmpty() ? QStringLiteral(" Codeplug %1 .. empty ").arg(index + 1)
-                                          : QStringLiteral(" Codeplug %1 .. %2 ").arg(index + 1).arg(name));
+    noRadioHintGiven = false;
+    ShowSlotName();
     RefreshButtons();
     return true;
+}
+
+void TProgramRadioForm::ShowSlotName() {
+    const c_codeplug* slot = common.Slot(slotIndex);
+    if (!slot) return;
+    const QString name = QFileInfo(FromFileName(slot->fileName)).fileName().trimmed();
+    CodeplugLabel->setText(name.isEmpty() ? QStringLiteral(" Codeplug %1 .. empty ").arg(slotIndex + 1)
+                                          : QStringLiteral(" Codeplug %1 .. %2 ").arg(slotIndex + 1).arg(name));
+}
+
+bool TProgramRadioForm::SlotHasCodeplug() const {
+    const c_codeplug* slot = common.Slot(slotIndex);
+    return slot && !slot->image.empty();
 }
 
 void TProgramRadioForm::Execute(int index) {
@@ -337,6 +348,10 @@ void TProgramRadioForm::ScanDevices() {
     if (USBDeviceComboBox->view()->isVisible()) return;
 
     link.ScanDevices();
+    if (link.deviceList.empty() && !noRadioHintGiven) {
+        noRadioHintGiven = true;
+        for (const char* line : kNoRadioHint) AppendLog(line);
+    }
     if (link.deviceList.empty() && USBDeviceComboBox->count() == 0) return;
 
     const QString remembered = USBDeviceComboBox->currentText().trimmed().toLower();
@@ -371,12 +386,14 @@ void TProgramRadioForm::ScanDevices() {
 void TProgramRadioForm::RefreshButtons() {
     const bool ok = !IsBusy() && SelectedDevice() >= 0;
     USBDeviceComboBox->setEnabled(ok && USBDeviceComboBox->count() > 1);
-    for (QPushButton* b : {QueryUSBDeviceButton, ReadCodeplugRadioBitBtn, WriteDatabaseRadioBitBtn,
-                           EraseUserDatabaseBitBtn, SaveFlashChipBitBtn, WriteFirmwareBitBtn})
+    // A slot without a codeplug (a radio is about to be read into it) offers
+    // only the jobs that need none.
+    for (QPushButton* b : {QueryUSBDeviceButton, ReadCodeplugRadioBitBtn, SaveFlashChipBitBtn, WriteFirmwareBitBtn})
         b->setEnabled(ok);
     RebootButton->setEnabled(ok && !link.state.selected_device_path.empty());
-    const c_codeplug* slot = common.Slot(slotIndex);
-    WriteCodeplugRadioBitBtn->setEnabled(ok && slot && !slot->image.empty());
+    const bool hasCodeplug = SlotHasCodeplug();
+    for (QPushButton* b : {WriteCodeplugRadioBitBtn, WriteDatabaseRadioBitBtn, EraseUserDatabaseBitBtn})
+        b->setEnabled(ok && hasCodeplug);
     ReadFirmwareBitBtn->setEnabled(false);
     WriteFlashChipBitBtn->setEnabled(false);
 }
@@ -416,9 +433,11 @@ void TProgramRadioForm::ReadCodeplugClicked() {
     RunJob([this] {
         ReadCodeplugFromRadio(link, common, slotIndex, ui, [this](int slot) { emit SlotFilled(slot); });
     });
+    ShowSlotName();   // the slot no longer holds the file it was named after
 }
 
 void TProgramRadioForm::WriteCodeplugClicked() {
+    if (!SlotHasCodeplug()) return;
     SyncSelection();
     RunJob([this] { WriteCodeplugToRadio(link, common, slotIndex, ui); });
 }
@@ -435,11 +454,13 @@ void TProgramRadioForm::ReadFlashChipClicked() {
 }
 
 void TProgramRadioForm::EraseUserDatabaseClicked() {
+    if (!SlotHasCodeplug()) return;
     SyncSelection();
     RunJob([this] { EraseUserDatabase(link, ui); });
 }
 
 void TProgramRadioForm::WriteUserDatabaseClicked() {
+    if (!SlotHasCodeplug()) return;
     SyncSelection();
     RunJob([this] {
         const std::vector<UserDatabaseLine> users = userDatabase ? userDatabase() : std::vector<UserDatabaseLine>();

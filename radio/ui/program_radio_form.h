@@ -27,6 +27,14 @@ class TProgramRadioForm : public QDialog {
     Q_OBJECT
 public:
     static constexpr const char* kDatabaseWebsite = "https://radioid.net/database/search";
+    // Logged once per showing when no radio is found.
+    static constexpr const char* kNoRadioHint[] = {
+        "No radio found in programming (DFU) mode. ",
+        "To put an MD-380/390 into programming mode: switch it off, hold PTT and the button above it ",
+        "while switching it on, then plug in the USB cable. ",
+        "Without root, the udev rule of the README (radio/60-quillmere-dfu.rules in /etc/udev/rules.d) ",
+        "is needed to open the radio. ",
+    };
 
     // backend: the USB devices (libusb for the program); clock: the source of
     // time of every wait (real time for the program).
@@ -68,6 +76,9 @@ protected:
 
 private:
     void CreateControls();
+    // The label names the slot and the file it holds (" .. empty " without one).
+    void ShowSlotName();
+    bool SlotHasCodeplug() const;
     void AppendLog(const std::string& line);
     void ShowProgress(int value);
     void ShowWaiting(double elapsed, double timeout);
@@ -98,6 +109,7 @@ private:
     bool closing = false;
     bool jobRunning = false;
     int progressBeforeWait = -1;   // the bar's value while it shows a wait for a busy radio
+    bool noRadioHintGiven = false;
     TReadWriteThread* ticker = nullptr;
 
     QLabel* CodeplugLabel = nullptr;

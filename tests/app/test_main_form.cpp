@@ -209,8 +209,9 @@ private slots:
         QCOMPARE(form->FirmwareFolder(), QCoreApplication::applicationDirPath());
         QVERIFY(!Tabs()->isVisible());
         QVERIFY(Get("Codeplug1ToolButton")->isChecked());
-        for (const char* b : {"SaveToolButton", "SaveAsToolButton", "ReloadToolButton", "CloseToolButton", "RadioToolButton"})
+        for (const char* b : {"SaveToolButton", "SaveAsToolButton", "ReloadToolButton", "CloseToolButton"})
             QVERIFY2(!Get(b)->isEnabled(), b);
+        QVERIFY(Get("RadioToolButton")->isEnabled());   // a radio can be read into the empty slot
         QCOMPARE(Tabs()->count(), 16);
         QCOMPARE(Tabs()->tabText(0), QString("Basic"));
         QCOMPARE(Tabs()->tabText(12), QString("Channels"));
@@ -598,6 +599,54 @@ private slots:
         QCOMPARE(Tabs()->currentIndex(), lastTab);
         driver->Answer(QMessageBox::Yes);
         QVERIFY(form->close());
+    }
+
+    // Every tool-bar symbol stands out from the bar, in the light and the dark
+    // theme, also after switching themes while the window is open.
+    void toolBarIconsStayLegible_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("Fusion") << "Fusion";
+        QTest::newRow("Fusion Dark") << ThemeManager::kDarkTheme;
+        QTest::newRow("back to Fusion") << "Fusion";
+    }
+    void toolBarIconsStayLegible() {
+        QFETCH(QString, theme);
+        Start();
+        QVERIFY(ThemeManager::ApplyTheme(theme));
+        auto* bar = Get<QToolBar>("ToolBar");
+        // Luminance as the eye weighs it (sRGB, linearised).
+        auto luminance = [](QRgb c) {
+            auto lin = [](int v) {
+                const double x = v / 255.0;
+                return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+        };
+        // The new palette reaches the widgets from the event loop.
+        QTRY_COMPARE(bar->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        const double background = luminance(bar->palette().color(QPalette::Window).rgb());
+        int checked = 0;
+        for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+            if (b->icon().isNull() || !b->objectName().endsWith("ToolButton")) continue;
+            const QImage image = b->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+            // The share of the symbol's pixels that differ clearly from the bar
+            // (an outline is enough).
+            int visible = 0, clear = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    if (qAlpha(p) < 128) continue;
+                    ++visible;
+                    const double l = luminance(p);
+                    if ((std::max(l, background) + 0.05) / (std::min(l, background) + 0.05) >= 3.0) ++clear;
+                }
+            QVERIFY2(visible > 0, qPrintable(b->objectName()));
+            QVERIFY2(clear * 5 >= visible, qPrintable(QString("%1: %2 of %3 pixels stand out")
+                                                          .arg(b->objectName()).arg(clear).arg(visible)));
+            ++checked;
+        }
+        QVERIFY(checked >= 9);
+        ThemeManager::ApplyTheme("Fusion");
     }
 
     void statusBarFollowsTheSlot() {

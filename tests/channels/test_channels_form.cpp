@@ -21,6 +21,7 @@
 #include "editors/channels/tchannels_form.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "choose_item.h"
+#include "editing_keys.h"
 #include "queued_user_interface.h"
 
 class TestChannelsForm : public QObject {
@@ -245,6 +246,35 @@ private Q_SLOTS:
         QCOMPARE(rx->text(), QString("430,00000"));
     }
 
+    // Delete and Backspace edit at the cursor, however the system sends them.
+    void frequencyEditKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("asX11");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("Delete from X11") << int(Qt::Key_Delete) << true << 4;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << false << 4;
+        QTest::newRow("Backspace from X11") << int(Qt::Key_Backspace) << true << 5;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << 5;
+    }
+    void frequencyEditKeys() {
+        QFETCH(int, key);
+        QFETCH(bool, asX11);
+        QFETCH(int, cursor);
+        PutLE32(Channel(1) + 16, 0x43912500);
+        form->ReloadFromSlot();
+        ClickRow(0);
+        auto* rx = Find<QLineEdit>("RxFrequencyEdit");
+        QCOMPARE(rx->text(), QString("439.12500"));
+        QTest::mouseClick(rx, Qt::LeftButton);
+        QTest::keyClick(rx, Qt::Key_Home);
+        for (int i = 0; i < cursor; ++i) QTest::keyClick(rx, Qt::Key_Right);
+        QCOMPARE(rx->cursorPosition(), cursor);
+        if (asX11) PressEditingKeyAsX11(rx, Qt::Key(key));
+        else QTest::keyClick(rx, Qt::Key(key));
+        QCOMPARE(rx->text(), QString("439.2500"));   // the 1 is gone
+        QCOMPARE(GetLE32(Channel(1) + 16), 0x43925000u);
+    }
+
     void searchMarksAndSelects() {
         WriteNameField(Channel(2) + 32, 16, "Repeater 1");
         WriteNameField(Channel(4) + 32, 16, "MyREP");
@@ -311,6 +341,8 @@ private Q_SLOTS:
     }
 
     void inPlaceNameEdit() {
+        // Enter in the name edit must not try to open a second editor.
+        QTest::failOnWarning(QRegularExpression("editing failed"));
         QTableView* list = List();
         const QRect r = list->visualRect(list->model()->index(2, 1));
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, r.center());

@@ -10,6 +10,7 @@
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "choose_item.h"
+#include "editing_keys.h"
 #include "queued_user_interface.h"
 
 class TestVfoForm : public QObject {
@@ -72,6 +73,17 @@ private Q_SLOTS:
         QVERIFY(!form->findChild<QComboBox*>("ScanListComboBox"));
         QVERIFY(!form->findChild<QComboBox*>("GPSSystemComboBox"));
         QVERIFY(!form->findChild<TToggleSwitch*>("TxGPSInfoToggleSwitch"));
+    }
+
+    void deleteKeyEditsTheFrequency() {
+        auto* tx = Find<QLineEdit>("TxFrequencyEdit");
+        const QString before = tx->text();
+        QVERIFY(before.size() > 3);
+        QTest::mouseClick(tx, Qt::LeftButton);
+        QTest::keyClick(tx, Qt::Key_End);
+        QTest::keyClick(tx, Qt::Key_Left);
+        PressEditingKeyAsX11(tx, Qt::Key_Delete);
+        QCOMPARE(tx->text(), before.chopped(1));
     }
 
     void bandwidthModeAndStep() {

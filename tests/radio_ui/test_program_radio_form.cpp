@@ -96,6 +96,7 @@ private slots:
     void ControlsCarryTheirCaptionsAndHints();
     void LabelNamesTheSlot();
     void DeviceListFollowsTheRadiosAndKeepsTheChoice();
+    void NoRadioLogsHowToConnectOne();
     void QueryLogsTheRadioAndClosesIt();
     void FailedQueryLeavesTheRadioClosed();
     void ReadCodeplugFillsTheSlot();
@@ -221,11 +222,13 @@ void TestProgramRadioForm::DeviceListFollowsTheRadiosAndKeepsTheChoice() {
     QCOMPARE(box->currentText(),
              QStringLiteral("emulated radio 1 ") + QString::fromStdString(CEmulatedUsbBackend::PathOf(0)) + " ");
     QVERIFY(!box->isEnabled());
+    // The slot is empty: only the jobs that need no codeplug.
     for (const char* name : {"QueryUSBDeviceButton", "RebootButton", "ReadCodeplugRadioBitBtn", "SaveFlashChipBitBtn",
-                             "EraseUserDatabaseBitBtn", "WriteFirmwareBitBtn", "WriteDatabaseRadioBitBtn"})
+                             "WriteFirmwareBitBtn"})
         QVERIFY2(rig.W(name)->isEnabled(), name);
-    // The slot is empty: nothing to write. These two are never enabled.
-    for (const char* name : {"WriteCodeplugRadioBitBtn", "ReadFirmwareBitBtn", "WriteFlashChipBitBtn"})
+    // Read Firmware and Write Flash Chip are never enabled.
+    for (const char* name : {"WriteCodeplugRadioBitBtn", "EraseUserDatabaseBitBtn", "WriteDatabaseRadioBitBtn",
+                             "ReadFirmwareBitBtn", "WriteFlashChipBitBtn"})
         QVERIFY2(!rig.W(name)->isEnabled(), name);
 
     // Two radios: the box is enabled; the user's choice queries that radio.
@@ -266,6 +269,26 @@ void TestProgramRadioForm::DeviceListFollowsTheRadiosAndKeepsTheChoice() {
     rig.AddRadio();
     QTest::qWait(1300);
     QCOMPARE(box->count(), 1);
+}
+
+void TestProgramRadioForm::NoRadioLogsHowToConnectOne() {
+    RadioUiRig rig(0);
+    rig.form->PrepareFor(0);
+    rig.form->show();
+    const QString first = QString::fromLatin1(TProgramRadioForm::kNoRadioHint[0]);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.Logged(first), kScanWait);
+    const QString log = rig.Log();
+    QVERIFY(log.contains("hold PTT and the button above it"));
+    QVERIFY(log.contains("udev rule of the README"));
+    QTest::qWait(1300);   // later scans do not repeat it
+    QCOMPARE(rig.Log().count(first), 1);
+    rig.form->hide();
+
+    // A radio present from the start: no hint.
+    RadioUiRig withRadio(1);
+    QVERIFY(ShowWithRadios(withRadio, 0, 1));
+    QTest::qWait(600);
+    QVERIFY(!withRadio.Log().contains(first));
 }
 
 void TestProgramRadioForm::QueryLogsTheRadioAndClosesIt() {
@@ -569,6 +592,7 @@ void TestProgramRadioForm::EraseAndWriteUserDatabase() {
     RadioUiRig rig(1);
     std::vector<uint8_t>& flash = rig.Radio().SpiFlash();
     std::fill(flash.begin() + 0x100000, flash.begin() + 0x100400, 0x00);
+    LoadSlot(rig.common, 0, Pattern(kRadioMemory256, 2));
     QVERIFY(ShowWithRadios(rig, 0, 1));
 
     QTest::mouseClick(rig.W("EraseUserDatabaseBitBtn"), Qt::LeftButton);
@@ -704,6 +728,7 @@ void TestProgramRadioForm::FileDialogsAddTheBinExtension() {
 
 void TestProgramRadioForm::RightClickOnWriteUserDatabaseOpensTheMenu() {
     RadioUiRig rig(1);
+    LoadSlot(rig.common, 0, Pattern(kRadioMemory256, 2));
     QVERIFY(ShowWithRadios(rig, 0, 1));
     QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
     QPushButton* button = rig.W("WriteDatabaseRadioBitBtn");

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -63,6 +64,7 @@ class TestRadioFromMainForm : public QObject {
     Q_OBJECT
 private slots:
     void RadioButtonReadsIntoTheCurrentSlot();
+    void RadioButtonOnAnEmptySlot();
 };
 
 void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
@@ -112,7 +114,7 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
 
     BoxDismisser boxes(ui);
     struct {
-        QString label, folderGiven;
+        QString label, labelAfterRead, folderGiven;
         bool mainStayedOpen = false, closeTried = false, readDone = false;
     } seen;
 
@@ -138,6 +140,7 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
             QTimer::singleShot(0, form, [&] {
                 QTest::mouseClick(form->findChild<QPushButton*>("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
                 seen.readDone = true;
+                seen.labelAfterRead = form->findChild<QLabel*>("CodeplugLabel")->text();
                 form->firmwareFolder = dir.filePath("firmware");   // as if a firmware file was chosen there
                 form->findChild<QPushButton*>("CloseBitBtn")->click();
             });
@@ -152,6 +155,8 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
     QVERIFY(seen.readDone);
     QVERIFY(!form->isVisible());
     QCOMPARE(seen.label, QStringLiteral(" Codeplug 1 .. plug.rdt "));
+    // The slot now holds what the radio had, not the file.
+    QCOMPARE(seen.labelAfterRead, QStringLiteral(" Codeplug 1 .. empty "));
     QCOMPARE(seen.folderGiven, dir.path());
     QCOMPARE(main.FirmwareFolder(), dir.filePath("firmware"));
 
@@ -174,6 +179,76 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
 
     // Idle again: the main window may close (it asks about the unread slot first).
     QVERIFY(!form->IsBusy());
+    main.SetProgramRadioForm(nullptr);
+}
+
+// The Radio button on an empty slot: only the jobs that need no codeplug, and
+// Read Codeplug fills the slot.
+void TestRadioFromMainForm::RadioButtonOnAnEmptySlot() {
+    EmulatedRadio radio;
+    CEmulatedUsbBackend backend;
+    CManualClock clock;
+    QTemporaryDir dir;
+    TCountingUi ui;
+    CCommon common(&ui);
+    TMainForm main(common, ui, dir.filePath("quillmere.ini"));
+    main.show();
+    QTRY_VERIFY(main.StartedUp());
+    QVERIFY(common.Current().Empty());
+    auto* radioButton = main.findChild<QToolButton*>("RadioToolButton");
+    QVERIFY(radioButton->isEnabled());
+
+    std::vector<uint8_t> memory(kRadioMemory256);
+    for (size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 13 + (i >> 9));
+    radio.CodeplugMemory() = memory;
+    auto* form = new TProgramRadioForm(common, ui, backend, clock);
+    main.SetProgramRadioForm(form);
+    BoxDismisser boxes(ui);
+
+    struct {
+        bool hint = false, radioListed = false, readDone = false;
+        QStringList enabled, disabled;
+    } seen;
+    QTimer script;
+    int step = 0;
+    connect(&script, &QTimer::timeout, [&] {
+        if (!form->isVisible()) return;
+        auto* log = form->findChild<QPlainTextEdit*>("Memo1");
+        auto* box = form->findChild<QComboBox*>("USBDeviceComboBox");
+        if (step == 0 && log->toPlainText().contains(QString::fromLatin1(TProgramRadioForm::kNoRadioHint[0]))) {
+            seen.hint = true;
+            step = 1;
+            backend.Attach(&radio);   // the user plugs the radio in
+        } else if (step == 1 && box->count() == 1) {
+            step = 2;
+            seen.radioListed = true;
+            for (auto* b : form->findChildren<QPushButton*>())
+                (b->isEnabled() ? seen.enabled : seen.disabled) << b->objectName();
+            QTimer::singleShot(0, form, [&] {
+                QTest::mouseClick(form->findChild<QPushButton*>("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
+                seen.readDone = true;
+                form->findChild<QPushButton*>("CloseBitBtn")->click();
+            });
+        }
+    });
+    script.start(5);
+    QTest::mouseClick(radioButton, Qt::LeftButton);
+    script.stop();
+
+    QVERIFY(seen.hint);
+    QVERIFY(seen.radioListed);
+    for (const char* name : {"QueryUSBDeviceButton", "RebootButton", "ReadCodeplugRadioBitBtn", "SaveFlashChipBitBtn",
+                             "WriteFirmwareBitBtn"})
+        QVERIFY2(seen.enabled.contains(name), name);
+    for (const char* name : {"WriteCodeplugRadioBitBtn", "WriteDatabaseRadioBitBtn", "EraseUserDatabaseBitBtn"})
+        QVERIFY2(seen.disabled.contains(name), name);
+    QVERIFY(seen.readDone);
+    QVERIFY(boxes.seen.empty());
+    QCOMPARE(common.Current().model, int32_t(MODEL_MD390));
+    QVERIFY(std::equal(memory.begin(), memory.end(), common.Current().image.begin() + kHeaderSize));
+    // The main window shows the codeplug read.
+    QTRY_VERIFY(main.findChild<QWidget*>("MainPageControl")->isVisible());
+    QVERIFY(radioButton->isEnabled());
     main.SetProgramRadioForm(nullptr);
 }
 
