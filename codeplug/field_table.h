@@ -68,3 +68,7 @@ std::optional<int64_t> FieldItemValue(const FieldDesc& f, std::string_view text)
 
 // Convenience for the tables: item texts numbered from `first`.
 std::vector<FieldValueText> NumberedTexts(std::initializer_list<const char*> texts, int64_t first = 0);
+// Convenience for the tables: a name field of `units` UTF-16 units, and a
+// reference (1-based record number) into the list `refersTo`.
+FieldDesc NameFieldDesc(int offset, int units);
+FieldDesc ReferenceFieldDesc(const std::string& name, int offset, int bitCount, const std::string& refersTo);

@@ -11,7 +11,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
-#include "editors/channels/ui_toggle_switch.h"
+#include "editors/common/ui_toggle_switch.h"
 
 namespace {
 const QString kUnknownLabel = QStringLiteral("---- ");
