@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "record_list.h"
 
 struct c_codeplug;
@@ -26,6 +27,6 @@ uint16_t GroupMember(c_codeplug& slot, int list, int member);
 bool AddGroupMember(c_codeplug& slot, int list, int contact);
 // Drops every slot that is 0 or no contact number, keeping the order; zeros fill the end.
 void CompactMembers(c_codeplug& slot, int list);
-// Moves the member in `member` by `places` (> 0 towards slot 0), clamped to the slots.
-// Returns its new slot.
-int MoveMember(c_codeplug& slot, int list, int member, int places);
+// Moves the members at `positions` (sorted) by `places` (> 0 towards slot 0)
+// as one block within the members; updates `positions`. Returns the distance.
+int MoveGroupMembers(c_codeplug& slot, int list, std::vector<int>& positions, int places);
