@@ -121,6 +121,15 @@ void CompactMembers(c_codeplug& slot, int list) {
     WriteSlots(slot, list, packed);
 }
 
+void RemoveGroupMembers(c_codeplug& slot, int list, const std::vector<int>& positions) {
+    if (!ValidList(slot, list)) return;
+    auto slots = ReadSlots(slot, list);
+    for (int p : positions)
+        if (p >= 0 && p < kGroupMemberSlots) slots[size_t(p)] = 0;
+    WriteSlots(slot, list, slots);
+    CompactMembers(slot, list);
+}
+
 int MoveGroupMembers(c_codeplug& slot, int list, std::vector<int>& positions, int places) {
     if (!ValidList(slot, list)) return 0;
     auto slots = ReadSlots(slot, list);

@@ -25,6 +25,8 @@ uint16_t GroupMember(c_codeplug& slot, int list, int member);
 // Adds contact `contact` after the members unless it is one already. Returns
 // whether it was added (false also when all 32 slots are taken).
 bool AddGroupMember(c_codeplug& slot, int list, int contact);
+// Clears the slots at `positions` and compacts the members.
+void RemoveGroupMembers(c_codeplug& slot, int list, const std::vector<int>& positions);
 // Drops every slot that is 0 or no contact number, keeping the order; zeros fill the end.
 void CompactMembers(c_codeplug& slot, int list);
 // Moves the members at `positions` (sorted) by `places` (> 0 towards slot 0)

@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include <QPointer>
 #include <QWidget>
+#include "ui_name_delegate.h"
 #include "ui_record_list_model.h"
 
 class CCommon;
@@ -29,6 +31,18 @@ public:
         TRecordListModel::Options columns;
         QString searchHint;             // not empty: a search box with this hint
         bool tenPlaceButtons = false;   // move buttons for ten places as well
+        bool moveButtons = true;        // move buttons at all
+        bool popupMenu = true;          // the list's pop-up menu
+        // A double-click below the last row adds a record and opens its name.
+        bool addOnEmptyDoubleClick = false;
+        TNameDelegate::Rules nameRules;
+        // A list model of its own (more columns, another search); null: the plain one.
+        std::function<TRecordListModel*(QObject* parent)> makeModel;
+        // The title text; null: "<titleWord>  used N of M " and " K selected ".
+        struct TitleState { bool usable; int rows, capacity, selected; bool selectionChange; };
+        std::function<QString(const TitleState&)> titleText;
+        // Items the kind adds to the pop-up menu before "Cancel".
+        std::function<void(QMenu* menu, bool usable, int selected)> extraMenuItems;
     };
     TRecordListView(CCommon& common, const RecordListKind& kind, Options options, QWidget* parent = nullptr);
     ~TRecordListView() override;
@@ -46,6 +60,10 @@ public:
     void ForgetSelection();
     // Adds a button after the list buttons of the first row.
     void AddButton(QPushButton* button);
+    QTableView* ListView() const { return list; }
+    TRecordListModel* Model() const { return model; }
+    // Opens the in-place editor of a row's name.
+    void EditName(int row);
 
     // The commands of the buttons, the keys and the pop-up menu.
     void AddRecord();
@@ -76,7 +94,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void UpdateTitle();
+    void UpdateTitle(bool selectionChange = false);
     void UpdateButtons();
     void OnSelectionChanged();
     void MoveButtonClicked(int step);

@@ -210,8 +210,7 @@ TEST_F(GroupListOpsTest, MembersAddCompactAndMove) {
     Make(MODEL_MD390, 40, 1);
     SetMembers(1, {5, 0, 7});
     EXPECT_EQ(GroupMemberCount(S(), 0), 1);
-    PutLE16(Group(1) + 32, 0);
-    CompactMembers(S(), 0);
+    RemoveGroupMembers(S(), 0, {0});
     EXPECT_EQ(Member(1, 0), 7);
     EXPECT_EQ(Member(1, 1), 0);
 

@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+#include "editors/common/editor_page.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class TContactPickModel;
+class TRecordListView;
+
+// The RX group list editor: the group lists on the left; for the one
+// selected list its member contacts beside the group-call contacts that can
+// still join it.
+class TGroupsForm : public TEditorPage {
+    Q_OBJECT
+public:
+    explicit TGroupsForm(CCommon& common, QWidget* parent = nullptr);
+
+    void ReloadFromSlot() override;
+    void ShowPage() override;
+    TRecordListView* List() const { return view; }
+
+    // The member commands (buttons, double-clicks, keys).
+    void AddMembers();
+    void RemoveMembers();
+    void MoveSelectedMembers(int places);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The list whose members show: the one selected list, else -1.
+    int SelectedList() const;
+    void RefreshMembers();
+    void UpdateMemberButtons();
+    std::vector<int> SelectedRowsOf(QTableView* table) const;
+    void SelectRowsOf(QTableView* table, const std::vector<int>& rows);
+
+    TRecordListView* view = nullptr;
+    TContactPickModel *availableModel = nullptr, *memberModel = nullptr;
+    QTableView *available = nullptr, *members = nullptr;
+    QLabel *availableTitle = nullptr, *membersTitle = nullptr;
+    QPushButton *addMemberBtn = nullptr, *removeMemberBtn = nullptr, *memberUpBtn = nullptr, *memberDownBtn = nullptr;
+};
