@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QtTest>
+#include "codeplug/codeplug.h"
+#include "codeplug/contact_references.h"
+#include "codeplug/field_codecs.h"
+#include "codeplug/record_init.h"
+#include "codeplug/records.h"
+#include "queued_user_interface.h"
+
+// Slot `slot` gets a blank codeplug of `model` with `contacts` contacts
+// C1..CN (DMR ID 1000 + number, group call), `groups` group lists G1..GN and
+// `messages` text messages M1..MN.
+inline void LoadContactsCodeplug(CCommon& common, int slot, int32_t model, int contacts, int groups, int messages) {
+    const auto* tpl = common.TemplateForModel(model);
+    QVERIFY(common.SetCodeplug(slot, model, "", int64_t(tpl->size()), tpl->data()) == 0);
+    c_codeplug& s = common.slots[size_t(slot)];
+    for (int i = 0; i < s.views.contactCount; ++i) {
+        InitContactRecord(&s.views.contacts[i], i < contacts ? "C" + std::to_string(i + 1) : "");
+        if (i < contacts) SetContactDmrId(s.views.contacts[i].b, uint32_t(1000 + i + 1));
+    }
+    for (int i = 0; i < s.views.groupListCount; ++i)
+        InitGroupRecord(&s.views.groupLists[i], i < groups ? "G" + std::to_string(i + 1) : "");
+    for (int i = 0; i < 50; ++i) SetTextMessage(&s, i, i < messages ? "M" + std::to_string(i + 1) : "");
+    common.currentSlot = slot;
+    s.history.Reset(s.image);
+}
+
+template <class T> T* FindIn(QWidget* form, const char* name) {
+    T* w = form->findChild<T*>(name);
+    if (!w) qFatal("no widget %s", name);
+    return w;
+}
+
+inline void ClickCell(QTableView* list, int row, int column, Qt::KeyboardModifiers mods = {}) {
+    const QModelIndex index = list->model()->index(row, column);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualRect(index).center());
+}
+
+inline void DoubleClickCell(QTableView* list, int row, int column) {
+    const QModelIndex index = list->model()->index(row, column);
+    list->scrollTo(index);
+    const QPoint p = list->visualRect(index).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+}
+
+// The in-place editor of a list that has the focus, or null.
+inline QLineEdit* OpenEditorOf(QTableView* list) {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return edit && list->isAncestorOf(edit) ? edit : nullptr;
+}
+
+// The open in-place editor of a list (waits for it).
+inline QLineEdit* OpenEditor(QTableView* list) {
+    QLineEdit* edit = nullptr;
+    QTest::qWaitFor([&] { return (edit = OpenEditorOf(list)) != nullptr; });
+    if (!edit) qFatal("no in-place editor opened");
+    return edit;
+}
+
+inline QStringList MenuItems(QMenu* menu) {
+    QStringList items;
+    for (QAction* a : menu->actions()) items << (a->isSeparator() ? "-" : a->text());
+    return items;
+}
+
+inline QAction* MenuAction(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    qFatal("no menu item");
+    return nullptr;
+}
