@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
@@ -76,13 +75,7 @@ TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TEdito
     databasePanel->setObjectName("UserDatabasePanel");
     new QVBoxLayout(databasePanel);
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(view);
-    splitter->addWidget(databasePanel);
-    splitter->setStretchFactor(1, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    FillWith(view, databasePanel);
     ReloadFromSlot();
 }
 

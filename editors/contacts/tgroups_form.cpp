@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
@@ -100,13 +99,7 @@ TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     memberMoves->addWidget(memberDownBtn);
     grid->addLayout(memberMoves, 2, 2);
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(view);
-    splitter->addWidget(memberPane);
-    splitter->setStretchFactor(1, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    FillWith(view, memberPane);
     ReloadFromSlot();
 }
 

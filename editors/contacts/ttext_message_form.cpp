@@ -1,7 +1,6 @@
 #include "ttext_message_form.h"
 #include <QHeaderView>
 #include <QTableView>
-#include <QVBoxLayout>
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
@@ -56,9 +55,7 @@ TTextMessageForm::TTextMessageForm(CCommon& c, QWidget* parent) : TEditorPage(c,
     list->setColumnWidth(TRecordListModel::ColumnNumber, 40);
     list->horizontalHeader()->setMinimumSectionSize(1);
     list->horizontalHeader()->setSectionsClickable(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
+    FillWith(view);
     ReloadFromSlot();
 }
 

@@ -11,24 +11,11 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"
+#include "contacts_codeplug.h"
 #include "queued_user_interface.h"
 
-// Slot `slot` gets a blank codeplug of `model` with `contacts` contacts
-// C1..CN (DMR ID 1000 + number, group call), `groups` group lists G1..GN and
-// `messages` text messages M1..MN.
 inline void LoadContactsCodeplug(CCommon& common, int slot, int32_t model, int contacts, int groups, int messages) {
-    const auto* tpl = common.TemplateForModel(model);
-    QVERIFY(common.SetCodeplug(slot, model, "", int64_t(tpl->size()), tpl->data()) == 0);
-    c_codeplug& s = common.slots[size_t(slot)];
-    for (int i = 0; i < s.views.contactCount; ++i) {
-        InitContactRecord(&s.views.contacts[i], i < contacts ? "C" + std::to_string(i + 1) : "");
-        if (i < contacts) SetContactDmrId(s.views.contacts[i].b, uint32_t(1000 + i + 1));
-    }
-    for (int i = 0; i < s.views.groupListCount; ++i)
-        InitGroupRecord(&s.views.groupLists[i], i < groups ? "G" + std::to_string(i + 1) : "");
-    for (int i = 0; i < 50; ++i) SetTextMessage(&s, i, i < messages ? "M" + std::to_string(i + 1) : "");
-    common.currentSlot = slot;
-    s.history.Reset(s.image);
+    QVERIFY(FillContactsCodeplug(common, slot, model, contacts, groups, messages));
 }
 
 template <class T> T* FindIn(QWidget* form, const char* name) {
