@@ -385,7 +385,10 @@ void TRecordListView::RunSearch() {
         const int first = rows.front();
         const int top = list->rowAt(0), bottom = list->rowAt(list->viewport()->height() - 1);
         const bool visible = top >= 0 && first >= top && (bottom < 0 || first <= bottom);
-        if (!visible) list->scrollTo(model->index(first, 0), QAbstractItemView::PositionAtTop);
+        if (options.searchRowsAbove >= 0)
+            list->scrollTo(model->index(std::max(first - options.searchRowsAbove, 0), 0), QAbstractItemView::PositionAtTop);
+        else if (!visible)
+            list->scrollTo(model->index(first, 0), QAbstractItemView::PositionAtTop);
     }
 }
 

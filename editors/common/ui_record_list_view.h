@@ -35,6 +35,9 @@ public:
         bool popupMenu = true;          // the list's pop-up menu
         // A double-click below the last row adds a record and opens its name.
         bool addOnEmptyDoubleClick = false;
+        // After a search: -1 scrolls the first match into view when it is not;
+        // n >= 0 puts the row n above the first match at the top.
+        int searchRowsAbove = -1;
         TNameDelegate::Rules nameRules;
         // A list model of its own (more columns, another search); null: the plain one.
         std::function<TRecordListModel*(QObject* parent)> makeModel;

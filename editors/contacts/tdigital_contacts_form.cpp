@@ -29,6 +29,7 @@ TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TEdito
     o.plural = "contacts";
     o.searchHint = "Search contacts";
     o.tenPlaceButtons = true;
+    o.searchRowsAbove = 3;
     o.nameRules.backspace = true;
     o.makeModel = [this](QObject* p) { return model = new TContactListModel(common, p); };
     o.titleText = [](const TRecordListView::Options::TitleState& t) {

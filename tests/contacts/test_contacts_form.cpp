@@ -166,6 +166,16 @@ private Q_SLOTS:
         search->clear();
         QTest::keyClicks(search, "100");
         QTRY_COMPARE_WITH_TIMEOUT(form->List()->SelectedRows().size(), size_t(5), 3000);   // after the delay
+
+        // the row three above the first match comes to the top
+        LoadContactsCodeplug(*common, 0, MODEL_MD390, 400, 0, 1);
+        form->ReloadFromSlot();
+        QTest::qWait(20);
+        search->clear();
+        QTest::keyClicks(search, "c300");
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(form->List()->SelectedRows(), std::vector<int>({299}));
+        QCOMPARE(List()->rowAt(0), 296);
     }
 
     void importAndExportReport() {
