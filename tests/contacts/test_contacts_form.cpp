@@ -1,6 +1,7 @@
 // The digital contacts editor driven through its widgets.
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
 #include <filesystem>
@@ -176,6 +177,25 @@ private Q_SLOTS:
         QTest::keyClick(search, Qt::Key_Return);
         QCOMPARE(form->List()->SelectedRows(), std::vector<int>({299}));
         QCOMPARE(List()->rowAt(0), 296);
+    }
+
+    void copyAndPasteFillTheFreePlaces() {
+        LoadContactsCodeplug(*common, 0, MODEL_MD390, 997, 0, 1);
+        form->ReloadFromSlot();
+        std::vector<int> rows;
+        for (int r = 0; r < 10; ++r) rows.push_back(r);
+        form->List()->SelectRows(rows);
+        form->List()->CopySelection();
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat("application/x-quillmere-contacts"));
+        form->List()->PasteRecords();
+        QCOMPARE(List()->model()->rowCount(), 1000);
+        QCOMPARE(Name(1000), std::string("C3"));
+        QCOMPARE(common->Current().history.UndoName(), std::string("paste 3 contacts"));
+        QMenu* menu = form->List()->ShowPopupMenu(QPoint(10, 10));
+        QVERIFY(!MenuAction(menu, "Paste")->isEnabled());
+        menu->close();
+        form->List()->PasteRecords();
+        QCOMPARE(ui.messages.back(), std::string("Error: no free space. "));
     }
 
     void importAndExportReport() {
