@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -57,8 +58,8 @@ TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     connect(view, &TRecordListView::Refreshed, this, &TGroupsForm::RefreshMembers);
     connect(view, &TRecordListView::SelectionChanged, this, &TGroupsForm::RefreshMembers);
 
-    availableModel = new TContactPickModel(common, this);
-    memberModel = new TContactPickModel(common, this);
+    availableModel = new TContactPickModel(common, "available", this);
+    memberModel = new TContactPickModel(common, "members", this);
     availableTitle = new QLabel("Available Contacts ", this);
     availableTitle->setObjectName("AvailableTitleLabel");
     membersTitle = new QLabel(this);
@@ -81,6 +82,13 @@ TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     connect(available->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TGroupsForm::UpdateMemberButtons);
     connect(members->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TGroupsForm::UpdateMemberButtons);
     members->installEventFilter(this);
+    // Rows dragged from one list onto the other join or leave the group.
+    for (QTableView* t : {available, members}) {
+        t->setDragEnabled(true);
+        t->setDragDropMode(QAbstractItemView::DragDrop);
+        t->viewport()->setAcceptDrops(true);
+        t->viewport()->installEventFilter(this);
+    }
 
     auto* memberPane = new QWidget(this);
     auto* grid = new QGridLayout(memberPane);
@@ -210,7 +218,32 @@ void TGroupsForm::MoveSelectedMembers(int places) {
     members->setFocus();
 }
 
+bool TGroupsForm::AcceptsDrop(QTableView* target, const QMimeData* data) const {
+    const QString from = TContactPickModel::DragOrigin(data);
+    return (target == members && from == "available") || (target == available && from == "members");
+}
+
+bool TGroupsForm::DropRows(QTableView* target, const QMimeData* data) {
+    if (!AcceptsDrop(target, data)) return false;
+    if (target == members) AddMembers();
+    else RemoveMembers();
+    return true;
+}
+
 bool TGroupsForm::eventFilter(QObject* watched, QEvent* event) {
+    const bool onMembers = watched == members->viewport(), onAvailable = watched == available->viewport();
+    if ((onMembers || onAvailable) &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        QTableView* target = onMembers ? members : available;
+        if (!AcceptsDrop(target, drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop) DropRows(target, drop->mimeData());
+        return true;
+    }
     if (watched == members && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int step = (key->modifiers() & Qt::ShiftModifier) ? 10 : 1;

@@ -3,6 +3,7 @@
 #include "editors/common/editor_page.h"
 
 class QLabel;
+class QMimeData;
 class QPushButton;
 class QTableView;
 class TContactPickModel;
@@ -24,6 +25,10 @@ public:
     void AddMembers();
     void RemoveMembers();
     void MoveSelectedMembers(int places);
+    // Rows dragged from one contact list dropped on the other (`target`):
+    // onto the members they join, onto the available list they leave.
+    // Returns whether the drop was taken.
+    bool DropRows(QTableView* target, const QMimeData* data);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,6 +36,7 @@ protected:
 private:
     // The list whose members show: the one selected list, else -1.
     int SelectedList() const;
+    bool AcceptsDrop(QTableView* target, const QMimeData* data) const;
     void RefreshMembers();
     void UpdateMemberButtons();
     std::vector<int> SelectedRowsOf(QTableView* table) const;

@@ -1,8 +1,27 @@
 #include "ui_contact_pick_model.h"
+#include <QMimeData>
 #include "codeplug/codeplug.h"
 #include "editors/contacts/contact_cells.h"
 
-TContactPickModel::TContactPickModel(CCommon& c, QObject* parent) : QAbstractTableModel(parent), common(c) {}
+TContactPickModel::TContactPickModel(CCommon& c, QString o, QObject* parent)
+    : QAbstractTableModel(parent), common(c), origin(std::move(o)) {}
+
+QString TContactPickModel::DragOrigin(const QMimeData* data) {
+    return data && data->hasFormat(kDragMimeType) ? QString::fromUtf8(data->data(kDragMimeType)) : QString();
+}
+
+Qt::ItemFlags TContactPickModel::flags(const QModelIndex& index) const {
+    return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList TContactPickModel::mimeTypes() const { return {kDragMimeType}; }
+
+// The drop acts on the selection of the list the rows came from; the data only says which list that is.
+QMimeData* TContactPickModel::mimeData(const QModelIndexList&) const {
+    auto* data = new QMimeData;
+    data->setData(kDragMimeType, origin.toUtf8());
+    return data;
+}
 
 void TContactPickModel::SetContacts(std::vector<int> n) {
     beginResetModel();

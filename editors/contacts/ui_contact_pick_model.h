@@ -10,7 +10,11 @@ class TContactPickModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { ColumnPad = 0, ColumnNumber, ColumnName, ColumnId, ColumnCount };
-    TContactPickModel(CCommon& common, QObject* parent = nullptr);
+    // `origin` marks the rows dragged out of this list ("members", "available").
+    TContactPickModel(CCommon& common, QString origin, QObject* parent = nullptr);
+    static constexpr const char* kDragMimeType = "application/x-quillmere-contact-rows";
+    // The list a drag came from, or "" when it holds no contact rows.
+    static QString DragOrigin(const QMimeData* data);
 
     void SetContacts(std::vector<int> numbers);
     const std::vector<int>& Contacts() const { return numbers; }
@@ -19,8 +23,12 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
 private:
     CCommon& common;
+    QString origin;
     std::vector<int> numbers;
 };

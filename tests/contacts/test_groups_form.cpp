@@ -1,6 +1,8 @@
 // The RX group list editor driven through its widgets.
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
 #include "codeplug/group_list_references.h"
@@ -93,6 +95,24 @@ private Q_SLOTS:
         QCOMPARE(Numbers("MemberListView"), QStringList({"2", "5"}));
         QCOMPARE(Member(2, 2), 0);
         QCOMPARE(Numbers("AvailableListView"), QStringList({"1", "4", "6"}));
+    }
+
+    void draggingRowsBetweenTheLists() {
+        ClickCell(Table("ListView"), 0, ColName);
+        ClickCell(Table("AvailableListView"), 1, ColName);
+        // (Qt delivers drop events only during a real drag; the form's drop is called as its filter does)
+        auto drop = [&](const char* from, const char* to) {
+            QTableView* source = Table(from);
+            std::unique_ptr<QMimeData> data(source->model()->mimeData(source->selectionModel()->selectedRows()));
+            return form->DropRows(Table(to), data.get());
+        };
+        QVERIFY(!drop("AvailableListView", "AvailableListView"));   // onto its own list: nothing
+        QCOMPARE(Table("MemberListView")->model()->rowCount(), 0);
+        QVERIFY(drop("AvailableListView", "MemberListView"));
+        QCOMPARE(Numbers("MemberListView"), QStringList({"2"}));
+        ClickCell(Table("MemberListView"), 0, ColName);
+        QVERIFY(drop("MemberListView", "AvailableListView"));
+        QCOMPARE(Table("MemberListView")->model()->rowCount(), 0);
     }
 
     void aFullListTakesNoMore() {
