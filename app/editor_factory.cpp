@@ -5,6 +5,8 @@
 #include "editors/contacts/tdigital_contacts_form.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
+#include "editors/zones/tscan_lists_form.h"
+#include "editors/zones/tzones_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -19,6 +21,10 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TGroupsForm(common, parent);
     case TAB_TEXT_MESSAGES:
         return new TTextMessageForm(common, parent);
+    case TAB_ZONES:
+        return new TZonesForm(common, parent);
+    case TAB_SCAN_LISTS:
+        return new TScanListsForm(common, parent);
     case TAB_BASIC:
     case TAB_GENERAL:
     case TAB_MENUS:
@@ -26,8 +32,6 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_PRIVACY:
     case TAB_EMERGENCY:
     case TAB_REPEATERS:
-    case TAB_ZONES:
-    case TAB_SCAN_LISTS:
     case TAB_DTMF:
     case TAB_GPS:
     default:

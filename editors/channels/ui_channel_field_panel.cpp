@@ -11,6 +11,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
+#include "editors/common/ui_combo_items.h"
 #include "editors/common/ui_toggle_switch.h"
 
 namespace {
@@ -18,12 +19,6 @@ const QString kUnknownLabel = QStringLiteral("---- ");
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-void SelectValue(QComboBox* box, int64_t value, bool show) {
-    const QSignalBlocker block(box);
-    box->setCurrentIndex(show ? box->findData(QVariant::fromValue<qlonglong>(value)) : -1);
-}
-
-void AddItem(QComboBox* box, const QString& text, int64_t value) { box->addItem(text, QVariant::fromValue<qlonglong>(value)); }
 } // namespace
 
 // --- frequency edit ----------------------------------------------------------

@@ -39,6 +39,16 @@ QPushButton* MakeBitBtn(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+void SetUpListTable(QTableView* table) {
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(0, 1);
+}
+
 void SetMoveRepeat(QPushButton* button) {
     button->setAutoRepeat(true);
     button->setAutoRepeatDelay(kRepeatDelayMs);
@@ -56,14 +66,8 @@ TRecordListView::TRecordListView(CCommon& c, const RecordListKind& k, Options o,
     list->setObjectName("ListView");
     list->setModel(model);
     list->setItemDelegateForColumn(TRecordListModel::ColumnName, new TNameDelegate(options.nameRules, list));
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpListTable(list);
     list->setContextMenuPolicy(Qt::DefaultContextMenu);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->horizontalHeader()->setStretchLastSection(true);
-    list->setColumnWidth(TRecordListModel::ColumnPad, 1);
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
     connect(list, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -244,8 +248,9 @@ void TRecordListView::OnSelectionChanged() {
 }
 
 void TRecordListView::Note(const std::string& verb, int count) {
-    const std::string noun = count == 1 ? options.singular : options.plural;
-    NoteEdit(common.Current(), verb + (count > 1 ? " " + std::to_string(count) : std::string()) + " " + noun);
+    // "add zone", "delete 1 zone", "move 3 zones": a count of 0 names none.
+    const std::string noun = count > 1 ? options.plural : options.singular;
+    NoteEdit(common.Current(), verb + (count > 0 ? " " + std::to_string(count) : std::string()) + " " + noun);
 }
 
 void TRecordListView::SelectAndFocus(int row) {
@@ -263,7 +268,7 @@ void TRecordListView::AddRecord() {
         UpdateButtons();
         return;
     }
-    Note("add", 1);
+    Note("add", 0);
     list->clearSelection();
     Refresh(true, index);
     SelectAndFocus(index);
@@ -278,7 +283,7 @@ void TRecordListView::InsertAtSelection() {
         UpdateButtons();
         return;
     }
-    Note("insert", 1);
+    Note("insert", 0);
     list->clearSelection();
     Refresh(true, -1);
     SelectAndFocus(index);

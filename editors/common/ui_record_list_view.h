@@ -46,6 +46,15 @@ public:
         std::function<QString(const TitleState&)> titleText;
         // Items the kind adds to the pop-up menu before "Cancel".
         std::function<void(QMenu* menu, bool usable, int selected)> extraMenuItems;
+
+        static Options For(QString titleWord, int largestCapacity, std::string singular, std::string plural) {
+            Options o;
+            o.titleWord = std::move(titleWord);
+            o.largestCapacity = largestCapacity;
+            o.singular = std::move(singular);
+            o.plural = std::move(plural);
+            return o;
+        }
     };
     TRecordListView(CCommon& common, const RecordListKind& kind, Options options, QWidget* parent = nullptr);
     ~TRecordListView() override;
@@ -120,5 +129,8 @@ private:
 
 // A push button with its objectName, caption and hint.
 QPushButton* MakeBitBtn(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
+// The look and selection of every list of records or channels: whole rows,
+// several at a time, no header column, a 1-pixel first column.
+void SetUpListTable(QTableView* table);
 // Holding the button repeats its clicks: first after 400 ms, then every 75 ms.
 void SetMoveRepeat(QPushButton* button);

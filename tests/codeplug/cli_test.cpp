@@ -4,24 +4,11 @@
 #include <cstring>
 #include <sys/wait.h>
 #include "codeplug/codeplug.h"
+#include "cli_run.h"
 #include "test_support.h"
 
 namespace {
-struct CliRun { int status; std::string out, err; };
-
-CliRun Cli(const std::string& args) {
-    const auto errFile = std::filesystem::temp_directory_path() / ("qm_cli_err_" + std::to_string(::getpid()));
-    const std::string cmd = std::string(QM_CLI_PATH) + " " + args + " 2>" + errFile.string();
-    CliRun r{};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    r.status = WEXITSTATUS(::pclose(p));
-    const auto err = ReadFile(errFile);
-    r.err.assign(err.begin(), err.end());
-    return r;
-}
+CliRun Cli(const std::string& args) { return RunCli(args); }
 
 TEST(Cli, NewInfoResave) {
     const auto dir = ScratchDir("cli");

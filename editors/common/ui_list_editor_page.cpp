@@ -1,0 +1,33 @@
+#include "ui_list_editor_page.h"
+#include <QHBoxLayout>
+#include <QSplitter>
+#include "editors/common/ui_record_list_view.h"
+
+void TListEditorPage::Arrange(TRecordListView* listView, QWidget* panel) {
+    list = listView;
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(list);
+    splitter->addWidget(panel);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+}
+
+void TListEditorPage::ReloadFromSlot() {
+    // Another image: the old selection means nothing in it.
+    list->ForgetSelection();
+    Refresh(true);
+}
+
+void TListEditorPage::ShowPage() { Refresh(true); }
+
+void TListEditorPage::Refresh(bool rebuild, int scrollRow) {
+    setEnabled(list->Usable());
+    list->Refresh(rebuild, scrollRow);
+}
+
+int TListEditorPage::SingleSelectedRow() const {
+    const auto rows = list->SelectedRows();
+    return list->Usable() && rows.size() == 1 ? rows.front() : -1;
+}
