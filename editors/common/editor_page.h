@@ -29,9 +29,5 @@ public:
     virtual void SetCountryFilter(const QString& country) {}
 
 protected:
-    // Lays the page out: `left` alone fills it; with `right` the two share it
-    // side by side in a splitter, the right one taking the extra width.
-    void FillWith(QWidget* left, QWidget* right = nullptr);
-
     CCommon& common;
 };

@@ -20,13 +20,9 @@ constexpr int kLargestContactList = 10000;
 const char* const kCallTypeNames[] = {"", "group call", "private call", "all call"};
 } // namespace
 
-TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
     setObjectName("TDigitalContactsForm");
-    TRecordListView::Options o;
-    o.titleWord = "Contacts";
-    o.largestCapacity = kLargestContactList;
-    o.singular = "contact";
-    o.plural = "contacts";
+    auto o = TRecordListView::Options::For("Contacts", kLargestContactList, "contact", "contacts");
     o.searchHint = "Search contacts";
     o.tenPlaceButtons = true;
     o.searchRowsAbove = 3;
@@ -52,16 +48,16 @@ TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TEdito
         add("Set Selected to No Rx Tone", [this] { SetRxToneOfSelected(false); });
         add("Set Selected to Rx Tone", [this] { SetRxToneOfSelected(true); });
         menu->addSeparator();
-        add("Move Selected Up", [this] { view->MoveSelection(1); });
-        add("Move Selected Down", [this] { view->MoveSelection(-1); });
+        add("Move Selected Up", [this] { list->MoveSelection(1); });
+        add("Move Selected Down", [this] { list->MoveSelection(-1); });
         menu->addSeparator();
     };
-    view = new TRecordListView(common, ContactListKind(), o, this);
-    QTableView* list = view->ListView();
-    list->setItemDelegateForColumn(TContactListModel::ColumnDmrId, new TDmrIdDelegate(list));
-    list->horizontalHeader()->setMinimumSectionSize(1);
-    list->setColumnWidth(TContactListModel::ColumnNumber, 50);
-    list->setColumnWidth(TContactListModel::ColumnName, 150);
+    auto* view = new TRecordListView(common, ContactListKind(), o, this);
+    QTableView* table = view->ListView();
+    table->setItemDelegateForColumn(TContactListModel::ColumnDmrId, new TDmrIdDelegate(table));
+    table->horizontalHeader()->setMinimumSectionSize(1);
+    table->setColumnWidth(TContactListModel::ColumnNumber, 50);
+    table->setColumnWidth(TContactListModel::ColumnName, 150);
 
     importBtn = MakeBitBtn(this, "ImportButton", "Import");
     exportBtn = MakeBitBtn(this, "ExportButton", "Export");
@@ -76,26 +72,27 @@ TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TEdito
     databasePanel->setObjectName("UserDatabasePanel");
     new QVBoxLayout(databasePanel);
 
-    FillWith(view, databasePanel);
+    Arrange(view, databasePanel);
     ReloadFromSlot();
 }
 
 void TDigitalContactsForm::ReloadFromSlot() {
-    view->ForgetSelection();
-    view->Refresh(true);
-    view->setEnabled(view->Usable());
+    list->ForgetSelection();
+    list->Refresh(true);
+    // The user database beside the list works without a codeplug.
+    list->setEnabled(list->Usable());
 }
 
-void TDigitalContactsForm::ShowPage() { view->Refresh(true); }
+void TDigitalContactsForm::ShowPage() { list->Refresh(true); }
 
 void TDigitalContactsForm::UpdateFileButtons() {
-    importBtn->setEnabled(view->Usable());
-    exportBtn->setEnabled(view->Usable() && view->RowCount() > 0);
+    importBtn->setEnabled(list->Usable());
+    exportBtn->setEnabled(list->Usable() && list->RowCount() > 0);
 }
 
 void TDigitalContactsForm::SetCallTypeOfSelected(int type) {
-    const auto rows = view->SelectedRows();
-    if (!view->Usable() || rows.empty() || type < 1 || type > 3) return;
+    const auto rows = list->SelectedRows();
+    if (!list->Usable() || rows.empty() || type < 1 || type > 3) return;
     c_codeplug& s = common.Current();
     for (int row : rows) SetField(s.views.contacts[row].b, ContactCallTypeField(), type);
     NoteEdit(s, "set " + std::to_string(rows.size()) + (rows.size() == 1 ? " contact to " : " contacts to ") +
@@ -104,8 +101,8 @@ void TDigitalContactsForm::SetCallTypeOfSelected(int type) {
 }
 
 void TDigitalContactsForm::SetRxToneOfSelected(bool on) {
-    const auto rows = view->SelectedRows();
-    if (!view->Usable() || rows.empty()) return;
+    const auto rows = list->SelectedRows();
+    if (!list->Usable() || rows.empty()) return;
     c_codeplug& s = common.Current();
     for (int row : rows) SetField(s.views.contacts[row].b, ContactRxToneField(), on ? 1 : 0);
     NoteEdit(s, std::string(on ? "rx tone on for " : "rx tone off for ") + std::to_string(rows.size()) +
@@ -115,7 +112,7 @@ void TDigitalContactsForm::SetRxToneOfSelected(bool on) {
 
 void TDigitalContactsForm::ImportFrom(const QString& fileName) {
     const int n = ImportContacts(common, fileName.toStdString());
-    view->Refresh(true);
+    list->Refresh(true);
     if (!common.ui) return;
     if (n < 1) common.ui->ShowMessage("Failed to import contacts from .. \n\n" + fileName.toStdString(), MsgIcon::Error);
     else common.ui->ShowMessage(QString::asprintf("Imported %d contacts from .. \n\n", n).toStdString() +

@@ -1,14 +1,13 @@
 #pragma once
-#include "editors/common/editor_page.h"
+#include "editors/common/ui_list_editor_page.h"
 
 class QPushButton;
 class TContactListModel;
-class TRecordListView;
 
 // The digital contacts editor. The contact list with its commands fills the
 // left; the right is the place of the DMR user database view
 // (`UserDatabasePanel`, an empty container until that view is built into it).
-class TDigitalContactsForm : public TEditorPage {
+class TDigitalContactsForm : public TListEditorPage {
     Q_OBJECT
 public:
     explicit TDigitalContactsForm(CCommon& common, QWidget* parent = nullptr);
@@ -16,7 +15,6 @@ public:
     void ReloadFromSlot() override;
     void ShowPage() override;
 
-    TRecordListView* List() const { return view; }
     QWidget* UserDatabasePanel() const { return databasePanel; }
 
     // The pop-up menu's commands for the selected contacts.
@@ -31,7 +29,6 @@ private:
     void ChooseImportFile();
     void ChooseExportFile();
 
-    TRecordListView* view = nullptr;
     TContactListModel* model = nullptr;
     QPushButton *importBtn = nullptr, *exportBtn = nullptr;
     QWidget* databasePanel = nullptr;

@@ -27,25 +27,14 @@ QTableView* MakeContactTable(QWidget* parent, const char* name, TContactPickMode
     auto* t = new QTableView(parent);
     t->setObjectName(name);
     t->setModel(model);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
-    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
-    t->horizontalHeader()->setMinimumSectionSize(1);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setColumnWidth(TContactPickModel::ColumnPad, 1);
+    SetUpListTable(t);
     return t;
 }
 } // namespace
 
-TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
     setObjectName("TGroupsForm");
-    TRecordListView::Options o;
-    o.titleWord = "Groups";
-    o.largestCapacity = kGroupListCapacity;
-    o.singular = "group list";
-    o.plural = "group lists";
+    auto o = TRecordListView::Options::For("Groups", kGroupListCapacity, "group list", "group lists");
     o.nameRules.quoteAndBar = true;
     o.titleText = [](const TRecordListView::Options::TitleState& t) {
         if (!t.usable) return QString("Groups .. up to %1. ").arg(t.capacity);
@@ -53,7 +42,7 @@ TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
         if (t.selected > 0) s += QString(" %1 selected ").arg(t.selected);
         return s;
     };
-    view = new TRecordListView(common, GroupListKind(), o, this);
+    auto* view = new TRecordListView(common, GroupListKind(), o, this);
     view->ListView()->horizontalHeader()->setSectionsClickable(false);
     connect(view, &TRecordListView::Refreshed, this, &TGroupsForm::RefreshMembers);
     connect(view, &TRecordListView::SelectionChanged, this, &TGroupsForm::RefreshMembers);
@@ -107,25 +96,13 @@ TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     memberMoves->addWidget(memberDownBtn);
     grid->addLayout(memberMoves, 2, 2);
 
-    FillWith(view, memberPane);
+    Arrange(view, memberPane);
     ReloadFromSlot();
-}
-
-void TGroupsForm::ReloadFromSlot() {
-    view->ForgetSelection();
-    view->Refresh(true);
-}
-
-void TGroupsForm::ShowPage() { view->Refresh(true); }
-
-int TGroupsForm::SelectedList() const {
-    const auto rows = view->SelectedRows();
-    return view->Usable() && rows.size() == 1 ? rows.front() : -1;
 }
 
 void TGroupsForm::RefreshMembers() {
     setEnabled(!common.Current().Empty());
-    const int list = SelectedList();
+    const int list = SingleSelectedRow();
     const bool one = list >= 0;
     for (QWidget* w : std::initializer_list<QWidget*>{availableTitle, available, membersTitle, members})
         w->setEnabled(one);
@@ -156,7 +133,7 @@ void TGroupsForm::RefreshMembers() {
 }
 
 void TGroupsForm::UpdateMemberButtons() {
-    const bool one = SelectedList() >= 0;
+    const bool one = SingleSelectedRow() >= 0;
     const auto memberRows = SelectedRowsOf(members);
     addMemberBtn->setEnabled(one && memberModel->rowCount() < kGroupMemberSlots && !SelectedRowsOf(available).empty());
     removeMemberBtn->setEnabled(one && !memberRows.empty());
@@ -180,7 +157,7 @@ void TGroupsForm::SelectRowsOf(QTableView* table, const std::vector<int>& rows) 
 }
 
 void TGroupsForm::AddMembers() {
-    const int list = SelectedList();
+    const int list = SingleSelectedRow();
     if (list < 0) return;
     if (memberModel->rowCount() >= kGroupMemberSlots) {
         addMemberBtn->setEnabled(false);
@@ -196,7 +173,7 @@ void TGroupsForm::AddMembers() {
 }
 
 void TGroupsForm::RemoveMembers() {
-    const int list = SelectedList();
+    const int list = SingleSelectedRow();
     const auto rows = SelectedRowsOf(members);
     if (list < 0 || rows.empty()) return;
     RemoveGroupMembers(common.Current(), list, rows);
@@ -206,7 +183,7 @@ void TGroupsForm::RemoveMembers() {
 }
 
 void TGroupsForm::MoveSelectedMembers(int places) {
-    const int list = SelectedList();
+    const int list = SingleSelectedRow();
     std::vector<int> rows = SelectedRowsOf(members);
     if (list < 0 || rows.empty() || places == 0) return;
     if (MoveGroupMembers(common.Current(), list, rows, places) == 0) return;

@@ -1,25 +1,20 @@
 #pragma once
 #include <vector>
-#include "editors/common/editor_page.h"
+#include "editors/common/ui_list_editor_page.h"
 
 class QLabel;
 class QMimeData;
 class QPushButton;
 class QTableView;
 class TContactPickModel;
-class TRecordListView;
 
 // The RX group list editor: the group lists on the left; for the one
 // selected list its member contacts beside the group-call contacts that can
 // still join it.
-class TGroupsForm : public TEditorPage {
+class TGroupsForm : public TListEditorPage {
     Q_OBJECT
 public:
     explicit TGroupsForm(CCommon& common, QWidget* parent = nullptr);
-
-    void ReloadFromSlot() override;
-    void ShowPage() override;
-    TRecordListView* List() const { return view; }
 
     // The member commands (buttons, double-clicks, keys).
     void AddMembers();
@@ -34,15 +29,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The list whose members show: the one selected list, else -1.
-    int SelectedList() const;
     bool AcceptsDrop(QTableView* target, const QMimeData* data) const;
     void RefreshMembers();
     void UpdateMemberButtons();
     std::vector<int> SelectedRowsOf(QTableView* table) const;
     void SelectRowsOf(QTableView* table, const std::vector<int>& rows);
 
-    TRecordListView* view = nullptr;
     TContactPickModel *availableModel = nullptr, *memberModel = nullptr;
     QTableView *available = nullptr, *members = nullptr;
     QLabel *availableTitle = nullptr, *membersTitle = nullptr;

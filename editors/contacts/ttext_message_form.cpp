@@ -31,13 +31,9 @@ private:
 
 } // namespace
 
-TTextMessageForm::TTextMessageForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TTextMessageForm::TTextMessageForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
     setObjectName("TTextMessageForm");
-    TRecordListView::Options o;
-    o.titleWord = "Text Messages";
-    o.largestCapacity = mm::kTextMessageCount;
-    o.singular = "text message";
-    o.plural = "text messages";
+    auto o = TRecordListView::Options::For("Text Messages", mm::kTextMessageCount, "text message", "text messages");
     o.moveButtons = false;
     o.popupMenu = false;
     o.addOnEmptyDoubleClick = true;
@@ -50,21 +46,16 @@ TTextMessageForm::TTextMessageForm(CCommon& c, QWidget* parent) : TEditorPage(c,
         if (t.selected > 0) s += QString("  %1 selected ").arg(t.selected);
         return s;
     };
-    view = new TRecordListView(common, TextMessageListKind(), o, this);
-    QTableView* list = view->ListView();
-    list->setColumnWidth(TRecordListModel::ColumnNumber, 40);
-    list->horizontalHeader()->setMinimumSectionSize(1);
-    list->horizontalHeader()->setSectionsClickable(false);
-    FillWith(view);
+    Arrange(new TRecordListView(common, TextMessageListKind(), o, this), nullptr);
+    QTableView* table = list->ListView();
+    table->setColumnWidth(TRecordListModel::ColumnNumber, 40);
+    table->horizontalHeader()->setMinimumSectionSize(1);
+    table->horizontalHeader()->setSectionsClickable(false);
     ReloadFromSlot();
 }
 
 void TTextMessageForm::ReloadFromSlot() {
-    view->ForgetSelection();
-    view->Refresh(true);
-    setEnabled(view->Usable());
+    TListEditorPage::ReloadFromSlot();
     // The list opens with its first message selected.
-    if (view->RowCount() > 0) view->SelectRows({0});
+    if (list->RowCount() > 0) list->SelectRows({0});
 }
-
-void TTextMessageForm::ShowPage() { ReloadFromSlot(); }
