@@ -2,6 +2,9 @@
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
+#include "editors/contacts/tdigital_contacts_form.h"
+#include "editors/contacts/tgroups_form.h"
+#include "editors/contacts/ttext_message_form.h"
 #include "editors/settings/tbasic_form.h"
 #include "editors/settings/tbuttons_form.h"
 #include "editors/settings/tdtmf_form.h"
@@ -16,22 +19,6 @@
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     switch (tabIndex) {
-    case TAB_CHANNELS:
-        return new TChannelsForm(common, parent);
-    case TAB_VFO:
-        return new TVFOForm(common, parent);
-    case TAB_ZONES:
-        return new TZonesForm(common, parent);
-    case TAB_SCAN_LISTS:
-        return new TScanListsForm(common, parent);
-    case TAB_GPS:
-        return new TGPSForm(common, parent);
-    case TAB_PRIVACY:
-        return new TVoiceEncryptionForm(common, parent);
-    case TAB_DTMF:
-        return new TDTMFForm(common, parent);
-    case TAB_EMERGENCY:
-        return new TEmergencySystemForm(common, parent);
     case TAB_BASIC:
         return new TBasicForm(common, parent);
     case TAB_GENERAL:
@@ -41,9 +28,28 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_BUTTONS:
         return new TButtonsForm(common, parent);
     case TAB_TEXT_MESSAGES:
+        return new TTextMessageForm(common, parent);
+    case TAB_PRIVACY:
+        return new TVoiceEncryptionForm(common, parent);
+    case TAB_EMERGENCY:
+        return new TEmergencySystemForm(common, parent);
     case TAB_CONTACTS:
-    case TAB_REPEATERS:
+        return new TDigitalContactsForm(common, parent);
     case TAB_RX_GROUPS:
+        return new TGroupsForm(common, parent);
+    case TAB_ZONES:
+        return new TZonesForm(common, parent);
+    case TAB_SCAN_LISTS:
+        return new TScanListsForm(common, parent);
+    case TAB_CHANNELS:
+        return new TChannelsForm(common, parent);
+    case TAB_VFO:
+        return new TVFOForm(common, parent);
+    case TAB_DTMF:
+        return new TDTMFForm(common, parent);
+    case TAB_GPS:
+        return new TGPSForm(common, parent);
+    case TAB_REPEATERS:
     default:
         return new TPlaceholderPage(common, EditorTabCaption(tabIndex), parent);
     }

@@ -4,6 +4,7 @@
 #include "channel_references.h"
 #include "codeplug.h"
 #include "field_codecs.h"
+#include "member_list.h"
 #include "record_init.h"
 
 namespace {
@@ -63,6 +64,16 @@ bool ValidList(c_codeplug& slot, int list) {
 
 bool IsContactNumber(c_codeplug& slot, int c) { return c >= 1 && c <= slot.views.contactCount; }
 
+std::vector<uint16_t> ReadSlots(c_codeplug& slot, int list) {
+    std::vector<uint16_t> v(kGroupMemberSlots);
+    for (int m = 0; m < kGroupMemberSlots; ++m) v[size_t(m)] = GetLE16(Slots(slot, list) + 2 * m);
+    return v;
+}
+
+void WriteSlots(c_codeplug& slot, int list, const std::vector<uint16_t>& v) {
+    for (int m = 0; m < kGroupMemberSlots; ++m) PutLE16(Slots(slot, list) + 2 * m, v[size_t(m)]);
+}
+
 } // namespace
 
 const RecordListKind& GroupListKind() {
@@ -94,39 +105,35 @@ uint16_t GroupMember(c_codeplug& slot, int list, int member) {
 
 bool AddGroupMember(c_codeplug& slot, int list, int contact) {
     if (!ValidList(slot, list) || !IsContactNumber(slot, contact)) return false;
-    uint8_t* s = Slots(slot, list);
-    for (int m = 0; m < kGroupMemberSlots; ++m) {
-        const int c = GetLE16(s + 2 * m);
-        if (c == contact) return false;
-        if (!IsContactNumber(slot, c)) {
-            PutLE16(s + 2 * m, uint16_t(contact));
-            return true;
-        }
-    }
-    return false;
+    auto slots = ReadSlots(slot, list);
+    if (!AddMember(slots, contact, slot.views.contactCount)) return false;
+    WriteSlots(slot, list, slots);
+    return true;
 }
 
 void CompactMembers(c_codeplug& slot, int list) {
     if (!ValidList(slot, list)) return;
-    uint8_t* s = Slots(slot, list);
-    int write = 0;
-    for (int m = 0; m < kGroupMemberSlots; ++m) {
-        const uint16_t c = GetLE16(s + 2 * m);
-        if (IsContactNumber(slot, c)) PutLE16(s + 2 * write++, c);
-    }
-    for (; write < kGroupMemberSlots; ++write) PutLE16(s + 2 * write, 0);
+    auto slots = ReadSlots(slot, list);
+    std::vector<uint16_t> packed;
+    for (uint16_t c : slots)
+        if (IsContactNumber(slot, c)) packed.push_back(c);
+    packed.resize(slots.size(), 0);
+    WriteSlots(slot, list, packed);
 }
 
-int MoveMember(c_codeplug& slot, int list, int member, int places) {
-    if (!ValidList(slot, list) || member < 0 || member >= kGroupMemberSlots) return member;
-    const int target = std::clamp(member - places, 0, kGroupMemberSlots - 1);
-    if (target == member) return member;
-    uint8_t* s = Slots(slot, list);
-    std::vector<uint16_t> v(kGroupMemberSlots);
-    for (int m = 0; m < kGroupMemberSlots; ++m) v[size_t(m)] = GetLE16(s + 2 * m);
-    const uint16_t moved = v[size_t(member)];
-    v.erase(v.begin() + member);
-    v.insert(v.begin() + target, moved);
-    for (int m = 0; m < kGroupMemberSlots; ++m) PutLE16(s + 2 * m, v[size_t(m)]);
-    return target;
+void RemoveGroupMembers(c_codeplug& slot, int list, const std::vector<int>& positions) {
+    if (!ValidList(slot, list)) return;
+    auto slots = ReadSlots(slot, list);
+    for (int p : positions)
+        if (p >= 0 && p < kGroupMemberSlots) slots[size_t(p)] = 0;
+    WriteSlots(slot, list, slots);
+    CompactMembers(slot, list);
+}
+
+int MoveGroupMembers(c_codeplug& slot, int list, std::vector<int>& positions, int places) {
+    if (!ValidList(slot, list)) return 0;
+    auto slots = ReadSlots(slot, list);
+    const int d = MoveMembers(slots, slot.views.contactCount, positions, places);
+    if (d != 0) WriteSlots(slot, list, slots);
+    return d;
 }

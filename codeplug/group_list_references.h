@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "record_list.h"
 
 struct c_codeplug;
@@ -24,8 +25,10 @@ uint16_t GroupMember(c_codeplug& slot, int list, int member);
 // Adds contact `contact` after the members unless it is one already. Returns
 // whether it was added (false also when all 32 slots are taken).
 bool AddGroupMember(c_codeplug& slot, int list, int contact);
+// Clears the slots at `positions` and compacts the members.
+void RemoveGroupMembers(c_codeplug& slot, int list, const std::vector<int>& positions);
 // Drops every slot that is 0 or no contact number, keeping the order; zeros fill the end.
 void CompactMembers(c_codeplug& slot, int list);
-// Moves the member in `member` by `places` (> 0 towards slot 0), clamped to the slots.
-// Returns its new slot.
-int MoveMember(c_codeplug& slot, int list, int member, int places);
+// Moves the members at `positions` (sorted) by `places` (> 0 towards slot 0)
+// as one block within the members; updates `positions`. Returns the distance.
+int MoveGroupMembers(c_codeplug& slot, int list, std::vector<int>& positions, int places);

@@ -5,6 +5,12 @@
 
 void TListEditorPage::Arrange(TRecordListView* listView, QWidget* panel) {
     list = listView;
+    if (!panel) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(list);
+        return;
+    }
     auto* splitter = new QSplitter(this);
     splitter->addWidget(list);
     splitter->addWidget(panel);

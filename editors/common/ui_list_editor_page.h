@@ -16,7 +16,8 @@ public:
     TRecordListView* List() const { return list; }
 
 protected:
-    // Puts the list and the panel side by side (call once, from the constructor).
+    // Puts the list and the panel side by side (call once, from the constructor);
+    // without a panel the list fills the page.
     void Arrange(TRecordListView* listView, QWidget* panel);
     void Refresh(bool rebuild, int scrollRow = -1);
     // The one selected row, or -1 (no codeplug, none or several selected).

@@ -8,31 +8,27 @@
 #include "codeplug/field_codecs.h"
 
 namespace {
-// Text that reaches the box other than by typing keeps only the characters a
-// typed key may enter.
-QString AcceptedNameChars(const QString& text) {
-    QString out;
-    for (QChar c : text)
-        if (NameCharAccepted(c.unicode())) out += c;
-    return out;
+bool Accepted(char16_t c, const TNameDelegate::Rules& rules) {
+    if (rules.quoteAndBar && (c == u'"' || c == u'|')) return true;
+    return NameCharAccepted(c);
 }
 
 class TNameEdit : public QLineEdit {
 public:
-    explicit TNameEdit(QWidget* parent) : QLineEdit(parent) {
+    TNameEdit(QWidget* parent, TNameDelegate::Rules rules) : QLineEdit(parent), rules(rules) {
         setAcceptDrops(false);
         // Its Paste item would bypass the filter.
         setContextMenuPolicy(Qt::NoContextMenu);
     }
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Backspace) return;
+        if (e->key() == Qt::Key_Backspace && !rules.backspace) return;
         if (e->matches(QKeySequence::Paste)) {
             insert(AcceptedNameChars(QGuiApplication::clipboard()->text()));
             return;
         }
         const QString t = e->text();
-        if (!t.isEmpty() && t[0].unicode() >= 32 && !NameCharAccepted(t[0].unicode())) return;
+        if (!t.isEmpty() && t[0].unicode() >= 32 && !Accepted(t[0].unicode(), rules)) return;
         QLineEdit::keyPressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
@@ -54,13 +50,24 @@ protected:
         filtered.setCommitString(commit, e->replacementStart(), e->replacementLength());
         QLineEdit::inputMethodEvent(&filtered);
     }
+
+private:
+    // Text that reaches the box other than by typing keeps only the characters a
+    // typed key may enter.
+    QString AcceptedNameChars(const QString& text) const {
+        QString out;
+        for (QChar c : text)
+            if (Accepted(c.unicode(), rules)) out += c;
+        return out;
+    }
+    TNameDelegate::Rules rules;
 };
 } // namespace
 
 QWidget* TNameDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
-    auto* edit = new TNameEdit(parent);
+    auto* edit = new TNameEdit(parent, rules);
     edit->setObjectName("NameEdit");
-    edit->setMaxLength(16);
+    edit->setMaxLength(rules.maxLength);
     return edit;
 }
 
@@ -72,5 +79,5 @@ void TNameDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 
 void TNameDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
-    if (!text.isEmpty()) model->setData(index, text, Qt::EditRole);
+    if (!text.isEmpty() || rules.storeEmpty) model->setData(index, text, Qt::EditRole);
 }

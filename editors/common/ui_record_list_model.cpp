@@ -31,6 +31,8 @@ bool TRecordListModel::Matches(int row) const {
     return name.contains(search);
 }
 
+bool TRecordListModel::Activate(const QModelIndex&) { return false; }
+
 int TRecordListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows; }
 int TRecordListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -54,7 +56,7 @@ QVariant TRecordListModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
     case ColumnNumber: return options.numberHeader;
-    case ColumnName: return QStringLiteral("Name");
+    case ColumnName: return options.nameHeader;
     default: return QString();
     }
 }

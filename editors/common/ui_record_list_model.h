@@ -17,6 +17,7 @@ public:
         bool searchMarks = false;
         // An empty name shows as "no_name-" and the record number.
         bool defaultNames = true;
+        QString nameHeader = "Name";    // "Message" in the text message list
     };
     TRecordListModel(CCommon& common, const RecordListKind& kind, Options options, QObject* parent = nullptr);
 
@@ -25,7 +26,11 @@ public:
     // The search text, trimmed and lower-cased; "" marks nothing.
     void SetSearchText(const QString& text);
     const QString& SearchText() const { return search; }
-    bool Matches(int row) const;
+    // Whether a row matches the search text (default: its name contains it).
+    virtual bool Matches(int row) const;
+    // A double-click on a cell that changes the record without an editor
+    // (a toggle). Returns whether the cell did so; the default does nothing.
+    virtual bool Activate(const QModelIndex& index);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,11 +42,17 @@ public:
 Q_SIGNALS:
     // A name typed in place was written into the image.
     void NameWritten(int row);
+    // Another field of a row was written into the image; `what` names the
+    // change for the undo history ("edit contact DMR ID").
+    void FieldWritten(int row, const QString& what);
 
-private:
+protected:
+    // The record of a row, or null without the list.
     uint8_t* Record(int row) const;
     CCommon& common;
     const RecordListKind& kind;
+
+private:
     Options options;
     int rows = 0;
     QString search;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -56,7 +57,7 @@ void SetMoveRepeat(QPushButton* button) {
 
 TRecordListView::TRecordListView(CCommon& c, const RecordListKind& k, Options o, QWidget* parent)
     : QWidget(parent), common(c), kind(k), options(std::move(o)) {
-    model = new TRecordListModel(common, kind, options.columns, this);
+    model = options.makeModel ? options.makeModel(this) : new TRecordListModel(common, kind, options.columns, this);
 
     title = new QLabel(this);
     title->setObjectName("TitleLabel");
@@ -64,13 +65,15 @@ TRecordListView::TRecordListView(CCommon& c, const RecordListKind& k, Options o,
     list = new QTableView(this);
     list->setObjectName("ListView");
     list->setModel(model);
-    list->setItemDelegateForColumn(TRecordListModel::ColumnName, new TNameDelegate(list));
+    list->setItemDelegateForColumn(TRecordListModel::ColumnName, new TNameDelegate(options.nameRules, list));
     SetUpListTable(list);
     list->setContextMenuPolicy(Qt::DefaultContextMenu);
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
     connect(list, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) list->edit(model->index(index.row(), TRecordListModel::ColumnName));
+        if (!index.isValid() || model->Activate(index)) return;
+        list->edit((model->flags(index) & Qt::ItemIsEditable) ? index
+                                                               : model->index(index.row(), TRecordListModel::ColumnName));
     });
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TRecordListView::OnSelectionChanged);
     // Scrolling the list stores an open name edit.
@@ -80,6 +83,10 @@ TRecordListView::TRecordListView(CCommon& c, const RecordListKind& k, Options o,
     });
     connect(model, &TRecordListModel::NameWritten, this, [this](int row) {
         NoteEdit(common.Current(), "edit " + options.singular + " name");
+        Q_EMIT NameEdited(row);
+    });
+    connect(model, &TRecordListModel::FieldWritten, this, [this](int row, const QString& what) {
+        NoteEdit(common.Current(), what.toStdString());
         Q_EMIT NameEdited(row);
     });
 
@@ -92,7 +99,12 @@ TRecordListView::TRecordListView(CCommon& c, const RecordListKind& k, Options o,
     connect(insertBtn, &QPushButton::clicked, this, &TRecordListView::InsertAtSelection);
     connect(deleteBtn, &QPushButton::clicked, this, &TRecordListView::DeleteSelection);
     std::vector<std::pair<QPushButton*, int>> moves{{upBtn, 1}, {downBtn, -1}};
-    if (options.tenPlaceButtons) {
+    if (!options.moveButtons) {
+        moves.clear();
+        upBtn->hide();
+        downBtn->hide();
+    }
+    if (options.tenPlaceButtons && options.moveButtons) {
         up10Btn = MakeBitBtn(this, "MoveUp10BitBtn", "Up 10", "Move entry up by 10 places");
         down10Btn = MakeBitBtn(this, "MoveDown10BitBtn", "Down 10", "Move entry down by 10 places");
         moves.insert(moves.end(), {{up10Btn, 10}, {down10Btn, -10}});
@@ -144,6 +156,14 @@ TRecordListView::~TRecordListView() {
 
 void TRecordListView::AddButton(QPushButton* button) { firstRow->addWidget(button); }
 
+void TRecordListView::EditName(int row) {
+    if (row < 0 || row >= model->rowCount()) return;
+    const QModelIndex index = model->index(row, TRecordListModel::ColumnName);
+    list->scrollTo(index);
+    list->setCurrentIndex(index);
+    list->edit(index);
+}
+
 bool TRecordListView::Usable() const { return HasList(kind, common.Current()); }
 
 int TRecordListView::RowCount() const { return model->rowCount(); }
@@ -189,15 +209,20 @@ void TRecordListView::Refresh(bool rebuild, int scrollRow) {
     UpdateButtons();
 }
 
-void TRecordListView::UpdateTitle() {
+void TRecordListView::UpdateTitle(bool selectionChange) {
     c_codeplug& s = common.Current();
-    if (!Usable()) {
-        const int capacity = kind.capacity(s) > 0 ? kind.capacity(s) : options.largestCapacity;
+    const bool usable = Usable();
+    const int capacity = kind.capacity(s) > 0 ? kind.capacity(s) : options.largestCapacity;
+    const int selected = int(list->selectionModel()->selectedRows().size());
+    if (options.titleText) {
+        title->setText(options.titleText({usable, model->rowCount(), capacity, selected, selectionChange}));
+        return;
+    }
+    if (!usable) {
         title->setText(QString("%1 .. up to %2 ").arg(options.titleWord).arg(capacity));
         return;
     }
-    QString t = QString("%1  used %2 of %3 ").arg(options.titleWord).arg(model->rowCount()).arg(kind.capacity(s));
-    const int selected = int(list->selectionModel()->selectedRows().size());
+    QString t = QString("%1  used %2 of %3 ").arg(options.titleWord).arg(model->rowCount()).arg(capacity);
     if (selected > 0) t += QString(" %1 selected ").arg(selected);
     title->setText(t);
 }
@@ -217,7 +242,7 @@ void TRecordListView::UpdateButtons() {
 }
 
 void TRecordListView::OnSelectionChanged() {
-    UpdateTitle();
+    UpdateTitle(true);
     UpdateButtons();
     Q_EMIT SelectionChanged();
 }
@@ -365,7 +390,10 @@ void TRecordListView::RunSearch() {
         const int first = rows.front();
         const int top = list->rowAt(0), bottom = list->rowAt(list->viewport()->height() - 1);
         const bool visible = top >= 0 && first >= top && (bottom < 0 || first <= bottom);
-        if (!visible) list->scrollTo(model->index(first, 0), QAbstractItemView::PositionAtTop);
+        if (options.searchRowsAbove >= 0)
+            list->scrollTo(model->index(std::max(first - options.searchRowsAbove, 0), 0), QAbstractItemView::PositionAtTop);
+        else if (!visible)
+            list->scrollTo(model->index(first, 0), QAbstractItemView::PositionAtTop);
     }
 }
 
@@ -389,6 +417,7 @@ QMenu* TRecordListView::ShowPopupMenu(const QPoint& globalPos) {
     add("Delete", selected > 0, &TRecordListView::DeleteSelection);
     add("Select All", selected < model->rowCount(), &TRecordListView::SelectAll);
     add("Unselect All", selected > 0, &TRecordListView::UnselectAll);
+    if (options.extraMenuItems) options.extraMenuItems(popup, usable, selected);
     QAction* cancel = popup->addAction("Cancel");
     cancel->setEnabled(usable);
     connect(cancel, &QAction::triggered, popup, &QMenu::close);
@@ -420,16 +449,23 @@ bool TRecordListView::eventFilter(QObject* watched, QEvent* event) {
             DeleteSelection();
             return true;
         case Qt::Key_Up:
-            if (ctrl) { MoveSelection(step); return true; }
+            if (ctrl && options.moveButtons) { MoveSelection(step); return true; }
             break;
         case Qt::Key_Down:
-            if (ctrl) { MoveSelection(-step); return true; }
+            if (ctrl && options.moveButtons) { MoveSelection(-step); return true; }
             break;
         default:
             break;
         }
     }
-    if (watched == list->viewport() && event->type() == QEvent::ContextMenu) {
+    if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick && options.addOnEmptyDoubleClick &&
+        !list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+        const int before = model->rowCount();
+        AddRecord();
+        if (model->rowCount() > before) EditName(model->rowCount() - 1);
+        return true;
+    }
+    if (watched == list->viewport() && event->type() == QEvent::ContextMenu && options.popupMenu) {
         ShowPopupMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }

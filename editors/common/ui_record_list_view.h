@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include <QPointer>
 #include <QWidget>
+#include "ui_name_delegate.h"
 #include "ui_record_list_model.h"
 
 class CCommon;
@@ -29,6 +31,21 @@ public:
         TRecordListModel::Options columns;
         QString searchHint;             // not empty: a search box with this hint
         bool tenPlaceButtons = false;   // move buttons for ten places as well
+        bool moveButtons = true;        // move buttons at all
+        bool popupMenu = true;          // the list's pop-up menu
+        // A double-click below the last row adds a record and opens its name.
+        bool addOnEmptyDoubleClick = false;
+        // After a search: -1 scrolls the first match into view when it is not;
+        // n >= 0 puts the row n above the first match at the top.
+        int searchRowsAbove = -1;
+        TNameDelegate::Rules nameRules;
+        // A list model of its own (more columns, another search); null: the plain one.
+        std::function<TRecordListModel*(QObject* parent)> makeModel;
+        // The title text; null: "<titleWord>  used N of M " and " K selected ".
+        struct TitleState { bool usable; int rows, capacity, selected; bool selectionChange; };
+        std::function<QString(const TitleState&)> titleText;
+        // Items the kind adds to the pop-up menu before "Cancel".
+        std::function<void(QMenu* menu, bool usable, int selected)> extraMenuItems;
 
         static Options For(QString titleWord, int largestCapacity, std::string singular, std::string plural) {
             Options o;
@@ -55,6 +72,10 @@ public:
     void ForgetSelection();
     // Adds a button after the list buttons of the first row.
     void AddButton(QPushButton* button);
+    QTableView* ListView() const { return list; }
+    TRecordListModel* Model() const { return model; }
+    // Opens the in-place editor of a row's name.
+    void EditName(int row);
 
     // The commands of the buttons, the keys and the pop-up menu.
     void AddRecord();
@@ -86,7 +107,7 @@ protected:
     bool KeyFromNameEdit() const;
 
 private:
-    void UpdateTitle();
+    void UpdateTitle(bool selectionChange = false);
     void UpdateButtons();
     void OnSelectionChanged();
     void MoveButtonClicked(int step);

@@ -34,20 +34,20 @@ std::u16string SearchFold(std::u16string text) {
     return text;
 }
 
+bool ContactRowMatches(const uint8_t* r, int row, const std::u16string& foldedText) {
+    if (foldedText.empty()) return false;
+    constexpr ContactColumn kSearched[] = {ContactColumn::Number, ContactColumn::Name, ContactColumn::DmrId,
+                                           ContactColumn::Type, ContactColumn::RxTone};
+    for (ContactColumn c : kSearched)
+        if (SearchFold(Trimmed(ContactCellText(r, row, c))).find(foldedText) != std::u16string::npos) return true;
+    return false;
+}
+
 std::vector<int> MatchingContactRows(c_codeplug& slot, const std::u16string& foldedText) {
     std::vector<int> rows;
     if (foldedText.empty()) return rows;
     const int used = UsedCount(ContactListKind(), slot);
-    constexpr ContactColumn kSearched[] = {ContactColumn::Number, ContactColumn::Name, ContactColumn::DmrId,
-                                           ContactColumn::Type, ContactColumn::RxTone};
-    for (int row = 0; row < used; ++row) {
-        const uint8_t* r = slot.views.contacts[row].b;
-        for (ContactColumn c : kSearched) {
-            if (SearchFold(Trimmed(ContactCellText(r, row, c))).find(foldedText) != std::u16string::npos) {
-                rows.push_back(row);
-                break;
-            }
-        }
-    }
+    for (int row = 0; row < used; ++row)
+        if (ContactRowMatches(slot.views.contacts[row].b, row, foldedText)) rows.push_back(row);
     return rows;
 }

@@ -16,6 +16,9 @@ std::u16string ContactCellText(const uint8_t* record, int row, ContactColumn col
 // Lower case for the search: ASCII and the Latin-1 letters.
 std::u16string SearchFold(std::u16string text);
 
+// Whether any cell of the row contains `foldedText` (trimmed and folded).
+bool ContactRowMatches(const uint8_t* record, int row, const std::u16string& foldedText);
+
 // The rows of the used contacts with a cell that contains `foldedText` (trimmed
 // and folded with SearchFold); none when it is empty.
 std::vector<int> MatchingContactRows(c_codeplug& slot, const std::u16string& foldedText);

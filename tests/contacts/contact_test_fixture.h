@@ -9,31 +9,18 @@
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"
 #include "codeplug/text_message_references.h"
+#include "contacts_codeplug.h"
 #include "queued_user_interface.h"
 
-// A blank codeplug in slot 0 with `contacts` contacts named C1..CN (DMR ID
-// 1000 + number, group call), `groups` group lists G1..GN without members
-// and `messages` text messages M1..MN.
+// Operations on the codeplug of FillContactsCodeplug in slot 0.
 class ContactListTest : public ::testing::Test {
 protected:
     QueuedUserInterface ui;
     CCommon common{&ui};
 
     c_codeplug& Make(int32_t model, int contacts, int groups = 0, int messages = 0) {
-        const auto* tpl = common.TemplateForModel(model);
-        EXPECT_NE(tpl, nullptr);
-        common.currentSlot = 0;
-        EXPECT_EQ(common.SetCodeplug(0, model, "", int64_t(tpl->size()), tpl->data()), 0);
-        c_codeplug& s = common.Current();
-        for (int i = 0; i < s.views.contactCount; ++i) {
-            InitContactRecord(&s.views.contacts[i], i < contacts ? "C" + std::to_string(i + 1) : "");
-            if (i < contacts) SetContactDmrId(s.views.contacts[i].b, uint32_t(1000 + i + 1));
-        }
-        for (int i = 0; i < s.views.groupListCount; ++i)
-            InitGroupRecord(&s.views.groupLists[i], i < groups ? "G" + std::to_string(i + 1) : "");
-        for (int i = 0; i < 50; ++i) SetTextMessage(&s, i, i < messages ? "M" + std::to_string(i + 1) : "");
-        for (int i = 0; i < s.views.channelCount; ++i) InitChannelAt(&s, i, i < 4 ? "Ch" + std::to_string(i + 1) : "");
-        return s;
+        EXPECT_TRUE(FillContactsCodeplug(common, 0, model, contacts, groups, messages));
+        return common.Current();
     }
     c_codeplug& S() { return common.Current(); }
     uint8_t* Contact(int number) { return S().views.contacts[number - 1].b; }

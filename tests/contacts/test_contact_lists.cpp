@@ -210,8 +210,7 @@ TEST_F(GroupListOpsTest, MembersAddCompactAndMove) {
     Make(MODEL_MD390, 40, 1);
     SetMembers(1, {5, 0, 7});
     EXPECT_EQ(GroupMemberCount(S(), 0), 1);
-    PutLE16(Group(1) + 32, 0);
-    CompactMembers(S(), 0);
+    RemoveGroupMembers(S(), 0, {0});
     EXPECT_EQ(Member(1, 0), 7);
     EXPECT_EQ(Member(1, 1), 0);
 
@@ -224,11 +223,15 @@ TEST_F(GroupListOpsTest, MembersAddCompactAndMove) {
     EXPECT_EQ(GroupMemberCount(S(), 0), 32);
     EXPECT_FALSE(AddGroupMember(S(), 0, 41));  // no such contact
 
-    EXPECT_EQ(MoveMember(S(), 0, 2, 5), 0);
+    std::vector<int> rows = {2, 4};
+    EXPECT_EQ(MoveGroupMembers(S(), 0, rows, 5), 2);   // the block stops at the top
+    EXPECT_EQ(rows, (std::vector<int>{0, 2}));
     EXPECT_EQ(Member(1, 0), 3);
     EXPECT_EQ(Member(1, 1), 1);
-    EXPECT_EQ(Member(1, 2), 2);
-    EXPECT_EQ(MoveMember(S(), 0, 0, -100), 31);
+    EXPECT_EQ(Member(1, 2), 5);
+    EXPECT_EQ(Member(1, 3), 2);
+    rows = {0};
+    EXPECT_EQ(MoveGroupMembers(S(), 0, rows, -100), 31);
     EXPECT_EQ(Member(1, 31), 3);
 }
 

@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "cli_run.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-struct CliRun { int status; std::string out; };
 
 class ContactsCliTest : public ::testing::Test {
 protected:
@@ -18,16 +17,7 @@ protected:
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
     std::string P(const std::string& name) { return (dir / name).string(); }
-    CliRun Cli(const std::string& args) {
-        const std::string cmd = std::string(QM_CLI_PATH) + " " + args + " 2>" + P("err.txt");
-        CliRun r{};
-        FILE* p = ::popen(cmd.c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        r.status = WEXITSTATUS(::pclose(p));
-        return r;
-    }
+    CliRun Cli(const std::string& args) { return RunCli(args); }
 };
 
 TEST_F(ContactsCliTest, ExportImportAndList) {

@@ -1,0 +1,54 @@
+#pragma once
+// The shape every file export and import command shares: load FILE into
+// slot 0, run the subsystem's export or import, report "Exported N <what>"
+// or "Imported N <what>" (an import saves the result as a codeplug save does).
+#include <functional>
+#include <iostream>
+#include <string>
+#include "cli_command.h"
+#include "codeplug/codeplug.h"
+
+// The export or import function of a subsystem: a count, or below 1 on failure.
+using FileTransfer = std::function<int(CCommon& common, const std::string& fileName)>;
+
+inline int LoadIntoSlot0(CCommon& common, const CliArgs& args, const std::string& file) {
+    common.currentSlot = 0;
+    const int rc = common.LoadCodeplugFile(0, file, true, args.tp660);
+    if (rc == -2) CliError("File not found: " + file);
+    return rc;
+}
+
+// FILE OUT
+inline int RunExportCommand(CCommon& common, const CliArgs& args, const std::string& usage, const FileTransfer& run,
+                            const std::string& what) {
+    if (args.positional.size() != 2 || !args.flags.empty()) {
+        CliError("usage: quillmere-cli " + usage);
+        return 1;
+    }
+    if (LoadIntoSlot0(common, args, args.positional[0]) != 0) return 1;
+    const int n = run(common, args.positional[1]);
+    if (n < 1) {
+        CliError("Failed to export " + what + " too .. \n\n" + args.positional[1]);
+        return 1;
+    }
+    std::cout << "Exported " << n << " " << what << std::endl;
+    return 0;
+}
+
+// FILE IN OUT.rdt
+inline int RunImportCommand(CCommon& common, const CliArgs& args, const std::string& usage, const FileTransfer& run,
+                            const std::string& what) {
+    if (args.positional.size() != 3 || !args.flags.empty()) {
+        CliError("usage: quillmere-cli " + usage);
+        return 1;
+    }
+    if (LoadIntoSlot0(common, args, args.positional[0]) != 0) return 1;
+    const int n = run(common, args.positional[1]);
+    if (n < 1) {
+        CliError("Failed to import " + what + " from .. \n\n" + args.positional[1]);
+        return 1;
+    }
+    if (common.SaveCodeplugFile(0, args.positional[2]) != 0) return 1;
+    std::cout << "Imported " << n << " " << what << std::endl;
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include "tdigital_contacts_form.h"
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include "codeplug/codeplug.h"
+#include "codeplug/contact_references.h"
+#include "codeplug/user_interface.h"
+#include "editors/common/ui_record_list_view.h"
+#include "editors/contacts/contact_fields.h"
+#include "editors/contacts/contact_files.h"
+#include "editors/contacts/ui_contact_list_model.h"
+#include "editors/contacts/ui_dmr_id_delegate.h"
+
+namespace {
+constexpr int kLargestContactList = 10000;
+const char* const kCallTypeNames[] = {"", "group call", "private call", "all call"};
+} // namespace
+
+TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
+    setObjectName("TDigitalContactsForm");
+    auto o = TRecordListView::Options::For("Contacts", kLargestContactList, "contact", "contacts");
+    o.searchHint = "Search contacts";
+    o.tenPlaceButtons = true;
+    o.searchRowsAbove = 3;
+    o.nameRules.backspace = true;
+    o.makeModel = [this](QObject* p) { return model = new TContactListModel(common, p); };
+    o.titleText = [](const TRecordListView::Options::TitleState& t) {
+        if (!t.usable) return QString("Contacts .. up to %1 ").arg(t.capacity);
+        // The title after a selection change has one blank less, as it always had.
+        QString s = QString(t.selectionChange ? "Contacts  used %1 of %2 " : "Contacts   used %1 of %2 ")
+                        .arg(t.rows)
+                        .arg(t.capacity);
+        if (t.selected > 0) s += QString(" %1 selected ").arg(t.selected);
+        return s;
+    };
+    o.extraMenuItems = [this](QMenu* menu, bool usable, int selected) {
+        const bool enabled = usable && selected > 0;
+        auto add = [&](const QString& text, auto slot) { menu->addAction(text, this, slot)->setEnabled(enabled); };
+        menu->addSeparator();
+        add("Set Selected to Group Call", [this] { SetCallTypeOfSelected(1); });
+        add("Set Selected to Private Call", [this] { SetCallTypeOfSelected(2); });
+        add("Set Selected to All Call", [this] { SetCallTypeOfSelected(3); });
+        menu->addSeparator();
+        add("Set Selected to No Rx Tone", [this] { SetRxToneOfSelected(false); });
+        add("Set Selected to Rx Tone", [this] { SetRxToneOfSelected(true); });
+        menu->addSeparator();
+        add("Move Selected Up", [this] { list->MoveSelection(1); });
+        add("Move Selected Down", [this] { list->MoveSelection(-1); });
+        menu->addSeparator();
+    };
+    auto* view = new TRecordListView(common, ContactListKind(), o, this);
+    QTableView* table = view->ListView();
+    table->setItemDelegateForColumn(TContactListModel::ColumnDmrId, new TDmrIdDelegate(table));
+    table->horizontalHeader()->setMinimumSectionSize(1);
+    table->setColumnWidth(TContactListModel::ColumnNumber, 50);
+    table->setColumnWidth(TContactListModel::ColumnName, 150);
+
+    importBtn = MakeBitBtn(this, "ImportButton", "Import");
+    exportBtn = MakeBitBtn(this, "ExportButton", "Export");
+    view->AddButton(importBtn);
+    view->AddButton(exportBtn);
+    connect(importBtn, &QPushButton::clicked, this, &TDigitalContactsForm::ChooseImportFile);
+    connect(exportBtn, &QPushButton::clicked, this, &TDigitalContactsForm::ChooseExportFile);
+    connect(view, &TRecordListView::Refreshed, this, &TDigitalContactsForm::UpdateFileButtons);
+    connect(view, &TRecordListView::SelectionChanged, this, &TDigitalContactsForm::UpdateFileButtons);
+
+    databasePanel = new QWidget(this);
+    databasePanel->setObjectName("UserDatabasePanel");
+    new QVBoxLayout(databasePanel);
+
+    Arrange(view, databasePanel);
+    ReloadFromSlot();
+}
+
+void TDigitalContactsForm::ReloadFromSlot() {
+    list->ForgetSelection();
+    list->Refresh(true);
+    // The user database beside the list works without a codeplug.
+    list->setEnabled(list->Usable());
+}
+
+void TDigitalContactsForm::ShowPage() { list->Refresh(true); }
+
+void TDigitalContactsForm::UpdateFileButtons() {
+    importBtn->setEnabled(list->Usable());
+    exportBtn->setEnabled(list->Usable() && list->RowCount() > 0);
+}
+
+void TDigitalContactsForm::SetCallTypeOfSelected(int type) {
+    const auto rows = list->SelectedRows();
+    if (!list->Usable() || rows.empty() || type < 1 || type > 3) return;
+    c_codeplug& s = common.Current();
+    for (int row : rows) SetField(s.views.contacts[row].b, ContactCallTypeField(), type);
+    NoteEdit(s, "set " + std::to_string(rows.size()) + (rows.size() == 1 ? " contact to " : " contacts to ") +
+                    kCallTypeNames[type]);
+    model->RedrawAll();
+}
+
+void TDigitalContactsForm::SetRxToneOfSelected(bool on) {
+    const auto rows = list->SelectedRows();
+    if (!list->Usable() || rows.empty()) return;
+    c_codeplug& s = common.Current();
+    for (int row : rows) SetField(s.views.contacts[row].b, ContactRxToneField(), on ? 1 : 0);
+    NoteEdit(s, std::string(on ? "rx tone on for " : "rx tone off for ") + std::to_string(rows.size()) +
+                    (rows.size() == 1 ? " contact" : " contacts"));
+    model->RedrawAll();
+}
+
+void TDigitalContactsForm::ImportFrom(const QString& fileName) {
+    const int n = ImportContacts(common, fileName.toStdString());
+    list->Refresh(true);
+    if (!common.ui) return;
+    if (n < 1) common.ui->ShowMessage("Failed to import contacts from .. \n\n" + fileName.toStdString(), MsgIcon::Error);
+    else common.ui->ShowMessage(QString::asprintf("Imported %d contacts from .. \n\n", n).toStdString() +
+                                    fileName.toStdString(), MsgIcon::Information);
+}
+
+void TDigitalContactsForm::ExportTo(const QString& fileName) {
+    const int n = ExportContacts(common, fileName.toStdString());
+    if (!common.ui) return;
+    if (n < 1) common.ui->ShowMessage("Failed to export contacts too .. \n\n" + fileName.toStdString(), MsgIcon::Error);
+    else common.ui->ShowMessage(QString::asprintf("Exported %d contacts too .. \n\n", n).toStdString() +
+                                    fileName.toStdString(), MsgIcon::Information);
+}
+
+namespace {
+const char* const kFileFilters = "*.txt (*.txt);;*.csv (*.csv);;*.* (*)";
+const char* const kCsvFilter = "*.csv (*.csv)";
+} // namespace
+
+void TDigitalContactsForm::ChooseImportFile() {
+    QString filter = kCsvFilter;
+    const QString name = QFileDialog::getOpenFileName(this, "Import", QString::fromStdString(common.programDirectory),
+                                                      kFileFilters, &filter);
+    if (!name.isEmpty()) ImportFrom(name);
+}
+
+void TDigitalContactsForm::ChooseExportFile() {
+    QString filter = kCsvFilter;
+    QString name = QFileDialog::getSaveFileName(this, "Export", QString::fromStdString(common.programDirectory),
+                                                kFileFilters, &filter);
+    if (name.isEmpty()) return;
+    // The chosen type's extension is added unless the name already ends in it.
+    for (const QString ext : {QString(".txt"), QString(".csv")})
+        if (filter.startsWith("*" + ext) && !name.toLower().endsWith(ext)) name += ext;
+    ExportTo(name);
+}
