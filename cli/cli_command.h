@@ -11,6 +11,7 @@ struct CliArgs {
     bool yes = false;      // --yes: answer every question Yes
     bool tp660 = false;    // --tp660: as if Ctrl+Alt were held while loading
     std::vector<std::string> flags;   // every other --flag, in order
+    std::vector<std::string> raw;     // every argument after the command, as given
     bool HasFlag(const std::string& f) const;
 };
 

@@ -3,6 +3,10 @@
 #include "cli_command.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
+#include "online/list_locations.h"
+#include "online/user_database.h"
+#include "online/user_database_lines.h"
+#include "option_values.h"
 #include "radio/libusb_backend.h"
 #include "radio/radio_commands.h"
 
@@ -24,10 +28,18 @@ private:
 };
 
 int RunRadio(CCommon& common, const CliArgs& args) {
+    // write-userdb [--country NAME]... [--dir DIR]: the stored user database, only the named countries when given.
+    const ValueOptions values = SplitValueOptions(args.raw, {"--country", "--dir"});
     RadioCommandOptions options;
-    options.positional = args.positional;
+    options.positional = values.positional;
     for (const std::string& flag : args.flags)
         if (flag.rfind("--device=", 0) == 0) options.devicePath = flag.substr(9);
+    options.userDatabase = [&values] {
+        CUserLists lists;
+        lists.directory = values.Last("--dir").empty() ? ListDirectory() : values.Last("--dir");
+        lists.Load();
+        return UserDatabaseLines(lists.database, values.All("--country"));
+    };
     CScriptedUserInterface fallback(args.yes);
     CJobUserInterface ui(common.ui ? *common.ui : fallback);
     return RunRadioCommand(

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     CliArgs args;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
+        args.raw.push_back(a);
         if (a == "--yes") args.yes = true;
         else if (a == "--tp660") args.tp660 = true;
         else if (a.rfind("--", 0) == 0 && a.size() > 2) args.flags.push_back(a);

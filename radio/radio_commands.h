@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "radio/clock.h"
+#include "radio/user_database_image.h"
 #include "radio/usb_backend.h"
 
 class CCommon;
@@ -15,6 +16,8 @@ class CUserInterface;
 struct RadioCommandOptions {
     std::vector<std::string> positional;   // sub-command and its arguments (a device path may follow)
     std::string devicePath;                // --device=PATH; the first radio when empty
+    // write-userdb: the users to write (the stored user database, filtered as asked).
+    std::function<std::vector<UserDatabaseLine>()> userDatabase;
 };
 int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptions& options, CUsbBackend& backend,
                     CClock& clock, const std::function<void(const std::string&)>& out,
