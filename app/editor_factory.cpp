@@ -2,6 +2,7 @@
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
+#include "online/trepeaters_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -10,6 +11,8 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TChannelsForm(common, parent);
     case TAB_VFO:
         return new TVFOForm(common, parent);
+    case TAB_REPEATERS:
+        return new TRepeatersForm(common, parent);
     case TAB_BASIC:
     case TAB_GENERAL:
     case TAB_MENUS:
@@ -18,7 +21,6 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_PRIVACY:
     case TAB_EMERGENCY:
     case TAB_CONTACTS:
-    case TAB_REPEATERS:
     case TAB_RX_GROUPS:
     case TAB_ZONES:
     case TAB_SCAN_LISTS:

@@ -64,6 +64,10 @@ public:
     // Index of the entry with this ID in `database`, -1 when empty, -2 when absent.
     int FindDatabaseEntry(int32_t id) const;
 
+    // The country the database view's filter shows ("" for all): "Write only
+    // the countries shown" writes these users into the radio.
+    std::string shownCountry;
+
     // The number of entries the last parse stored (for "Stored N users").
     size_t lastStoredCount = 0;
     int lastListType = 0;
