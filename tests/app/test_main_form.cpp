@@ -222,8 +222,11 @@ private slots:
             order << line.section('=', 0, 0);
         QCOMPARE(order, QStringList({"[MainForm]", "Top", "Left", "Width", "Height", "[Misc]", "Style",
                                      "DecimapPoint", "WarningBeep", "Tab", "[CodePlug]", "Selected",
-                                     "[FileDir]", "CodeplugPath", "FirmwarePath"}));
+                                     "[FileDir]", "CodeplugPath", "FirmwarePath", "[Lists]", "UserDatabaseHttps",
+                                     "UserDatabaseHttp", "LastHeard", "RepeatersHttps", "RepeatersHttp"}));
         const CIniFile ini = Ini();
+        QCOMPARE(ini.String("Lists", "UserDatabaseHttps", ""), QString("https://radioid.net/static/users.csv"));
+        QCOMPARE(ini.String("Lists", "RepeatersHttp", ""), QString("http://ham-digital.org/status/rptrs.csv"));
         QCOMPARE(ini.String("Misc", "WarningBeep", ""), QString("1"));
         QCOMPARE(ini.String("Misc", "Style", ""), ThemeManager::ActiveThemeName());
         QCOMPARE(ini.String("FileDir", "CodeplugPath", ""), QCoreApplication::applicationDirPath());

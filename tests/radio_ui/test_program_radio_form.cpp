@@ -156,10 +156,11 @@ void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
     QVERIFY(rig.W<QPlainTextEdit>("Memo1")->isReadOnly());
     auto* menu = rig.W<QMenu>("PopupMenu1");
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions().size(), 4);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Go to database &website"));
-    QVERIFY(menu->actions()[1]->isSeparator());
-    QCOMPARE(menu->actions()[2]->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Write only the countries shown"));
+    QVERIFY(menu->actions()[2]->isSeparator());
+    QCOMPARE(menu->actions()[3]->text(), QStringLiteral("&Cancel"));
     for (const char* name : {"SaveDialogBin", "OpenDialogBin"}) {
         auto* dialog = rig.W<QFileDialog>(name);
         QVERIFY2(dialog, name);
