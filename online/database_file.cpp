@@ -1,7 +1,7 @@
 #include "online/database_file.h"
 #include <lz4.h>
 #include <lz4hc.h>
-#include <array>
+#include <zlib.h>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -9,19 +9,6 @@
 #include "codeplug/safe_file.h"
 
 namespace {
-const std::array<uint32_t, 256>& CrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 void PutLe32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
@@ -39,11 +26,10 @@ uint32_t HeaderChecksum(const uint8_t* header) {
 }
 } // namespace
 
+// zlib's CRC-32 is the same polynomial, inverted at the end; its table-free
+// inner loop is several times faster than a byte table on 70 MB lists.
 uint32_t DatabaseChecksum(const uint8_t* data, size_t size) {
-    const auto& table = CrcTable();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
+    return ~uint32_t(crc32_z(0L, size ? data : reinterpret_cast<const uint8_t*>(""), size));
 }
 
 bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t entrySize, uint8_t method,
@@ -84,8 +70,9 @@ bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t
     return true;
 }
 
-int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw) {
-    raw.clear();
+int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize,
+                           const std::function<uint8_t*(size_t count)>& sizeTo, const std::function<void()>& clear) {
+    clear();
     if (size <= dbfile::kHeaderSize) return -4;
     const uint8_t* h = file;
     if (Le32(h + kMagic) != magic) return -7;
@@ -94,43 +81,62 @@ int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t 
     if (count == 0) return 0;
     const uint64_t rawSize = uint64_t(count) * entrySize;
     if (rawSize != Le32(h + kRawSize) || count > uint32_t(std::numeric_limits<int>::max())) return -9;
-    const auto fail = [&raw](int code) {
-        raw.clear();
-        raw.shrink_to_fit();
+    const auto fail = [&clear](int code) {
+        clear();
         return code;
     };
     const uint8_t* data = h + dbfile::kHeaderSize;
     const size_t dataSize = size - dbfile::kHeaderSize;
-    if (h[kMethod] == dbfile::kMethodPlain) {
-        if (rawSize != dataSize) return -11;
-        raw.assign(data, data + dataSize);
-    } else {
-        try {
-            raw.assign(size_t(rawSize), 0);
-        } catch (const std::bad_alloc&) {
-            return fail(-10);
-        }
-        if (h[kMethod] == dbfile::kMethodLz4Hc) {
-            const uint32_t packedSize = Le32(h + kPackedSize);
-            if (uint64_t(packedSize) != dataSize) return fail(-13);
-            if (DatabaseChecksum(data, packedSize) != Le32(h + kPackedCrc)) return fail(-16);
-            if (rawSize > uint64_t(std::numeric_limits<int>::max()) || packedSize > uint32_t(std::numeric_limits<int>::max()))
-                return fail(-17);
-            const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(data), reinterpret_cast<char*>(raw.data()),
-                                                int(packedSize), int(rawSize));
-            if (got < 0 || uint64_t(got) != rawSize) return fail(-17);
-        }
-        // Any other method reads no data: the zero-filled entries meet the checksum below.
+    const uint8_t method = h[kMethod];
+    if (method == dbfile::kMethodPlain && rawSize != dataSize) return -11;
+    if (method == dbfile::kMethodLz4Hc) {
+        const uint32_t packedSize = Le32(h + kPackedSize);
+        if (uint64_t(packedSize) != dataSize) return -13;
+        if (DatabaseChecksum(data, packedSize) != Le32(h + kPackedCrc)) return -16;
     }
-    if (DatabaseChecksum(raw.data(), raw.size()) != Le32(h + kRawCrc)) return fail(-18);
+    uint8_t* raw = nullptr;
+    try {
+        raw = sizeTo(count);   // zero-filled
+    } catch (const std::bad_alloc&) {
+        raw = nullptr;
+    }
+    if (!raw) return fail(-10);
+    if (method == dbfile::kMethodPlain) {
+        std::memcpy(raw, data, dataSize);
+    } else if (method == dbfile::kMethodLz4Hc) {
+        if (rawSize > uint64_t(std::numeric_limits<int>::max()) || dataSize > size_t(std::numeric_limits<int>::max()))
+            return fail(-17);
+        const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(data), reinterpret_cast<char*>(raw),
+                                            int(dataSize), int(rawSize));
+        if (got < 0 || uint64_t(got) != rawSize) return fail(-17);
+    }
+    // Any other method reads no data: the zero-filled entries meet the checksum.
+    if (DatabaseChecksum(raw, size_t(rawSize)) != Le32(h + kRawCrc)) return fail(-18);
     return int(count);
+}
+
+int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw) {
+    return DecodeDatabaseFileInto(
+        file, size, magic, entrySize,
+        [&raw, entrySize](size_t count) {
+            raw.assign(count * entrySize, 0);
+            return raw.data();
+        },
+        [&raw] {
+            raw.clear();
+            raw.shrink_to_fit();
+        });
+}
+
+bool ReadListFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    return ReadRegularFile(path, dbfile::kMaxFileSize, bytes);
 }
 
 int ReadDatabaseFileRaw(const std::string& path, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw) {
     raw.clear();
     if (path.empty()) return -1;
     std::vector<uint8_t> file;
-    if (!ReadRegularFile(path, dbfile::kMaxFileSize, file)) return -2;
+    if (!ReadListFileBytes(path, file)) return -2;
     return DecodeDatabaseFile(file.data(), file.size(), magic, entrySize, raw);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t
 // size, memory, short, checksum, decompression), -18 (raw checksum).
 // `raw` is empty after any failure.
 int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw);
+// The same into storage the caller sizes: `sizeTo(count)` returns room for
+// count entries (null: no memory), `clear()` empties it again on failure.
+int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize,
+                           const std::function<uint8_t*(size_t count)>& sizeTo, const std::function<void()>& clear);
+// Reads a whole list file into memory: false when it is missing or unreadable.
+bool ReadListFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Reads a list file: -1 empty path, -2 missing or unreadable, else as DecodeDatabaseFile.
 int ReadDatabaseFileRaw(const std::string& path, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw);
@@ -44,14 +51,20 @@ int WriteDatabaseFileRaw(const std::string& path, uint32_t magic, const uint8_t*
 // The same over a vector of fixed-size entries.
 template <class Entry>
 int ReadDatabaseFile(const std::string& path, uint32_t magic, std::vector<Entry>& list) {
-    std::vector<uint8_t> raw;
-    const int n = ReadDatabaseFileRaw(path, magic, sizeof(Entry), raw);
     list.clear();
-    if (n > 0) {
-        list.resize(size_t(n));
-        std::memcpy(list.data(), raw.data(), raw.size());
-    }
-    return n;
+    if (path.empty()) return -1;
+    std::vector<uint8_t> file;
+    if (!ReadListFileBytes(path, file)) return -2;
+    return DecodeDatabaseFileInto(
+        file.data(), file.size(), magic, sizeof(Entry),
+        [&list](size_t count) {
+            list.assign(count, Entry{});
+            return reinterpret_cast<uint8_t*>(list.data());
+        },
+        [&list] {
+            list.clear();
+            list.shrink_to_fit();
+        });
 }
 template <class Entry>
 int WriteDatabaseFile(const std::string& path, uint32_t magic, const std::vector<Entry>& list,

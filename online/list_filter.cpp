@@ -1,5 +1,6 @@
 #include "online/list_filter.h"
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <unordered_set>
 #include "online/list_text.h"
@@ -9,12 +10,21 @@ namespace {
 bool ContainsLower(const char* text, size_t size, const std::string& needle) {
     if (needle.size() > size) return false;
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-    for (size_t i = 0; i + needle.size() <= size; ++i) {
-        size_t k = 0;
+    const char first = needle[0];
+    const size_t last = size - needle.size();
+    for (size_t i = 0; i <= last; ++i) {
+        if (lower(text[i]) != first) continue;
+        size_t k = 1;
         while (k < needle.size() && lower(text[i + k]) == needle[k]) ++k;
         if (k == needle.size()) return true;
     }
     return false;
+}
+
+bool IdHas(int32_t id, const std::string& needle) {
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, id).ptr;
+    return ContainsLower(buf, size_t(end - buf), needle);
 }
 template <size_t N>
 bool FieldHas(const char (&field)[N], const std::string& needle) { return ContainsLower(field, strnlen(field, N), needle); }
@@ -43,7 +53,7 @@ ListFilter ListFilter::From(const std::string& country, const std::string& searc
 bool UserMatches(const t_database_file_entry& e, const ListFilter& f) {
     if (f.HasCountry() && !CountryIs(e.country, f.country)) return false;
     if (f.search.empty()) return true;
-    return TextHas(std::to_string(e.dmrId), f.search) || FieldHas(e.callsign, f.search) || FieldHas(e.name, f.search) ||
+    return IdHas(e.dmrId, f.search) || FieldHas(e.callsign, f.search) || FieldHas(e.name, f.search) ||
            FieldHas(e.country, f.search);
 }
 
@@ -51,7 +61,7 @@ bool RepeaterMatches(const t_repeater_database_file_entry& e, const ListFilter& 
     if (f.HasCountry() && !CountryIs(e.country, f.country)) return false;
     if (f.search.empty()) return true;
     const std::string& s = f.search;
-    return TextHas(std::to_string(e.dmrId), s) || FieldHas(e.callsign, s) || FieldHas(e.city, s) ||
+    return IdHas(e.dmrId, s) || FieldHas(e.callsign, s) || FieldHas(e.city, s) ||
            FieldHas(e.state, s) || FieldHas(e.country, s) || FieldHas(e.assigned, s) || FieldHas(e.timeSlot, s) ||
            FieldHas(e.trustee, s) || FieldHas(e.mapInfo, s) || FieldHas(e.ipSiteConnect, s) ||
            TextHas(Mhz("%0.5f", e.txFrequency), s) || TextHas(Mhz("%0.5f", e.offset), s) ||

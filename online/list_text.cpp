@@ -1,5 +1,6 @@
 #include "online/list_text.h"
 #include <cctype>
+#include <cstring>
 
 namespace {
 // ASCII forms of U+00C0 .. U+017F, two characters per code point (blank-padded);
@@ -84,6 +85,16 @@ std::string TrimBlanks(const std::string& s) {
 std::string LowerAscii(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+bool ContainsNoCase(const std::string& text, const char* lowerNeedle) {
+    const size_t n = std::strlen(lowerNeedle);
+    for (size_t i = 0; i + n <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < n && char(std::tolower(static_cast<unsigned char>(text[i + k]))) == lowerNeedle[k]) ++k;
+        if (k == n) return true;
+    }
+    return false;
 }
 
 bool ParseDecimal(const std::string& text, int64_t& value) {

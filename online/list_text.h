@@ -18,5 +18,7 @@ std::vector<std::string> SplitListLine(const std::string& line, size_t maxFields
 
 std::string TrimBlanks(const std::string& s);
 std::string LowerAscii(std::string s);
+// Whether `text` contains `lowerNeedle` (given in lower case), ignoring ASCII case.
+bool ContainsNoCase(const std::string& text, const char* lowerNeedle);
 // Parses a whole decimal integer (optional sign); false for anything else.
 bool ParseDecimal(const std::string& text, int64_t& value);

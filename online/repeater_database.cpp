@@ -87,7 +87,7 @@ std::string LogLine(const t_repeater_database_file_entry& e) {
 }
 } // namespace
 
-void SortRepeaters(std::vector<t_repeater_database_file_entry>& list) { QuickSortById(list, 0, int64_t(list.size()) - 1); }
+void SortRepeaters(std::vector<t_repeater_database_file_entry>& list) { SortById(list); }
 void RemoveDuplicateRepeaters(std::vector<t_repeater_database_file_entry>& list) { RemoveRepeatedIds(list); }
 
 std::string CRepeaterList::Path() const { return directory.empty() ? std::string() : directory + "/" + kRepeaterDatabaseFileName; }

@@ -33,6 +33,20 @@ void QuickSortById(std::vector<Entry>& a, int64_t lo, int64_t hi) {
     }
 }
 
+// The same order, reached by sorting (ID, position) pairs and moving each
+// entry once: large entries are not swapped around.
+template <class Entry>
+void SortById(std::vector<Entry>& list) {
+    struct Key { int32_t dmrId; int32_t index; };
+    std::vector<Key> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i) keys[i] = {list[i].dmrId, int32_t(i)};
+    QuickSortById(keys, 0, int64_t(keys.size()) - 1);
+    std::vector<Entry> sorted;
+    sorted.reserve(list.size());
+    for (const Key& k : keys) sorted.push_back(list[size_t(k.index)]);
+    list.swap(sorted);
+}
+
 // Drops every entry whose ID equals the one before it (the list is sorted).
 template <class Entry>
 void RemoveRepeatedIds(std::vector<Entry>& list) {

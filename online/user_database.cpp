@@ -71,7 +71,7 @@ bool UserEntry(int type, const std::vector<std::string>& f, t_database_file_entr
 
 void SortDatabase(std::vector<t_database_file_entry>& list, const ListProgress* progress) {
     if (progress) progress->Label("Sorting the DMR database ");
-    QuickSortById(list, 0, int64_t(list.size()) - 1);
+    SortById(list);
 }
 
 void RemoveDuplicateEntries(std::vector<t_database_file_entry>& list) { RemoveRepeatedIds(list); }
@@ -158,7 +158,8 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
         const std::vector<std::string> fields = SplitListLine(line, kMaxFields);
         if (fields.size() < 5 || fields.size() > kMaxFields) continue;
         if (type != kListLastHeard) {
-            const int header = HeaderType(LowerAscii(line));
+            // Every header names the call sign; other lines skip the header test.
+            const int header = ContainsNoCase(line, "callsign") ? HeaderType(LowerAscii(line)) : 0;
             // Today's user list is recognised under any user-list type; the
             // older headers only decide an undecided type.
             if (header == kListUsersFirstLast || (type == kListUndecided && header)) {
@@ -209,7 +210,7 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
     } else {
         progress.Label("Sorting the DMR database ");
         progress.Bar(0, int64_t(parsed.size()));
-        QuickSortById(parsed, 0, int64_t(parsed.size()) - 1);
+        SortById(parsed);
         progress.Label("Removing duplicate entries ");
         RemoveRepeatedIds(parsed);
         progress.Label("Saving database ");
