@@ -30,6 +30,7 @@
 #include "app/radio_model_form.h"
 #include "app/settings_form.h"
 #include "app/theme_manager.h"
+#include "online/list_locations.h"
 
 namespace {
 
@@ -289,6 +290,22 @@ private slots:
         QCOMPARE(MenuAction("SettingsMenu", "Show decimal sign as a Full Stop 0.00")->isChecked(), comma);
         form->SettingsForm()->findChild<QCheckBox*>("WarningBeepToggleSwitch")->click();
         QTRY_VERIFY(!MenuAction("SettingsMenu", "Warning beep")->isChecked());
+    }
+
+    void listServersComeFromTheFileAndTheSettingsWindow() {
+        const ListServers saved = ProgramListServers();
+        Start("[Lists]\nRepeatersHttps=https://example.org:8443/status/rptrs.csv\n");
+        QCOMPARE(ProgramListServers().repeatersHttps, std::string("https://example.org:8443/status/rptrs.csv"));
+        QCOMPARE(ProgramListServers().userDatabaseHttps, saved.userDatabaseHttps);   // keys not in the file keep theirs
+        form->SettingsForm()->show();
+        auto* edit = form->SettingsForm()->findChild<QLineEdit*>("LastHeardEdit");
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString::fromStdString(saved.lastHeard));
+        edit->setText("https://lists.example.net/user_by_lh.php");
+        QMetaObject::invokeMethod(edit, "editingFinished");
+        QCOMPARE(ProgramListServers().lastHeard, std::string("https://lists.example.net/user_by_lh.php"));
+        QTRY_COMPARE(Ini().String("Lists", "LastHeard", ""), QString("https://lists.example.net/user_by_lh.php"));
+        ProgramListServers() = saved;
     }
 
     void rememberedFileThatIsGoneLeavesSlotEmptyButNamed() {
