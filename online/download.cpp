@@ -25,6 +25,7 @@ struct Transfer {
     CURL* curl = nullptr;
     DownloadResult* result = nullptr;
     double stallSeconds = 5;
+    int64_t maxBytes = kMaxDownloadSize;
     Clock::time_point lastData = Clock::now();
     bool headersSent = false, stalled = false, tooLarge = false;
 
@@ -41,7 +42,7 @@ struct Transfer {
         if (result->httpStatus >= 300)
             result->boxes.push_back({"HTTP response code", "HTTP response code: " + std::to_string(result->httpStatus) + " "});
         const int64_t reserve = result->contentLength > 0 ? result->contentLength + 1000000 : 20000000;
-        out->reserve(size_t(std::min(reserve, kMaxReserve)));
+        out->reserve(size_t(std::min({reserve, kMaxReserve, maxBytes})));
         lastData = Clock::now();
     }
 };
@@ -61,7 +62,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     t->HeadersDone();
-    if (int64_t(t->out->size() + n) > kMaxDownloadSize) {
+    if (int64_t(t->out->size() + n) > t->maxBytes) {
         t->tooLarge = true;
         return 0;
     }
@@ -127,6 +128,7 @@ DownloadResult DownloadToMemory(int id, const std::string& url, std::vector<uint
     t.curl = curl;
     t.result = &result;
     t.stallSeconds = options.stallSeconds;
+    t.maxBytes = options.maxBytes;
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;

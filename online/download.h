@@ -18,9 +18,10 @@ struct DownloadNotifications {
 enum DownloadCode {
     kDownloadStalled = 30,        // no data for 5 seconds
     kDownloadEmptyUrl = 87,
-    kDownloadTooLarge = 111,      // more than kMaxDownloadSize bytes
+    kDownloadTooLarge = 111,      // more than DownloadOptions::maxBytes
 };
-constexpr int64_t kMaxDownloadSize = int64_t(1) << 30;
+// Today's user list is about 25 MB; nothing larger is a list.
+constexpr int64_t kMaxDownloadSize = int64_t(256) << 20;
 
 // Boxes the window shows for the download, in order (an "HTTP response code"
 // box for a status of 300 or more, an "Internet error" box for a failure).
@@ -42,6 +43,7 @@ struct DownloadResult {
 struct DownloadOptions {
     double stallSeconds = 5.0;
     std::string caFile;   // extra certificate authorities to trust (empty: the system's)
+    int64_t maxBytes = kMaxDownloadSize;
 };
 DownloadResult DownloadToMemory(int id, const std::string& url, std::vector<uint8_t>& out,
                                 const DownloadNotifications& notify = {}, const DownloadOptions& options = {});

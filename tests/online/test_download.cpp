@@ -127,6 +127,16 @@ TEST(Download, ErrorPagesRedirectsAndRefusedConnections) {
     EXPECT_EQ(refused.boxes[0].text.rfind("[" + std::to_string(refused.code) + "] ", 0), 0u) << refused.boxes[0].text;
 
     EXPECT_EQ(DownloadList(5, "   ", dir.path, "x.csv").code, kListDownloadEmptyUrl);
+    // A body beyond the limit is refused, not kept.
+    {
+        httplib::Server big;
+        Running running(big);
+        DownloadOptions small;
+        small.maxBytes = 10000;
+        const DownloadResult r = DownloadToMemory(8, Url(running.port, "/chunked.csv"), out, {}, small);
+        EXPECT_EQ(r.code, kDownloadTooLarge);
+        EXPECT_TRUE(out.empty());
+    }
     EXPECT_EQ(DownloadList(6, "a.b/c", dir.path, "x.csv").code, kListDownloadShortUrl);
     EXPECT_EQ(NormaliseListUrl("example.org/users.csv"), "http://example.org/users.csv");
     EXPECT_EQ(NormaliseListUrl("HTTPS://example.org/x"), "HTTPS://example.org/x");
