@@ -28,6 +28,7 @@ t_app_settings ReadSettingsFile(const QString& path, const t_app_settings& defau
     s.style = ini.String("Misc", "Style", s.style);
     s.tab = ini.Integer("Misc", "Tab", s.tab);
     if (auto country = ini.Value("Contacts", "Country")) s.country = *country;
+    for (auto& [key, url] : s.listUrls) url = ini.String(QStringLiteral("Lists"), key, url);
     return s;
 }
 
@@ -47,6 +48,7 @@ bool WriteSettingsFile(const QString& path, const t_app_settings& s) {
     ini.SetBoolean("Misc", "WarningBeep", s.warningBeep);
     ini.SetInteger("Misc", "Tab", s.tab);
     if (s.country) ini.Set("Contacts", "Country", *s.country);
+    for (const auto& [key, url] : s.listUrls) ini.Set(QStringLiteral("Lists"), key, url);
     return ini.Save(path);
 }
 

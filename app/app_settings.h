@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <QString>
 
 // Everything the settings file remembers between runs.
@@ -14,6 +16,9 @@ struct t_app_settings {
     bool warningBeep = true;
     int tab = 0;                                     // active tab; checked by the main window
     std::optional<QString> country;                  // contacts editor's country filter
+    // Section "Lists": the URL of each list download, by key; the keys are
+    // those of the defaults passed to ReadSettingsFile.
+    std::vector<std::pair<QString, QString>> listUrls;
 };
 
 // Reads the file over the given defaults (each missing or unreadable key keeps

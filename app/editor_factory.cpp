@@ -15,6 +15,7 @@
 #include "editors/settings/tvoice_encryption_form.h"
 #include "editors/zones/tscan_lists_form.h"
 #include "editors/zones/tzones_form.h"
+#include "online/trepeaters_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -50,6 +51,7 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_GPS:
         return new TGPSForm(common, parent);
     case TAB_REPEATERS:
+        return new TRepeatersForm(common, parent);
     default:
         return new TPlaceholderPage(common, EditorTabCaption(tabIndex), parent);
     }

@@ -30,6 +30,9 @@
 #include "main_page_control.h"
 #include "main_status_bar.h"
 #include "radio/libusb_backend.h"
+#include "online/list_locations.h"
+#include "online/program_lists.h"
+#include "online/user_database_lines.h"
 #include "radio/ui/program_radio_form.h"
 #include "radio_model_form.h"
 #include "settings_form.h"
@@ -465,6 +468,19 @@ void TMainForm::SetProgramRadioForm(TProgramRadioForm* form) {
     if (!form) return;
     form->setParent(this, form->windowFlags());
     connect(form, &TProgramRadioForm::SlotFilled, this, &TMainForm::SlotFilledFromRadio, Qt::QueuedConnection);
+    // The stored user database; the contacts editor loads it at start-up, or
+    // the first write reads it here.
+    form->userDatabase = [] {
+        CUserLists& lists = ProgramUserLists();
+        if (lists.database.empty()) lists.Load();
+        return UserDatabaseLines(lists.database);
+    };
+    form->shownUserDatabase = [] {
+        CUserLists& lists = ProgramUserLists();
+        if (lists.database.empty()) lists.Load();
+        if (lists.shownCountry.empty()) return UserDatabaseLines(lists.database);
+        return UserDatabaseLines(lists.database, {lists.shownCountry});
+    };
 }
 
 // An MD-380/390 codeplug, or an empty slot to read a radio into.
@@ -531,6 +547,9 @@ void TMainForm::StoreStateIn(t_app_settings& s) const {
     s.selected = common.currentSlot;
     for (int i = 0; i < 4; ++i) s.files[size_t(i)] = FromSlotName(common.Slot(i)->fileName);
     s.codeplugPath = codeplugFolder;
+    s.listUrls.clear();
+    for (const ListServers::Key& k : ListServers::Keys())
+        s.listUrls.emplace_back(QString::fromLatin1(k.key), QString::fromStdString(ProgramListServers().*k.url));
     s.firmwarePath = firmwareFolder;
     s.decimalSign = common.decimalSign;
     s.warningBeep = ui.warningBeepOn;
@@ -560,6 +579,9 @@ void TMainForm::ReadSettings() {
     firmwareFolder = s.firmwarePath;
     common.decimalSign = s.decimalSign;
     ui.warningBeepOn = s.warningBeep;
+    for (const auto& [key, url] : s.listUrls)
+        for (const ListServers::Key& k : ListServers::Keys())
+            if (key == QLatin1String(k.key)) ProgramListServers().*k.url = url.trimmed().toStdString();
     if (s.style != ThemeManager::ActiveThemeName()) ThemeManager::ApplyTheme(s.style);
     UpdateSettingsMenu();
 }

@@ -2,6 +2,8 @@
 #include "settings_form.h"
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include "gui_user_interface.h"
+#include "online/list_locations.h"
 #include "theme_manager.h"
 #include "window_placement.h"
 
@@ -46,6 +49,24 @@ TSettingsForm::TSettingsForm(CCommon& common, TGuiUserInterface& ui, QWidget* pa
     form->addRow(QStringLiteral("GUI style "), GUIStyleListBox);
     form->addRow(QStringLiteral("Warning beep "), WarningBeepToggleSwitch);
     form->addRow(QStringLiteral("Preferred decimal point "), DPToggleSwitch);
+    // "Lists": the servers behind the download buttons.
+    auto* listsPage = new QGroupBox(QStringLiteral("Lists"), this);
+    listsPage->setObjectName(QStringLiteral("ListsPage"));
+    auto* lists = new QFormLayout(listsPage);
+    for (const ListServers::Key& k : ListServers::Keys()) {
+        auto* edit = new QLineEdit(listsPage);
+        edit->setObjectName(QString::fromLatin1(k.key) + QStringLiteral("Edit"));
+        edit->setMinimumWidth(360);
+        lists->addRow(QString::fromLatin1(k.caption) + QLatin1Char(' '), edit);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, url = k.url] {
+            const std::string text = edit->text().trimmed().toStdString();
+            if (text.empty() || ProgramListServers().*url == text) return;
+            ProgramListServers().*url = text;
+            emit SettingsChanged();
+        });
+        listUrlEdits.push_back(edit);
+    }
+    form->addRow(listsPage);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(CloseBitBtn);
@@ -79,6 +100,8 @@ void TSettingsForm::UpdateControls() {
     const bool comma = common.decimalSign != '.';
     DPToggleSwitch->setChecked(comma);
     DPToggleSwitch->setText(PointStateText(comma));
+    for (size_t i = 0; i < listUrlEdits.size(); ++i)
+        listUrlEdits[i]->setText(QString::fromStdString(ProgramListServers().*ListServers::Keys()[i].url));
 }
 
 void TSettingsForm::showEvent(QShowEvent* event) {

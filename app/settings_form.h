@@ -2,7 +2,10 @@
 #include <QDialog>
 
 class CCommon;
+#include <vector>
+
 class QCheckBox;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -40,4 +43,5 @@ private:
     QCheckBox* WarningBeepToggleSwitch;
     QCheckBox* DPToggleSwitch;
     QPushButton* CloseBitBtn;
+    std::vector<QLineEdit*> listUrlEdits;   // "Lists": one per download button
 };

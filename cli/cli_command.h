@@ -16,6 +16,7 @@ struct CliArgs {
     // Flags that take a value ("--wait 5" or "--wait=5"), by name; a value
     // flag given last without its value maps to "".
     std::map<std::string, std::string> values;
+    std::vector<std::string> raw;     // every argument after the command, as given
     bool HasFlag(const std::string& f) const;
     std::optional<std::string> FlagValue(const std::string& name) const;
 };

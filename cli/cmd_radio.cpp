@@ -4,6 +4,10 @@
 #include "cli_command.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
+#include "online/list_locations.h"
+#include "online/user_database.h"
+#include "online/user_database_lines.h"
+#include "option_values.h"
 #include "radio/libusb_backend.h"
 #include "radio/radio_commands.h"
 
@@ -25,8 +29,10 @@ private:
 };
 
 int RunRadio(CCommon& common, const CliArgs& args) {
+    // write-userdb [--country NAME]... [--dir DIR]: the stored user database, only the named countries when given.
+    const ValueOptions values = SplitValueOptions(args.raw, {"--country", "--dir", "--wait"});
     RadioCommandOptions options;
-    options.positional = args.positional;
+    options.positional = values.positional;
     for (const std::string& flag : args.flags)
         if (flag.rfind("--device=", 0) == 0) options.devicePath = flag.substr(9);
     if (const auto wait = args.FlagValue("--wait")) {
@@ -38,6 +44,12 @@ int RunRadio(CCommon& common, const CliArgs& args) {
         }
         options.waitSeconds = seconds;
     }
+    options.userDatabase = [&values] {
+        CUserLists lists;
+        lists.directory = values.Last("--dir").empty() ? ListDirectory() : values.Last("--dir");
+        lists.Load();
+        return UserDatabaseLines(lists.database, values.All("--country"));
+    };
     CScriptedUserInterface fallback(args.yes);
     CJobUserInterface ui(common.ui ? *common.ui : fallback);
     return RunRadioCommand(

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     CliArgs args;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
+        args.raw.push_back(a);
         const size_t equals = a.find('=');
         const std::string name = a.substr(0, equals);
         if (a == "--yes") args.yes = true;

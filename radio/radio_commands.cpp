@@ -6,6 +6,7 @@
 
 const char* const kRadioCommandUsage =
     "radio list | query | read OUT.rdt [--yes] | write IN.rdt [--yes] | read-flash OUT.bin | erase-userdb | "
+    "write-userdb [--country NAME]... | "
     "firmware FILE.bin | reboot [--device=PATH] [--wait SECONDS]";
 
 namespace {
@@ -42,7 +43,8 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
     const auto& args = options.positional;
     const std::string sub = args.empty() ? std::string() : args[0];
     const bool takesFile = sub == "read" || sub == "write" || sub == "read-flash" || sub == "firmware";
-    const bool known = takesFile || sub == "list" || sub == "query" || sub == "erase-userdb" || sub == "reboot";
+    const bool known = takesFile || sub == "list" || sub == "query" || sub == "erase-userdb" || sub == "reboot" ||
+                       sub == "write-userdb";
     const size_t wanted = takesFile ? 2 : 1;
     if (!known || args.size() < wanted || args.size() > wanted + 1) {
         err(std::string("usage: quillmere-cli ") + kRadioCommandUsage);
@@ -103,6 +105,9 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
         result = SaveSpiFlashToFile(link, ui, [&] { return file; });
     } else if (sub == "erase-userdb") {
         result = EraseUserDatabase(link, ui);
+    } else if (sub == "write-userdb") {
+        result = WriteUserDatabase(link, ui, options.userDatabase ? options.userDatabase() : std::vector<UserDatabaseLine>());
+        if (result.ok && !result.message.empty()) err(result.message);
     } else if (sub == "firmware") {
         result = WriteFirmwareFromFile(link, ui, file);
     }

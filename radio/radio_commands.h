@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "radio/clock.h"
+#include "radio/user_database_image.h"
 #include "radio/usb_backend.h"
 
 class CCommon;
@@ -20,6 +21,8 @@ struct RadioCommandOptions {
     // re-enumerates for a few seconds after its reboot); --wait SECONDS.
     double waitSeconds = kDefaultRadioWait;
     static constexpr double kDefaultRadioWait = 10.0;
+    // write-userdb: the users to write (the stored user database, filtered as asked).
+    std::function<std::vector<UserDatabaseLine>()> userDatabase;
 };
 int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptions& options, CUsbBackend& backend,
                     CClock& clock, const std::function<void(const std::string&)>& out,

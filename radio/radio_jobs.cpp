@@ -246,8 +246,9 @@ RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std
     if (!link.QueryDevice()) return GiveUp(link, &ui, "Couldn't open the USB device. ");
     if (link.state.spi_flash_size <= 0x100000) return GiveUp(link, &ui, "No SPI flash chip size .. we need it. ");
     std::vector<uint8_t> image;
+    size_t written = 0;
     try {
-        image = BuildUserDatabaseImage(users, link.state.spi_flash_size);
+        image = BuildUserDatabaseImage(users, link.state.spi_flash_size, &written);
     } catch (const std::bad_alloc&) {
         return GiveUp(link, &ui, "error: not enough memory. ");
     }
@@ -256,9 +257,22 @@ RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std
     link.RefreshButtons();
     const bool ok = link.WriteSpiImage(0x100000, int64_t(image.size()), image.data());
     RebootAndRelease(link, ok);
-    if (!ok) ErrorBox(ui, "Failed to write the database.");
+    std::string cut;
+    if (ok) {
+        link.Log(std::to_string(written) + " users written ");
+        // What does not fit is not dropped silently.
+        if (written < users.size()) {
+            cut = std::to_string(written) + " of " + std::to_string(users.size()) +
+                  " users were written: the rest do not fit into the flash chip. \r\n\n"
+                  "Write only some countries (a country filter) to make the database fit. ";
+            link.Log(cut);
+            ui.ShowMessage(cut, MsgIcon::Warning);
+        }
+    } else {
+        ErrorBox(ui, "Failed to write the database.");
+    }
     PauseAfterReboot(link);
-    return Ended(ok, ok ? std::string() : "Failed to write the database.");
+    return Ended(ok, ok ? cut : "Failed to write the database.");
 }
 
 RadioJobResult WriteFirmwareFromFile(CRadioLink& link, CUserInterface& ui, const std::string& fileName) {

@@ -12,5 +12,6 @@ struct UserDatabaseLine {
 // The user database image written from SPI address 0x100000: "%d\r\n" with the
 // body length, one "%d,%s,,%s,%s,%s,%s\r\n" line per user, then two zero bytes.
 // Lines are added while the body is shorter than the room a chip of
-// spiFlashSize bytes leaves.
-std::vector<uint8_t> BuildUserDatabaseImage(const std::vector<UserDatabaseLine>& users, int64_t spiFlashSize);
+// spiFlashSize bytes leaves; usersWritten (when given) gets how many went in.
+std::vector<uint8_t> BuildUserDatabaseImage(const std::vector<UserDatabaseLine>& users, int64_t spiFlashSize,
+                                            size_t* usersWritten = nullptr);

@@ -144,6 +144,13 @@ void TProgramRadioForm::CreateControls() {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* website = PopupMenu1->addAction(QStringLiteral("Go to database &website"));
     website->setObjectName(QStringLiteral("GoToDatabaseWebsiteMenuItem"));
+    QAction* shown = PopupMenu1->addAction(QStringLiteral("Write only the countries shown"));
+    shown->setObjectName(QStringLiteral("WriteShownCountriesMenuItem"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this, shown] { shown->setEnabled(bool(shownUserDatabase)); });
+    connect(shown, &QAction::triggered, this, [this] {
+        SyncSelection();
+        RunJob([this] { WriteUserDatabase(link, ui, shownUserDatabase ? shownUserDatabase() : std::vector<UserDatabaseLine>()); });
+    });
     PopupMenu1->addSeparator();
     QAction* cancel = PopupMenu1->addAction(QStringLiteral("&Cancel"));
     cancel->setObjectName(QStringLiteral("CancelMenuItem"));

@@ -36,6 +36,7 @@
 #include "app/theme_manager.h"
 #include "app/editor_factory.h"
 #include "app/main_page_control.h"
+#include "online/list_locations.h"
 
 namespace {
 
@@ -229,8 +230,11 @@ private slots:
             order << line.section('=', 0, 0);
         QCOMPARE(order, QStringList({"[MainForm]", "Top", "Left", "Width", "Height", "[Misc]", "Style",
                                      "DecimapPoint", "WarningBeep", "Tab", "[CodePlug]", "Selected",
-                                     "[FileDir]", "CodeplugPath", "FirmwarePath"}));
+                                     "[FileDir]", "CodeplugPath", "FirmwarePath", "[Lists]", "UserDatabaseHttps",
+                                     "UserDatabaseHttp", "LastHeard", "RepeatersHttps", "RepeatersHttp"}));
         const CIniFile ini = Ini();
+        QCOMPARE(ini.String("Lists", "UserDatabaseHttps", ""), QString("https://radioid.net/static/users.csv"));
+        QCOMPARE(ini.String("Lists", "RepeatersHttp", ""), QString("http://ham-digital.org/status/rptrs.csv"));
         QCOMPARE(ini.String("Misc", "WarningBeep", ""), QString("1"));
         QCOMPARE(ini.String("Misc", "Style", ""), ThemeManager::ActiveThemeName());
         QCOMPARE(ini.String("FileDir", "CodeplugPath", ""), QCoreApplication::applicationDirPath());
@@ -293,6 +297,22 @@ private slots:
         QCOMPARE(MenuAction("SettingsMenu", "Show decimal sign as a Full Stop 0.00")->isChecked(), comma);
         form->SettingsForm()->findChild<QCheckBox*>("WarningBeepToggleSwitch")->click();
         QTRY_VERIFY(!MenuAction("SettingsMenu", "Warning beep")->isChecked());
+    }
+
+    void listServersComeFromTheFileAndTheSettingsWindow() {
+        const ListServers saved = ProgramListServers();
+        Start("[Lists]\nRepeatersHttps=https://example.org:8443/status/rptrs.csv\n");
+        QCOMPARE(ProgramListServers().repeatersHttps, std::string("https://example.org:8443/status/rptrs.csv"));
+        QCOMPARE(ProgramListServers().userDatabaseHttps, saved.userDatabaseHttps);   // keys not in the file keep theirs
+        form->SettingsForm()->show();
+        auto* edit = form->SettingsForm()->findChild<QLineEdit*>("LastHeardEdit");
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString::fromStdString(saved.lastHeard));
+        edit->setText("https://lists.example.net/user_by_lh.php");
+        QMetaObject::invokeMethod(edit, "editingFinished");
+        QCOMPARE(ProgramListServers().lastHeard, std::string("https://lists.example.net/user_by_lh.php"));
+        QTRY_COMPARE(Ini().String("Lists", "LastHeard", ""), QString("https://lists.example.net/user_by_lh.php"));
+        ProgramListServers() = saved;
     }
 
     void rememberedFileThatIsGoneLeavesSlotEmptyButNamed() {

@@ -326,8 +326,10 @@ TEST(UserDatabase, BuildsTheImageTheRadioReads) {
     // Lines stop once the body reaches the room the chip leaves (the last may cross it).
     std::vector<UserDatabaseLine> many(40, ann);   // 33 bytes per line
     const int64_t chip = 0x10000A + 1024 + 100;    // room for 100 body bytes
-    const auto cut = BuildUserDatabaseImage(many, chip);
+    size_t written = 0;
+    const auto cut = BuildUserDatabaseImage(many, chip, &written);
     EXPECT_EQ(std::string(cut.begin(), cut.begin() + 5), "132\r\n");   // 99 < 100: a fourth line
+    EXPECT_EQ(written, 4u);
 }
 
 // Erased flash already reads 0xFF: such a block is not sent at all.
@@ -356,6 +358,7 @@ TEST(UserDatabase, IsWrittenBehindTheFirstMebibyte) {
     EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin() + 0x100000));
     EXPECT_TRUE(std::all_of(flash.begin() + 0x100000 + 39, flash.end(), [](uint8_t b) { return b == 0xFF; }));
     EXPECT_TRUE(rig.Logged("writing user database .. "));
+    EXPECT_TRUE(rig.Logged("1 users written "));
 
     JobRig none;
     EXPECT_FALSE(WriteUserDatabase(none.link, none.ui, {}).started);

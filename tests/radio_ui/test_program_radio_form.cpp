@@ -159,10 +159,11 @@ void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
     QVERIFY(rig.W<QPlainTextEdit>("Memo1")->isReadOnly());
     auto* menu = rig.W<QMenu>("PopupMenu1");
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions().size(), 4);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Go to database &website"));
-    QVERIFY(menu->actions()[1]->isSeparator());
-    QCOMPARE(menu->actions()[2]->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Write only the countries shown"));
+    QVERIFY(menu->actions()[2]->isSeparator());
+    QCOMPARE(menu->actions()[3]->text(), QStringLiteral("&Cancel"));
     for (const char* name : {"SaveDialogBin", "OpenDialogBin"}) {
         auto* dialog = rig.W<QFileDialog>(name);
         QVERIFY2(dialog, name);
@@ -620,6 +621,19 @@ void TestProgramRadioForm::EraseAndWriteUserDatabase() {
     QVERIFY2(std::equal(expected.begin(), expected.end(), flash.begin() + 0x100000), qPrintable(rig.Log()));
     QCOMPARE(flash[0x100000 + expected.size()], uint8_t(0xFF));
     QVERIFY(rig.ui.Boxes().empty());
+    QVERIFY2(rig.Logged("1 users written "), qPrintable(rig.Log()));
+
+    // "Write only the countries shown" writes the shown list instead.
+    UserDatabaseLine other = user;
+    other.dmrId = 7654321;
+    rig.form->shownUserDatabase = [other] { return std::vector<UserDatabaseLine>{other}; };
+    auto* menu = rig.W<QMenu>("PopupMenu1");
+    QAction* shown = menu->findChild<QAction*>("WriteShownCountriesMenuItem");
+    QVERIFY(shown);
+    QTRY_VERIFY(rig.W("WriteDatabaseRadioBitBtn")->isEnabled());
+    shown->trigger();
+    const std::string only = std::string("33\r\n7654321,AB1CD,,Town,ST,Ann,Land\r\n") + '\0' + '\0';
+    QVERIFY2(std::equal(only.begin(), only.end(), flash.begin() + 0x100000), qPrintable(rig.Log()));
 }
 
 void TestProgramRadioForm::WriteFirmwareFromTheChosenFile() {

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The list file of the online lists: a 33-byte header (magic, entry count,
+// storage method, raw size, checksums) and the entries, plain or as one LZ4
+// block. Entries are fixed-size records stored byte for byte.
+namespace dbfile {
+constexpr size_t kHeaderSize = 33;
+constexpr uint8_t kMethodPlain = 0;
+constexpr uint8_t kMethodLz4Hc = 2;
+// A list file is never larger than this (more than a million repeaters).
+constexpr size_t kMaxFileSize = size_t(1) << 31;
+} // namespace dbfile
+
+// CRC-32 (reflected, 0xEDB88320) from 0xFFFFFFFF without the final inversion.
+uint32_t DatabaseChecksum(const uint8_t* data, size_t size);
+
+// Builds the file image of `count` entries of `entrySize` bytes. With method
+// kMethodLz4Hc the data is packed with LZ4-HC level 3. Returns false when
+// packing fails (`code` gets -6 for no buffer, -7 for a compressor failure).
+bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t entrySize, uint8_t method,
+                        std::vector<uint8_t>& file, int* code = nullptr);
+
+// Decodes a file image into `raw` (count × entrySize bytes). Returns the entry
+// count or -4 (33 bytes or fewer), -6, -7 (magic), -8 (header checksum),
+// -9 (raw size), -10 (no memory), -11/-12 (plain: size), -13 .. -17 (packed:
+// size, memory, short, checksum, decompression), -18 (raw checksum).
+// `raw` is empty after any failure.
+int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw);
+// The same into storage the caller sizes: `sizeTo(count)` returns room for
+// count entries (null: no memory), `clear()` empties it again on failure.
+int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize,
+                           const std::function<uint8_t*(size_t count)>& sizeTo, const std::function<void()>& clear);
+// Reads a whole list file into memory: false when it is missing or unreadable.
+bool ReadListFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Reads a list file: -1 empty path, -2 missing or unreadable, else as DecodeDatabaseFile.
+int ReadDatabaseFileRaw(const std::string& path, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw);
+
+// Writes a list file atomically (never half-written). An empty list deletes the
+// file when `deleteWhenEmpty`. Returns the count, or -1 empty path, -3 the file
+// cannot be created, -6/-7 packing failed, -8 writing failed.
+int WriteDatabaseFileRaw(const std::string& path, uint32_t magic, const uint8_t* raw, size_t count, size_t entrySize,
+                         bool deleteWhenEmpty);
+
+// The same over a vector of fixed-size entries.
+template <class Entry>
+int ReadDatabaseFile(const std::string& path, uint32_t magic, std::vector<Entry>& list) {
+    list.clear();
+    if (path.empty()) return -1;
+    std::vector<uint8_t> file;
+    if (!ReadListFileBytes(path, file)) return -2;
+    return DecodeDatabaseFileInto(
+        file.data(), file.size(), magic, sizeof(Entry),
+        [&list](size_t count) {
+            list.assign(count, Entry{});
+            return reinterpret_cast<uint8_t*>(list.data());
+        },
+        [&list] {
+            list.clear();
+            list.shrink_to_fit();
+        });
+}
+template <class Entry>
+int WriteDatabaseFile(const std::string& path, uint32_t magic, const std::vector<Entry>& list,
+                      bool deleteWhenEmpty = true) {
+    return WriteDatabaseFileRaw(path, magic, reinterpret_cast<const uint8_t*>(list.data()), list.size(),
+                                sizeof(Entry), deleteWhenEmpty);
+}

@@ -1,0 +1,100 @@
+#include "online/list_to_codeplug.h"
+#include <cstring>
+#include "codeplug/codeplug.h"
+#include "codeplug/field_codecs.h"
+#include "codeplug/memory_map.h"
+#include "codeplug/record_init.h"
+#include "online/list_text.h"
+
+namespace {
+constexpr int kContactNameOffset = 4;
+constexpr int kChannelNameOffset = 32;
+
+int32_t ContactId(const tyt_code_plug_contact_entry& c) { return int32_t(c.b[0] | c.b[1] << 8 | c.b[2] << 16); }
+
+int FirstFreeChannel(c_codeplug& slot) {
+    for (int i = 0; i < slot.views.channelCount; ++i)
+        if (!IsRecordUsed(slot.views.channels[i].b + kChannelNameOffset)) return i;
+    return -1;
+}
+} // namespace
+
+tyt_code_plug_contact_entry ContactFromUser(const t_database_file_entry& user) {
+    tyt_code_plug_contact_entry c{};
+    const uint32_t id = uint32_t(user.dmrId);
+    c.b[0] = uint8_t(id);
+    c.b[1] = uint8_t(id >> 8);
+    c.b[2] = uint8_t(id >> 16);
+    c.b[3] = 0xC2;
+    std::string first = TrimBlanks(EntryText(user.name));
+    if (const size_t blank = first.find(' '); blank != std::string::npos) first = TrimBlanks(first.substr(0, blank));
+    WriteNameField(c.b + kContactNameOffset, 16, EntryText(user.callsign) + " " + first);
+    return c;
+}
+
+int UsedContactCount(c_codeplug& slot) {
+    if (slot.Empty() || !slot.views.contacts) return 0;
+    int n = 0;
+    while (n < slot.views.contactCount && IsRecordUsed(slot.views.contacts[n].b + kContactNameOffset)) ++n;
+    return n;
+}
+
+int FindContactById(c_codeplug& slot, int32_t dmrId) {
+    if (slot.Empty() || !slot.views.contacts) return -1;
+    for (int i = 0; i < slot.views.contactCount; ++i) {
+        const auto& c = slot.views.contacts[i];
+        if (IsRecordUsed(c.b + kContactNameOffset) && ContactId(c) == dmrId) return i;
+    }
+    return -1;
+}
+
+int AppendContact(c_codeplug& slot, const tyt_code_plug_contact_entry& record) {
+    if (slot.Empty() || !slot.views.contacts) return -1;
+    const int at = UsedContactCount(slot);
+    if (at >= slot.views.contactCount) return -2;
+    slot.views.contacts[at] = record;
+    return at;
+}
+
+int AddUsersToContacts(c_codeplug& slot, const std::vector<const t_database_file_entry*>& users,
+                       const InsertContactHook& insert) {
+    if (slot.Empty() || !slot.views.contacts) return 0;
+    int added = 0;
+    for (const t_database_file_entry* user : users) {
+        const tyt_code_plug_contact_entry record = ContactFromUser(*user);
+        const int position = FindContactById(slot, user->dmrId);
+        const int at = insert ? insert(position, record) : AppendContact(slot, record);
+        if (at < 0) break;   // the list is full
+        ++added;
+    }
+    if (added) NoteEdit(slot, "add " + std::to_string(added) + (added == 1 ? " contact" : " contacts"));
+    return added;
+}
+
+RepeaterChannelsResult AddRepeatersToChannels(c_codeplug& slot, const std::vector<const t_repeater_database_file_entry*>& repeaters) {
+    RepeaterChannelsResult r;
+    if (slot.Empty() || !slot.views.channels || slot.views.channelCount <= 0) {
+        r.noCodeplug = true;
+        return r;
+    }
+    const int bandA = slot.image[mm::kBandA];
+    for (const t_repeater_database_file_entry* e : repeaters) {
+        if (e->txFrequency < 1) continue;
+        const uint64_t rx = uint64_t(e->txFrequency);
+        const int64_t tx = int64_t(e->txFrequency) + e->offset;
+        const std::string call = EntryText(e->callsign);
+        for (int timeSlot = 1; timeSlot <= 2 && !r.noSpace; ++timeSlot) {
+            const int at = FirstFreeChannel(slot);
+            if (at < 0) {
+                r.noSpace = true;
+                break;
+            }
+            MakeRepeaterChannel(slot.model, bandA, &slot.views.channels[at], call + (timeSlot == 1 ? " S1" : " S2"),
+                                timeSlot, e->colourCode, rx, uint64_t(tx > 0 ? tx : 0));
+            ++r.added;
+        }
+        if (r.noSpace) break;
+    }
+    if (r.added) NoteEdit(slot, "add " + std::to_string(r.added) + (r.added == 1 ? " channel" : " channels"));
+    return r;
+}

@@ -1,0 +1,224 @@
+#include "online/repeater_database.h"
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include "codeplug/safe_file.h"
+#include "online/database_file.h"
+#include "online/sort_by_id.h"
+#include "online/list_text.h"
+
+namespace {
+constexpr size_t kFieldCount = 14;
+constexpr size_t kMaxListText = size_t(1) << 30;
+
+std::string Format(const char* format, auto... args) {
+    const int n = std::snprintf(nullptr, 0, format, args...);
+    std::string s(size_t(n > 0 ? n : 0), '\0');
+    std::snprintf(s.data(), s.size() + 1, format, args...);
+    return s;
+}
+
+// Megahertz with '.' or the program's decimal sign; false unless the whole
+// field is a finite number.
+bool ParseMegahertz(std::string text, char decimalSign, double& mhz) {
+    for (char& c : text)
+        if (c == decimalSign) c = '.';
+    const char* end = text.data() + text.size();
+    const char* begin = text.data();
+    if (begin != end && *begin == '+') ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, mhz);
+    return ec == std::errc() && ptr == end && std::isfinite(mhz);
+}
+
+// Hertz rounded half away from zero; false when it does not fit 32 bits.
+bool ToHertz(double mhz, int32_t& hz) {
+    const double v = mhz * 1000000.0;
+    const double r = v >= 0 ? v + 0.5 : v - 0.5;
+    if (r >= 2147483648.0 || r <= -2147483649.0) return false;
+    hz = int32_t(r);
+    return true;
+}
+
+// One line into an entry; an empty result on success, else the debug log's reason.
+std::string RepeaterEntry(std::vector<std::string> f, char decimalSign, int n, const std::string& line,
+                          t_repeater_database_file_entry& e) {
+    if (f.size() < 7) return Format("error line %d, not enough parameters\n", n);
+    f.resize(kFieldCount);
+    if (f[0].empty() || f[1].empty() || f[5].empty() || f[6].empty())
+        return Format("error line %d, parameter 0, 1, 5 or 6 is empty .. %s\n", n, line.c_str());
+    int64_t id = 0;
+    if (!ParseDecimal(f[0], id) || id < 1 || id > 0xFFFFFF)
+        return Format("error line %d, invalid DMR ID number .. %s\n", n, line.c_str());
+    e = t_repeater_database_file_entry{};
+    e.dmrId = int32_t(id);
+    SetEntryText(e.callsign, f[1]);
+    SetEntryText(e.city, f[2]);
+    SetEntryText(e.state, f[3]);
+    SetEntryText(e.country, f[4]);
+    double mhz = 0;
+    if (!ParseMegahertz(f[5], decimalSign, mhz) || mhz < 0 || !ToHertz(mhz, e.txFrequency))
+        return Format("error line %d, invalid frequency .. %s\n", n, line.c_str());
+    int64_t cc = 0;
+    if (!ParseDecimal(f[6], cc) || cc < 0 || cc > 15)
+        return Format("error line %d, out of range colour code .. %s\n", n, line.c_str());
+    e.colourCode = int32_t(cc);
+    if (!f[7].empty()) {
+        double offset = 0;
+        if (!ParseMegahertz(f[7], decimalSign, offset) || offset <= -100 || offset >= 100)
+            return Format("error line %d, out of range offset frequency .. %s\n", n, line.c_str());
+        ToHertz(offset, e.offset);
+    }
+    SetEntryText(e.assigned, f[8]);
+    SetEntryText(e.timeSlot, f[9]);
+    SetEntryText(e.trustee, f[10]);
+    SetEntryText(e.mapInfo, f[11]);
+    int64_t map = 0;
+    e.map = !f[12].empty() && ParseDecimal(f[12], map) && map >= 0 && map <= INT32_MAX ? int32_t(map) : 0;
+    SetEntryText(e.ipSiteConnect, f[13]);
+    return {};
+}
+
+std::string LogLine(const t_repeater_database_file_entry& e) {
+    return Format("%d, %s, %s, %s, %s, %d, %d, %d, %s, %s, %s, %s, %d, %s\n", e.dmrId, EntryText(e.callsign).c_str(),
+                  EntryText(e.city).c_str(), EntryText(e.state).c_str(), EntryText(e.country).c_str(), e.txFrequency,
+                  e.offset, e.colourCode, EntryText(e.assigned).c_str(), EntryText(e.timeSlot).c_str(),
+                  EntryText(e.trustee).c_str(), EntryText(e.mapInfo).c_str(), e.map, EntryText(e.ipSiteConnect).c_str());
+}
+} // namespace
+
+void SortRepeaters(std::vector<t_repeater_database_file_entry>& list) { SortById(list); }
+void RemoveDuplicateRepeaters(std::vector<t_repeater_database_file_entry>& list) { RemoveRepeatedIds(list); }
+
+std::string CRepeaterList::Path() const { return directory.empty() ? std::string() : directory + "/" + kRepeaterDatabaseFileName; }
+
+std::string RepeaterLoadErrorText(int code) {
+    switch (code) {
+    case -2: return "error: file open ";
+    case -3: case -5: return "error: file seek ";
+    case -4: case -11: return "error: file size ";
+    case -6: case -12: case -13: case -15: return "error: file read ";
+    case -7: case -8: case -9: return "error: file header ";
+    case -10: case -14: return "error: not enough memory ";
+    case -16: return "error: file corrupt ";
+    case -17: return "error: decompression ";
+    case -18: return "error: data corrupt ";
+    default: return {};
+    }
+}
+
+int CRepeaterList::LoadRepeaterDatabase() {
+    repeaters.clear();
+    const std::string path = Path();
+    progress.Label("Loading the database " + path);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        progress.Label("");
+        return -1;
+    }
+    const int n = ReadDatabaseFile(path, kRepeaterDatabaseMagic, repeaters);
+    if (n < 0) {
+        progress.Label(RepeaterLoadErrorText(n) + path);
+        return n;
+    }
+    progress.Label("");
+    return 0;
+}
+
+int CRepeaterList::SaveRepeaterDatabase() {
+    const std::string path = Path();
+    progress.Label("Saving the database " + path);
+    const int n = WriteDatabaseFile(path, kRepeaterDatabaseMagic, repeaters, false);
+    if (n == -3 || n == -1) {
+        progress.Label("error: file create " + path);
+        return -2;
+    }
+    if (n == -6 || n == -7) {
+        progress.Label("error: compression " + path);
+        return n == -6 ? -5 : -6;
+    }
+    if (n < 0) {
+        progress.Label("error: file write " + path);
+        return -8;
+    }
+    progress.Label("");
+    return n;
+}
+
+int CRepeaterList::ParseRepeaterFile(const std::string& fileName, bool debug) {
+    const std::string name = TrimBlanks(fileName);
+    progress.Label("");
+    if (name.empty()) return -2;
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(name, kMaxListText, bytes)) {
+        progress.Label("error: file open " + name + " ");
+        return -3;
+    }
+    if (bytes.empty()) {
+        progress.Label("error: file size ");
+        return -5;
+    }
+    return ParseRepeaterText(bytes.data(), bytes.size(), debug);
+}
+
+int CRepeaterList::ParseRepeaterText(const uint8_t* bytes, size_t size, bool debug) {
+    std::string log;
+    const auto finishLog = [&] {
+        if (debug && !directory.empty()) WriteFileSafely(directory + "/" + kRepeaterDebugLogName, log);
+    };
+    if (size == 0) {
+        log += "error: empty database file data\n";
+        progress.Label("");
+        finishLog();
+        return -2;
+    }
+    progress.Label("Parsing the database ");
+    const std::vector<uint8_t> text = CleanListText(bytes, size);
+    const int64_t total = int64_t(text.size());
+    progress.Bar(0, total);
+    std::vector<t_repeater_database_file_entry> parsed;
+    int n = 0;
+    size_t pos = 0;
+    std::string line;
+    while (pos < text.size()) {
+        while (pos < text.size() && text[pos] < 0x20) ++pos;
+        const size_t start = pos;
+        while (pos < text.size() && text[pos] >= 0x20) ++pos;
+        if (pos - start <= 1) continue;
+        line = TrimBlanks(std::string(reinterpret_cast<const char*>(text.data()) + start, pos - start));
+        if (line.empty()) {
+            if (debug) log += Format("error line %d, empty\n", n);
+            ++n;
+            continue;
+        }
+        if (n % 512 == 0) progress.Bar(int64_t(pos), total);
+        t_repeater_database_file_entry entry;
+        const std::string why = RepeaterEntry(SplitListLine(line, kFieldCount + 16), decimalSign, n, line, entry);
+        if (why.empty()) {
+            parsed.push_back(entry);
+            if (debug) log += LogLine(entry);
+        } else if (debug) {
+            log += why;
+        }
+        ++n;
+    }
+    // Text without a single repeater line (an error page, another file) is
+    // refused: the stored list stays.
+    if (parsed.empty()) {
+        progress.Label("");
+        progress.Bar(0, -1);
+        finishLog();
+        return -10;
+    }
+    progress.Label("Sorting the DMR repeater database ");
+    SortRepeaters(parsed);
+    progress.Label("Removing duplicate entries ");
+    RemoveDuplicateRepeaters(parsed);
+    progress.Label("Saving DMR repeater database ");
+    progress.Bar(0, -1);
+    repeaters = std::move(parsed);
+    SaveRepeaterDatabase();
+    progress.Label("");
+    finishLog();
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "online/user_database.h"
+
+// One repeater of the repeater list, stored in its list file byte for byte.
+struct t_repeater_database_file_entry {
+    int32_t dmrId;            // 1 .. 16777215
+    char callsign[16];
+    char city[64];
+    char state[64];
+    char country[64];
+    int32_t txFrequency;      // the repeater's output in hertz
+    int32_t colourCode;       // 0 .. 15
+    int32_t offset;           // hertz; the input is txFrequency + offset
+    char assigned[64];
+    char timeSlot[16];
+    char trustee[64];
+    char mapInfo[2048];
+    int32_t map;
+    char ipSiteConnect[64];
+};
+static_assert(sizeof(t_repeater_database_file_entry) == 2484);
+
+constexpr uint32_t kRepeaterDatabaseMagic = 0xAD6A3E97;
+constexpr const char* kRepeaterDatabaseFileName = "dmr_repeater_database.dat";
+constexpr const char* kRepeaterDebugLogName = "repeater_parse_debug.txt";
+
+// The repeater list and its file in `directory`.
+class CRepeaterList {
+public:
+    std::string directory;
+    std::vector<t_repeater_database_file_entry> repeaters;   // ascending DMR ID after a parse
+    ListProgress progress;
+    char decimalSign = '.';   // accepted in frequencies besides '.'
+
+    std::string Path() const;
+    // 0, or -1 no file, -2 .. -18 (the list file codes); the list is empty after a failure.
+    int LoadRepeaterDatabase();
+    // The count, or -2 (not created), -5/-6 (packing), -8 (not written).
+    int SaveRepeaterDatabase();
+    // Replaces the list by the parsed text, sorted and without repeated IDs, and
+    // saves it. With `debug`, every line's fate goes to "repeater_parse_debug.txt".
+    // 0, -2 (no bytes) or -10 (nothing in the text looks like a repeater list:
+    // the stored list stays).
+    int ParseRepeaterText(const uint8_t* bytes, size_t size, bool debug);
+    // -2 empty name, -3 not readable, -5 empty file, else as ParseRepeaterText.
+    int ParseRepeaterFile(const std::string& fileName, bool debug);
+};
+
+void SortRepeaters(std::vector<t_repeater_database_file_entry>& list);
+void RemoveDuplicateRepeaters(std::vector<t_repeater_database_file_entry>& list);
+
+// The text the LoadRepeaterDatabase codes show before the path ("error: file header ").
+std::string RepeaterLoadErrorText(int code);

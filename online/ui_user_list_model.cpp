@@ -1,0 +1,41 @@
+#include "online/ui_user_list_model.h"
+
+namespace {
+const char* const kColumns[] = {"", "DMR ID", "Callsign", "Name", "City", "State", "Country"};
+}
+
+void TUserListModel::Show(const std::vector<t_database_file_entry>* source, std::vector<int> shown) {
+    beginResetModel();
+    list = source;
+    rows = std::move(shown);
+    endResetModel();
+}
+
+const t_database_file_entry* TUserListModel::Entry(int row) const {
+    if (!list || row < 0 || row >= int(rows.size()) || rows[size_t(row)] >= int(list->size())) return nullptr;
+    return &(*list)[size_t(rows[size_t(row)])];
+}
+
+int TUserListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
+int TUserListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 7; }
+
+QVariant TUserListModel::data(const QModelIndex& index, int role) const {
+    const t_database_file_entry* e = Entry(index.row());
+    if (!e) return {};
+    if (role == Qt::UserRole) return e->dmrId;
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+    case 1: return QString::number(e->dmrId);
+    case 2: return QString::fromLatin1(EntryText(e->callsign));
+    case 3: return QString::fromLatin1(EntryText(e->name));
+    case 4: return QString::fromLatin1(EntryText(e->city));
+    case 5: return QString::fromLatin1(EntryText(e->state));
+    case 6: return QString::fromLatin1(EntryText(e->country));
+    default: return QString();
+    }
+}
+
+QVariant TUserListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 7) return {};
+    return QString::fromLatin1(kColumns[section]);
+}

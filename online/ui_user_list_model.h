@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+#include <QAbstractTableModel>
+#include "online/user_database.h"
+
+// The rows of the database view: the entries of one user list that pass the
+// filter, formatted when drawn. Each row carries its entry's DMR ID (Qt::UserRole).
+class TUserListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    // Shows `rows` (indices into `list`); the list must outlive the next Show.
+    void Show(const std::vector<t_database_file_entry>* list, std::vector<int> rows);
+    const t_database_file_entry* Entry(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const std::vector<t_database_file_entry>* list = nullptr;
+    std::vector<int> rows;
+};

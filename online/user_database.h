@@ -1,0 +1,88 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One user of the DMR user database or of the last-heard list, stored in the
+// list files byte for byte (little-endian, NUL-terminated 8-bit texts).
+struct t_database_file_entry {
+    int32_t dmrId;
+    char callsign[16];
+    char name[32];
+    char city[64];
+    char state[64];
+    char country[64];
+    int32_t age;   // the age column of a last-heard line, 0 otherwise
+};
+static_assert(sizeof(t_database_file_entry) == 248);
+
+constexpr uint32_t kUserDatabaseMagic = 0xA837E7B9;
+constexpr uint32_t kLastHeardMagic = 0x536FAC82;
+constexpr const char* kUserDatabaseFileName = "dmr_database.dat";
+constexpr const char* kLastHeardFileName = "dmr_last_heard.dat";
+
+// List types of ParseDatabaseText: 0 found from the text, 1 last heard, 2 and 3
+// the user database (3: the country in the seventh field), 4 today's user list
+// (RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY).
+enum UserListType { kListUndecided = 0, kListLastHeard = 1, kListUsers = 2, kListUsersStateProv = 3, kListUsersFirstLast = 4 };
+
+// Progress of the long steps: a status text (empty clears it) and a bar
+// (maximum < 0 hides it). Both may be empty.
+struct ListProgress {
+    std::function<void(const std::string&)> label;
+    std::function<void(int64_t position, int64_t maximum)> bar;
+    void Label(const std::string& t) const { if (label) label(t); }
+    void Bar(int64_t p, int64_t m) const { if (bar) bar(p, m); }
+};
+
+// The two user lists and their files in `directory`.
+class CUserLists {
+public:
+    std::string directory;
+    std::vector<t_database_file_entry> database;    // ascending DMR ID, no ID twice
+    std::vector<t_database_file_entry> lastHeard;   // in the server's order
+    ListProgress progress;
+
+    std::string DatabasePath() const;
+    std::string LastHeardPath() const;
+
+    // Start-up load: a missing or damaged file gives an empty list.
+    void Load();
+    // Parses list text and stores the list it fills. 0 on success; -1 unknown
+    // type, -2 no bytes, -6 the last-heard file not written, -10 "Unknown .csv
+    // file format". On failure the stored lists stay as they were.
+    int ParseDatabaseText(int listType, const uint8_t* bytes, size_t size);
+    // Reads a CSV file and parses it: -2 empty path, -3 missing, -5 empty, else as above.
+    int ParseDatabaseFile(int listType, const std::string& path);
+    // Write the lists' files (an empty list deletes its file); the count or a negative code.
+    int SaveDatabase();
+    int SaveLastHeard();
+
+    // Index of the entry with this ID in `database`, -1 when empty, -2 when absent.
+    int FindDatabaseEntry(int32_t id) const;
+
+    // The country the database view's filter shows ("" for all): "Write only
+    // the countries shown" writes these users into the radio.
+    std::string shownCountry;
+
+    // The number of entries the last parse stored (for "Stored N users").
+    size_t lastStoredCount = 0;
+    int lastListType = 0;
+};
+
+void SortDatabase(std::vector<t_database_file_entry>& list, const ListProgress* progress = nullptr);
+void RemoveDuplicateEntries(std::vector<t_database_file_entry>& list);
+
+// Copies text into a fixed field, cut to the field's size - 1, rest zero.
+template <size_t N>
+void SetEntryText(char (&field)[N], const std::string& text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+template <size_t N>
+std::string EntryText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}

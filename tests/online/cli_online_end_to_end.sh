@@ -1,0 +1,42 @@
+#!/bin/sh
+# quillmere-cli users / repeaters and radio write-userdb against the emulated radio.
+# usage: cli_online_end_to_end.sh QUILLMERE_CLI QUILLMERE_RADIO_EMULATOR
+set -eu
+cli=$1
+emu=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+printf '\357\273\277RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n' > "$work/users.csv"
+printf '2621234,DL1ABC,J\303\274rgen,M\303\274ller,Berlin,BE,Germany\r\n' >> "$work/users.csv"
+printf '2081234,F1ABC,Anne,Martin,Paris,IDF,France\r\n' >> "$work/users.csv"
+printf '2621235,DL1ABD,Bob,,Bonn,NW,Germany\r\n' >> "$work/users.csv"
+
+"$cli" users import "$work/users.csv" --dir "$work" > "$work/import.txt" 2>&1 || fail "import: $(cat "$work/import.txt")"
+grep -qx 'Stored 3 users' "$work/import.txt" || fail "import said: $(cat "$work/import.txt")"
+"$cli" users show --country germany --dir "$work" > "$work/show.txt" || fail "show"
+[ "$(cat "$work/show.txt")" = "$(printf '2621234\tDL1ABC\tJurgen Muller\tBerlin\tBE\tGermany\n2621235\tDL1ABD\tBob\tBonn\tNW\tGermany')" ] ||
+  fail "show gave: $(cat "$work/show.txt")"
+[ "$("$cli" users show --search f1a --dir "$work" | cut -f1)" = 2081234 ] || fail "search"
+if "$cli" users import "$work/absent.csv" --dir "$work" 2>/dev/null; then fail "a missing file was imported"; fi
+
+printf '262123,AB1CD,Town,Land,Germany,439.5,1,-7.6,PEER,TS1 TS2,AB1CD,info,1,net\n' > "$work/rptrs.csv"
+"$cli" repeaters import "$work/rptrs.csv" --dir "$work" | grep -qx 'Stored 1 repeaters' || fail "repeaters import"
+"$cli" repeaters show --search 439.5 --dir "$work" | grep -q "^262123	AB1CD	439.50000	-7.600	431.90000	 *1	Town" ||
+  fail "repeaters show: $("$cli" repeaters show --dir "$work")"
+
+# The SPI flash the emulator saves holds exactly the lines of the chosen countries.
+"$emu" --save-state "$work/state" -- "$cli" radio write-userdb --country Germany --dir "$work" 2> "$work/write.txt" ||
+  fail "write-userdb: $(cat "$work/write.txt")"
+grep -q '2 users written' "$work/write.txt" || fail "no count in the log: $(cat "$work/write.txt")"
+printf '2621234,DL1ABC,,Berlin,BE,Jurgen Muller,Germany\r\n2621235,DL1ABD,,Bonn,NW,Bob,Germany\r\n' > "$work/body.bin"
+printf '%d\r\n' "$(wc -c < "$work/body.bin")" > "$work/expected.bin"
+cat "$work/body.bin" >> "$work/expected.bin"
+printf '\000\000' >> "$work/expected.bin"
+size=$(wc -c < "$work/expected.bin")
+tail -c +1048577 "$work/state/spi-flash.bin" | head -c "$size" > "$work/written.bin"
+cmp -s "$work/expected.bin" "$work/written.bin" || fail "the flash holds other bytes: $(od -c "$work/written.bin" | head)"
+[ "$(tail -c +$((1048577 + size)) "$work/state/spi-flash.bin" | head -c 4096 | od -v -An -tx1 | tr -d ' \n' | tr -d f)" = "" ] ||
+  fail "bytes after the image are not erased"
+echo ok

@@ -1,0 +1,124 @@
+// The list file container: round trip, both storage methods, every refusal.
+#include <gtest/gtest.h>
+#include <fstream>
+#include "codeplug/safe_file.h"
+#include "online/database_file.h"
+#include "online/user_database.h"
+#include "online_fixtures.h"
+
+namespace {
+std::vector<t_database_file_entry> SomeUsers(int n) {
+    std::vector<t_database_file_entry> list(size_t(n), t_database_file_entry{});
+    for (int i = 0; i < n; ++i) {
+        list[size_t(i)].dmrId = 2620000 + i;
+        SetEntryText(list[size_t(i)].callsign, "DL" + std::to_string(i));
+        SetEntryText(list[size_t(i)].country, i % 2 ? "Germany" : "France");
+    }
+    return list;
+}
+
+std::vector<uint8_t> Load(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    ReadRegularFile(path, 1 << 30, bytes);
+    return bytes;
+}
+void Store(const std::string& path, const std::vector<uint8_t>& bytes) { ASSERT_EQ(WriteFileSafely(path, bytes), kWriteOk); }
+} // namespace
+
+TEST(DatabaseChecksum, IsTheComplementOfTheUsualCrc32) {
+    const std::string text = "123456789";
+    EXPECT_EQ(DatabaseChecksum(reinterpret_cast<const uint8_t*>(text.data()), text.size()), ~0xCBF43926u);
+}
+
+TEST(DatabaseFile, RoundTripsPackedAndPlain) {
+    TempFolder dir;
+    const auto users = SomeUsers(300);
+    const std::string path = dir.File("dmr_database.dat");
+    ASSERT_EQ(WriteDatabaseFile(path, kUserDatabaseMagic, users), 300);
+    const auto packed = Load(path);
+    EXPECT_EQ(packed[8], dbfile::kMethodLz4Hc);
+    EXPECT_LT(packed.size(), 300 * sizeof(t_database_file_entry));
+    std::vector<t_database_file_entry> back;
+    ASSERT_EQ(ReadDatabaseFile(path, kUserDatabaseMagic, back), 300);
+    EXPECT_EQ(std::memcmp(back.data(), users.data(), 300 * sizeof(t_database_file_entry)), 0);
+
+    // A plain file reads back alike.
+    std::vector<uint8_t> plain;
+    ASSERT_TRUE(EncodeDatabaseFile(kUserDatabaseMagic, reinterpret_cast<const uint8_t*>(users.data()), users.size(),
+                                   sizeof(t_database_file_entry), dbfile::kMethodPlain, plain));
+    EXPECT_EQ(plain.size(), 33 + 300 * sizeof(t_database_file_entry));
+    Store(path, plain);
+    ASSERT_EQ(ReadDatabaseFile(path, kUserDatabaseMagic, back), 300);
+    EXPECT_EQ(std::memcmp(back.data(), users.data(), 300 * sizeof(t_database_file_entry)), 0);
+
+    // An empty list is stored as no file at all.
+    EXPECT_EQ(WriteDatabaseFile(path, kUserDatabaseMagic, std::vector<t_database_file_entry>{}), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadDatabaseFile(path, kUserDatabaseMagic, back), -2);
+    EXPECT_EQ(ReadDatabaseFile("", kUserDatabaseMagic, back), -1);
+}
+
+TEST(DatabaseFile, EveryChangedOrMissingByteIsRefused) {
+    TempFolder dir;
+    const std::string path = dir.File("list.dat");
+    const auto users = SomeUsers(40);
+    ASSERT_EQ(WriteDatabaseFile(path, kUserDatabaseMagic, users), 40);
+    const auto good = Load(path);
+    std::vector<uint8_t> plainFile;
+    EncodeDatabaseFile(kUserDatabaseMagic, reinterpret_cast<const uint8_t*>(users.data()), users.size(),
+                       sizeof(t_database_file_entry), dbfile::kMethodPlain, plainFile);
+    std::vector<t_database_file_entry> list;
+    std::vector<uint8_t> raw;
+
+    for (const std::vector<uint8_t>* file : {&good, static_cast<const std::vector<uint8_t>*>(&plainFile)}) {
+        for (size_t at = 0; at < file->size(); at += (at < 64 ? 1 : 97)) {
+            auto bad = *file;
+            bad[at] ^= 0x20;
+            const int code = DecodeDatabaseFile(bad.data(), bad.size(), kUserDatabaseMagic, 248, raw);
+            const int want = at < 4 ? -7 : at < 33 ? -8 : file == &good ? -16 : -18;
+            if (at >= 9 && at < 13) {   // the reserved field is covered by the header checksum only
+                EXPECT_EQ(code, -8) << at;
+            } else {
+                EXPECT_EQ(code, want) << "byte " << at;
+            }
+            EXPECT_TRUE(raw.empty());
+        }
+        for (size_t length = 0; length < file->size(); length += (length < 40 ? 1 : 501)) {
+            const int code = DecodeDatabaseFile(file->data(), length, kUserDatabaseMagic, 248, raw);
+            EXPECT_EQ(code, length <= 33 ? -4 : file == &good ? -13 : -11) << "length " << length;
+        }
+    }
+    // Header fields that pass the header checksum but lie.
+    const auto withHeader = [&](size_t offset, uint32_t value) {
+        auto bad = good;
+        for (int i = 0; i < 4; ++i) bad[offset + size_t(i)] = uint8_t(value >> (8 * i));
+        std::memset(bad.data() + 29, 0, 4);
+        const uint32_t crc = DatabaseChecksum(bad.data(), 33);
+        for (int i = 0; i < 4; ++i) bad[29 + size_t(i)] = uint8_t(crc >> (8 * i));
+        return DecodeDatabaseFile(bad.data(), bad.size(), kUserDatabaseMagic, 248, raw);
+    };
+    EXPECT_EQ(withHeader(13, 41 * 248), -9);        // raw size not count × 248
+    EXPECT_EQ(withHeader(4, 41), -9);
+    EXPECT_EQ(withHeader(17, 0x12345678), -18);     // raw checksum
+    EXPECT_EQ(withHeader(4, 0), 0);                 // count 0: an empty list
+    EXPECT_EQ(DecodeDatabaseFile(good.data(), good.size(), kLastHeardMagic, 248, raw), -7);   // another list's file
+    // A file of exactly the header is refused; the stored list comes back empty.
+    Store(path, std::vector<uint8_t>(good.begin(), good.begin() + 33));
+    list = users;
+    EXPECT_EQ(ReadDatabaseFile(path, kUserDatabaseMagic, list), -4);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(DatabaseFile, DecompressionThatDoesNotGiveTheRawSizeIsRefused) {
+    // A well-formed packed block of 247 bytes where the header promises 248.
+    const std::vector<uint8_t> shortRaw(247, 'x');
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(EncodeDatabaseFile(kUserDatabaseMagic, shortRaw.data(), 1, 247, dbfile::kMethodLz4Hc, file));
+    file[13] = 248;   // raw size 248
+    std::memset(file.data() + 29, 0, 4);
+    const uint32_t crc = DatabaseChecksum(file.data(), 33);
+    for (int i = 0; i < 4; ++i) file[29 + size_t(i)] = uint8_t(crc >> (8 * i));
+    std::vector<uint8_t> raw;
+    EXPECT_EQ(DecodeDatabaseFile(file.data(), file.size(), kUserDatabaseMagic, 248, raw), -17);
+    EXPECT_TRUE(raw.empty());
+}

@@ -1,0 +1,91 @@
+// The repeater list parser, its debug log and its stored file.
+#include <gtest/gtest.h>
+#include "codeplug/safe_file.h"
+#include "online/repeater_database.h"
+#include "online_fixtures.h"
+
+namespace {
+struct Repeaters {
+    TempFolder dir;
+    CRepeaterList list;
+    Repeaters() { list.directory = dir.path; }
+    int Parse(const std::string& text, bool debug = false) {
+        return list.ParseRepeaterText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), debug);
+    }
+    std::string Log() {
+        std::vector<uint8_t> bytes;
+        ReadRegularFile(dir.File(kRepeaterDebugLogName), 1 << 20, bytes);
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
+} // namespace
+
+TEST(RepeaterList, ParsesFieldsAndLogsEveryRefusal) {
+    Repeaters r;
+    const std::string text =
+        "id,callsign,city,state,country,freq,cc,offset\n"
+        "262123,AB1CD,Town,Land,Country,439.5,1,-7.6,PEER,TS1 TS2,AB1CD,info,1,net\n"
+        "262124,AB1CE,\"Town, North\",,,439.5,1,99.999,,,,,-3\n"
+        "262125,X,,,,439.5,1,100\n"
+        "262126,X,,,,439.5,16\n"
+        "262127,X,,,,abc,1\n"
+        "262128,X,,,,439.5\n"
+        "262123,DUP,,,,430,1\n"
+        "262129,,,,,430,1\n"
+        "262130,ZERO,,,,0,1\n";
+    ASSERT_EQ(r.Parse(text, true), 0);
+    ASSERT_EQ(r.list.repeaters.size(), 3u);
+    // One entry per ID: of the two lines with 262123 the sort put the second first.
+    EXPECT_EQ(EntryText(r.list.repeaters[0].callsign), "DUP");
+    EXPECT_EQ(EntryText(r.list.repeaters[1].city), "Town, North");
+    EXPECT_EQ(r.list.repeaters[1].offset, 99999000);
+    EXPECT_EQ(r.list.repeaters[1].map, 0);
+    EXPECT_EQ(r.list.repeaters[2].txFrequency, 0);
+
+    const std::string log = r.Log();
+    for (const char* line : {"error line 0, invalid DMR ID number .. id,callsign,city,state,country,freq,cc,offset\n",
+                             "error line 3, out of range offset frequency .. 262125,X,,,,439.5,1,100\n",
+                             "error line 4, out of range colour code .. ", "error line 5, invalid frequency .. ",
+                             "error line 6, not enough parameters\n", "error line 8, parameter 0, 1, 5 or 6 is empty",
+                             "262123, AB1CD, Town, Land, Country, 439500000, -7600000, 1, PEER, TS1 TS2, AB1CD, info, 1, net\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+
+    // Stored and loaded back.
+    CRepeaterList again;
+    again.directory = r.dir.path;
+    ASSERT_EQ(again.LoadRepeaterDatabase(), 0);
+    EXPECT_EQ(again.repeaters.size(), 3u);
+}
+
+TEST(RepeaterList, DecimalSignAndRefusedInput) {
+    Repeaters r;
+    ASSERT_EQ(r.Parse("262123,AB1CD,Town,Land,Country,439.5,1,-7.6,PEER,TS1 TS2,AB1CD,info,1,net\n"), 0);
+    const auto& first = r.list.repeaters[0];
+    EXPECT_EQ(first.txFrequency, 439500000);
+    EXPECT_EQ(first.colourCode, 1);
+    EXPECT_EQ(first.offset, -7600000);
+    EXPECT_EQ(EntryText(first.ipSiteConnect), "net");
+
+    r.list.decimalSign = ',';
+    ASSERT_EQ(r.Parse("262123,AB1CD,,,,\"439,5\",1,\"-7,6\"\n"), 0);
+    EXPECT_EQ(r.list.repeaters[0].txFrequency, 439500000);
+    EXPECT_EQ(r.list.repeaters[0].offset, -7600000);
+    // An error page or an empty text keeps the stored list.
+    EXPECT_EQ(r.Parse("<html><head><title>502 Bad Gateway</title></head></html>\n"), -10);
+    EXPECT_EQ(r.Parse(""), -2);
+    EXPECT_EQ(r.list.repeaters.size(), 1u);
+    EXPECT_EQ(r.list.ParseRepeaterFile(r.dir.File("absent.csv"), false), -3);
+    EXPECT_EQ(r.list.ParseRepeaterFile("  ", false), -2);
+}
+
+TEST(RepeaterList, LoadReportsDamage) {
+    Repeaters r;
+    EXPECT_EQ(r.list.LoadRepeaterDatabase(), -1);
+    ASSERT_EQ(WriteFileSafely(r.list.Path(), std::vector<uint8_t>(33, 0)), kWriteOk);
+    EXPECT_EQ(r.list.LoadRepeaterDatabase(), -4);
+    EXPECT_EQ(RepeaterLoadErrorText(-4), "error: file size ");
+    EXPECT_TRUE(r.list.repeaters.empty());
+    // An empty list is still written (the repeater file is never deleted).
+    EXPECT_EQ(r.list.SaveRepeaterDatabase(), 0);
+    EXPECT_EQ(r.list.LoadRepeaterDatabase(), 0);
+}

@@ -1,0 +1,152 @@
+// The user list and last-heard parsers and their stored files.
+#include <gtest/gtest.h>
+#include "online/list_text.h"
+#include "online/user_database.h"
+#include "online/user_database_lines.h"
+#include "online_fixtures.h"
+
+namespace {
+struct Lists {
+    TempFolder dir;
+    CUserLists lists;
+    Lists() { lists.directory = dir.path; }
+    int Parse(int type, const std::string& text) {
+        return lists.ParseDatabaseText(type, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
+    const t_database_file_entry& User(int32_t id) {
+        const int at = lists.FindDatabaseEntry(id);
+        EXPECT_GE(at, 0) << id;
+        return lists.database[size_t(at >= 0 ? at : 0)];
+    }
+};
+
+std::string Row(const t_database_file_entry& e) {
+    return std::to_string(e.dmrId) + "|" + EntryText(e.callsign) + "|" + EntryText(e.name) + "|" + EntryText(e.city) +
+           "|" + EntryText(e.state) + "|" + EntryText(e.country);
+}
+} // namespace
+
+TEST(UserDatabase, ReadsEveryHeaderType) {
+    struct Case { const char* what; int type; std::string text; std::string want; };
+    const std::vector<Case> cases = {
+        {"today's list, BOM and CR LF", 0,
+         "\xEF\xBB\xBFRADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n"
+         "2621234,DL1ABC,J\xC3\xBCrgen,M\xC3\xBCller,\xC5\x81\xC3\xB3\x64\xC5\xBA,Bayern,Germany\r\n",
+         "2621234|DL1ABC|Jurgen Muller|Lodz|Bayern|Germany"},
+        {"today's list under the download's type 2", 2,
+         "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n2621234,DL1ABC,Ann, ,Town,ST,\n",
+         "2621234|DL1ABC|Ann|Town|ST|"},
+        {"radio_id header", 0, "Radio_ID,Callsign,Name,City,State,Country,Remarks\n2621234,DL1ABC,Ann,Town,ST,Land,x\n",
+         "2621234|DL1ABC|Ann|Town|ST|Land"},
+        {"state/prov header: country from the seventh field", 0,
+         "Radio ID,Callsign,Name,City,State/Prov,Country,Remarks\n2621234,DL1ABC,Ann,Town,ST,Nowhere,Land\n"
+         "2621235,DL1ABD,Bob,Town,ST,Land\n",
+         "2621234|DL1ABC|Ann|Town|ST|Land"},
+        {"radio id header", 0, "Radio ID,Callsign,Name,City,State,Country,Remarks\n2621234,DL1ABC,Ann,Town,ST,Land\n",
+         "2621234|DL1ABC|Ann|Town|ST|Land"},
+        {"no header, first long line ends in DMR", 0,
+         "1,2,3,4,5\n2621234,DL1ABC,Ann,Town,ST,Land,DMR\n", "2621234|DL1ABC|Ann|Town|ST|Land"},
+        {"Latin-1 bytes, quoted separators", 2, "2621234,\"DL1;ABC\",J\xFCrgen,\"Town, North\",ST,Land\n",
+         "2621234|DL1;ABC|Jurgen|Town, North|ST|Land"},
+    };
+    for (const Case& c : cases) {
+        Lists l;
+        ASSERT_EQ(l.Parse(c.type, c.text), 0) << c.what;
+        ASSERT_EQ(l.lists.database.size(), 1u) << c.what;
+        EXPECT_EQ(Row(l.lists.database[0]), c.want) << c.what;
+    }
+}
+
+TEST(UserDatabase, SortsDropsRepeatsExclusionsAndCutsLongFields) {
+    Lists l;
+    const std::string longText(80, 'x');
+    const std::string text = "Radio_ID,Callsign,Name,City,State,Country,Remarks\n"
+                             "3000,C3,Third,,,Land\n1000,A1,First,,,Land\n2049125,EX,Excluded,,,Land\n"
+                             "2000,B2,Second,,,Land\n1000,A1B,Again,,,Land\nnotanumber,Z,,,,Land\n"
+                             "99999999999,Y,,,,Land\n4000," + longText + "," + longText + "," + longText + "," +
+                             longText + "," + longText + "\n";
+    ASSERT_EQ(l.Parse(0, text), 0);
+    std::vector<int32_t> ids;
+    for (const auto& e : l.lists.database) ids.push_back(e.dmrId);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1000, 2000, 3000, 4000}));
+    EXPECT_EQ(EntryText(l.User(4000).callsign).size(), 15u);
+    EXPECT_EQ(EntryText(l.User(4000).name).size(), 31u);
+    EXPECT_EQ(EntryText(l.User(4000).country).size(), 63u);
+    EXPECT_EQ(l.lists.FindDatabaseEntry(2500), -2);
+    EXPECT_EQ(l.lists.lastStoredCount, 4u);
+
+    // The stored file holds the same list.
+    CUserLists again;
+    again.directory = l.dir.path;
+    again.Load();
+    ASSERT_EQ(again.database.size(), 4u);
+    EXPECT_EQ(Row(again.database[3]), Row(l.lists.database[3]));
+
+    // A header alone empties the list and deletes its file.
+    ASSERT_EQ(l.Parse(0, "Radio_ID,Callsign,Name,City,State,Country,Remarks\n"), 0);
+    EXPECT_TRUE(l.lists.database.empty());
+    EXPECT_FALSE(std::filesystem::exists(l.lists.DatabasePath()));
+}
+
+TEST(UserDatabase, RefusedTextLeavesTheStoredListAlone) {
+    Lists l;
+    ASSERT_EQ(l.Parse(2, "1000,A1,First,,,Land\n"), 0);
+    struct Case { int type; std::string text; int code; };
+    const std::vector<Case> cases = {
+        {0, "a,b,c,d,e,f,notdmr\n1000,A1,First,,,Land,DMR\n", -10},
+        {2, "<html><body><p>Service unavailable, sorry; try again later</p>,,,,,,</body></html>\n", -10},
+        {2, "", -2},
+        {7, "1000,A1,First,,,Land\n", -1},
+        {0, "\"1000,A1,First,,,Land,DMR\n", -10},   // unclosed quote: nothing usable
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(l.Parse(c.type, c.text), c.code) << c.text;
+        ASSERT_EQ(l.lists.database.size(), 1u);
+        CUserLists stored;
+        stored.directory = l.dir.path;
+        stored.Load();
+        EXPECT_EQ(stored.database.size(), 1u);
+    }
+}
+
+TEST(UserDatabase, LastHeardTakesTheDatabaseEntries) {
+    Lists l;
+    ASSERT_EQ(l.Parse(2, "1000,A1,First,Town,ST,Land\n"), 0);
+    ASSERT_EQ(l.Parse(0, "num;callsign;dmrid;name;age\n1;X1;1000;Other;55\n2;B2;2000;Bob;7\n3;C3;x;Bad;1\n"), 0);
+    ASSERT_EQ(l.lists.lastHeard.size(), 2u);
+    EXPECT_EQ(Row(l.lists.lastHeard[0]), "1000|A1|First|Town|ST|Land");
+    EXPECT_EQ(l.lists.lastHeard[0].age, 0);
+    EXPECT_EQ(Row(l.lists.lastHeard[1]), "2000|B2|Bob|||");
+    EXPECT_EQ(l.lists.lastHeard[1].age, 7);
+    CUserLists stored;
+    stored.directory = l.dir.path;
+    stored.Load();
+    EXPECT_EQ(stored.lastHeard.size(), 2u);
+    EXPECT_EQ(stored.database.size(), 1u);
+}
+
+TEST(UserDatabase, FileImportRefusesWhatIsNotAFile) {
+    Lists l;
+    EXPECT_EQ(l.lists.ParseDatabaseFile(0, " "), -2);
+    EXPECT_EQ(l.lists.ParseDatabaseFile(0, l.dir.File("absent.csv")), -3);
+    EXPECT_EQ(l.lists.ParseDatabaseFile(0, l.dir.path), -3);   // a folder
+}
+
+TEST(UserDatabaseLines, KeepOrderAndFilterByCountry) {
+    std::vector<t_database_file_entry> db(3, t_database_file_entry{});
+    const char* countries[] = {"Germany", "France", "germany "};
+    for (int i = 0; i < 3; ++i) {
+        db[size_t(i)].dmrId = 100 + i;
+        SetEntryText(db[size_t(i)].country, countries[i]);
+    }
+    EXPECT_EQ(UserDatabaseLines(db).size(), 3u);
+    const auto german = UserDatabaseLines(db, {"GERMANY"});
+    ASSERT_EQ(german.size(), 2u);
+    EXPECT_EQ(german[1].dmrId, 102u);
+}
+
+TEST(ListLine, SplitsAndStopsEarly) {
+    EXPECT_EQ(SplitListLine(" a , \"b,c\" ;d", 15), (std::vector<std::string>{"a", "b,c", "d"}));
+    EXPECT_EQ(SplitListLine("a,\"b,c", 15), (std::vector<std::string>{"b,c"}));
+    EXPECT_EQ(SplitListLine(std::string(100000, ','), 15).size(), 16u);
+}
