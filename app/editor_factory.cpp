@@ -1,8 +1,8 @@
 #include "editor_factory.h"
+#include "contacts_page.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
-#include "editors/contacts/tdigital_contacts_form.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
 #include "editors/settings/tbasic_form.h"
@@ -35,7 +35,7 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_EMERGENCY:
         return new TEmergencySystemForm(common, parent);
     case TAB_CONTACTS:
-        return new TDigitalContactsForm(common, parent);
+        return new TContactsPage(common, parent);
     case TAB_RX_GROUPS:
         return new TGroupsForm(common, parent);
     case TAB_ZONES:

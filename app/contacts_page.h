@@ -1,0 +1,23 @@
+#pragma once
+#include "editors/contacts/tdigital_contacts_form.h"
+
+class TUserDatabaseView;
+
+// The "Digital Contacts" tab: the contact list on the left and the DMR user
+// database beside it, whose "add to contacts" goes through the contact list's
+// insert, so every reference to the contacts after it moves along.
+class TContactsPage : public TDigitalContactsForm {
+    Q_OBJECT
+public:
+    explicit TContactsPage(CCommon& common, QWidget* parent = nullptr);
+
+    void ReloadFromSlot() override;
+    void StartUpLoad() override;
+    std::optional<QString> CountryFilter() const override;
+    void SetCountryFilter(const QString& country) override;
+
+    TUserDatabaseView* DatabaseView() const { return database; }
+
+private:
+    TUserDatabaseView* database = nullptr;
+};
