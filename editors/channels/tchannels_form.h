@@ -59,6 +59,9 @@ private:
     void UpdateButtons();
     void SelectionChanged();
     void MoveButtonClicked(int step);
+    // The CSV dialogs start in the folder of the last CSV file chosen.
+    QString CsvFolder() const;
+    void RememberCsvFolder(const QString& fileName);
     void ChooseImportFile();
     void ChooseExportFile();
 

@@ -58,7 +58,7 @@ TProgramRadioForm::TProgramRadioForm(CCommon& common, CUserInterface& ui, CUsbBa
     link.hooks.refreshButtons = [this] { RefreshButtons(); };
     link.hooks.processEvents = [this] { KeepPainting(); };
 
-    firmwareFolder = QCoreApplication::applicationDirPath();
+    firmwareFolder = flashFolder = QCoreApplication::applicationDirPath();
     SaveDialogBin->setDirectory(firmwareFolder);
     OpenDialogBin->setDirectory(firmwareFolder);
 
@@ -430,9 +430,13 @@ void TProgramRadioForm::WriteCodeplugClicked() {
 }
 
 std::string TProgramRadioForm::ChooseFlashFile() {
+    if (!flashFolder.isEmpty()) SaveDialogBin->setDirectory(flashFolder);
     if (SaveDialogBin->exec() != QDialog::Accepted) return {};
     const QStringList files = SaveDialogBin->selectedFiles();
-    return files.isEmpty() ? std::string() : ToFileName(files.first().trimmed());
+    const QString name = files.isEmpty() ? QString() : files.first().trimmed();
+    if (name.isEmpty()) return {};
+    flashFolder = QFileInfo(name).absolutePath();
+    return ToFileName(name);
 }
 
 void TProgramRadioForm::ReadFlashChipClicked() {

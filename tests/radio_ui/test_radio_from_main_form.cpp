@@ -102,7 +102,7 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
 
     BoxDismisser boxes(ui);
     struct {
-        QString label, labelAfterRead, folderGiven;
+        QString label, labelAfterRead, folderGiven, flashFolderGiven;
         bool mainStayedOpen = false, closeTried = false, readDone = false;
     } seen;
 
@@ -125,11 +125,13 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
             step = 1;
             seen.label = form->findChild<QLabel*>("CodeplugLabel")->text();
             seen.folderGiven = form->firmwareFolder;
+            seen.flashFolderGiven = form->flashFolder;
             QTimer::singleShot(0, form, [&] {
                 QTest::mouseClick(form->findChild<QPushButton*>("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
                 seen.readDone = true;
                 seen.labelAfterRead = form->findChild<QLabel*>("CodeplugLabel")->text();
                 form->firmwareFolder = dir.filePath("firmware");   // as if a firmware file was chosen there
+                form->flashFolder = dir.filePath("flash");         // and a flash read-out saved there
                 form->findChild<QPushButton*>("CloseBitBtn")->click();
             });
         }
@@ -147,6 +149,8 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
     QCOMPARE(seen.labelAfterRead, QStringLiteral(" Codeplug 1 .. empty "));
     QCOMPARE(seen.folderGiven, dir.path());
     QCOMPARE(main.FirmwareFolder(), dir.filePath("firmware"));
+    QCOMPARE(seen.flashFolderGiven, QCoreApplication::applicationDirPath());
+    QCOMPARE(main.FlashFolder(), dir.filePath("flash"));
 
     // The quit guard: refused with the busy box after its beep, the main window stayed.
     QVERIFY(seen.closeTried);
