@@ -57,6 +57,18 @@ private:
     QTimer timer;
 };
 
+// The main window with an emulated radio and a clock that never waits. The
+// radio outlives the main window, which owns the programming window.
+struct MainWindowAndRadio {
+    EmulatedRadio radio;
+    CEmulatedUsbBackend backend;
+    CManualClock clock;
+    QTemporaryDir dir;
+    TCountingUi ui;
+    CCommon common{&ui};
+    TMainForm main{common, ui, dir.filePath("quillmere.ini")};
+};
+
 } // namespace
 
 class TestRadioFromMainForm : public QObject {
@@ -67,15 +79,9 @@ private slots:
 };
 
 void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
-    // The radio outlives the main window, which owns the programming window.
-    EmulatedRadio radio;
-    CEmulatedUsbBackend backend;
+    MainWindowAndRadio rig;
+    auto& [radio, backend, clock, dir, ui, common, main] = rig;
     backend.Attach(&radio);
-    CManualClock clock;
-    QTemporaryDir dir;
-    TCountingUi ui;
-    CCommon common(&ui);
-    TMainForm main(common, ui, dir.filePath("quillmere.ini"));
     main.show();
     QTRY_VERIFY(main.StartedUp());
 
@@ -177,13 +183,8 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
 // The Radio button on an empty slot: only the jobs that need no codeplug, and
 // Read Codeplug fills the slot.
 void TestRadioFromMainForm::RadioButtonOnAnEmptySlot() {
-    EmulatedRadio radio;
-    CEmulatedUsbBackend backend;
-    CManualClock clock;
-    QTemporaryDir dir;
-    TCountingUi ui;
-    CCommon common(&ui);
-    TMainForm main(common, ui, dir.filePath("quillmere.ini"));
+    MainWindowAndRadio rig;   // the radio is not plugged in yet
+    auto& [radio, backend, clock, dir, ui, common, main] = rig;
     main.show();
     QTRY_VERIFY(main.StartedUp());
     QVERIFY(common.Current().Empty());
