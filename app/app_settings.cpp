@@ -21,6 +21,8 @@ t_app_settings ReadSettingsFile(const QString& path, const t_app_settings& defau
     for (int i = 0; i < 4; ++i) s.files[i] = ini.String("CodePlug", FileKey(i), s.files[i]);
     s.codeplugPath = ini.String("FileDir", "CodeplugPath", s.codeplugPath);
     s.firmwarePath = ini.String("FileDir", "FirmwarePath", s.firmwarePath);
+    s.flashPath = ini.String("FileDir", "FlashPath", s.flashPath);
+    s.csvPath = ini.String("FileDir", "CsvPath", s.csvPath);
     const QString point = ini.String("Misc", "DecimapPoint", QString(QLatin1Char(s.decimalSign)));
     if (!point.isEmpty() && (point[0] == QLatin1Char('.') || point[0] == QLatin1Char(',')))
         s.decimalSign = point[0].toLatin1();
@@ -44,6 +46,8 @@ bool WriteSettingsFile(const QString& path, const t_app_settings& s) {
         if (!s.files[i].isEmpty()) ini.Set("CodePlug", FileKey(i), s.files[i]);
     ini.Set("FileDir", "CodeplugPath", s.codeplugPath);
     ini.Set("FileDir", "FirmwarePath", s.firmwarePath);
+    ini.Set("FileDir", "FlashPath", s.flashPath);
+    ini.Set("FileDir", "CsvPath", s.csvPath);
     ini.Set("Misc", "DecimapPoint", QString(QLatin1Char(s.decimalSign)));
     ini.SetBoolean("Misc", "WarningBeep", s.warningBeep);
     ini.SetInteger("Misc", "Tab", s.tab);

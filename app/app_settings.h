@@ -12,6 +12,7 @@ struct t_app_settings {
     int selected = 0;                                // current slot 0 .. 3
     std::array<QString, 4> files;                    // slot file names; empty: no File key
     QString codeplugPath, firmwarePath;
+    QString flashPath, csvPath;                      // last folders of flash read-outs and CSV files
     char decimalSign = '.';
     bool warningBeep = true;
     int tab = 0;                                     // active tab; checked by the main window

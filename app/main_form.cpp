@@ -82,7 +82,8 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
 
     common.decimalSign = SystemDecimalSign();
     ui.warningBeepOn = true;
-    codeplugFolder = firmwareFolder = QCoreApplication::applicationDirPath();
+    codeplugFolder = firmwareFolder = flashFolder = QCoreApplication::applicationDirPath();
+    common.csvFolder = QCoreApplication::applicationDirPath().toStdString();
 
     radioModelForm = new TRadioModelForm(this);
     settingsForm = new TSettingsForm(common, ui, this);
@@ -494,10 +495,12 @@ void TMainForm::RadioButtonClicked() {
     TProgramRadioForm* form = ProgramRadioForm();
     // Hand it the firmware folder, open it for the current slot, take the folder back.
     form->firmwareFolder = firmwareFolder;
+    form->flashFolder = flashFolder;
     ui.SetParentWindow(form);   // its boxes must show above a window that stays on top
     form->Execute(common.currentSlot);
     ui.SetParentWindow(this);
     firmwareFolder = form->firmwareFolder;
+    flashFolder = form->flashFolder;
 }
 
 void TMainForm::SlotFilledFromRadio(int slot) {
@@ -551,6 +554,8 @@ void TMainForm::StoreStateIn(t_app_settings& s) const {
     for (const ListServers::Key& k : ListServers::Keys())
         s.listUrls.emplace_back(QString::fromLatin1(k.key), QString::fromStdString(ProgramListServers().*k.url));
     s.firmwarePath = firmwareFolder;
+    s.flashPath = flashFolder;
+    s.csvPath = QString::fromStdString(common.csvFolder);
     s.decimalSign = common.decimalSign;
     s.warningBeep = ui.warningBeepOn;
 }
@@ -577,6 +582,8 @@ void TMainForm::ReadSettings() {
     for (int i = 0; i < 4; ++i) common.Slot(i)->fileName = ToSlotName(s.files[size_t(i)]);
     codeplugFolder = s.codeplugPath;
     firmwareFolder = s.firmwarePath;
+    flashFolder = s.flashPath;
+    common.csvFolder = s.csvPath.toStdString();
     common.decimalSign = s.decimalSign;
     ui.warningBeepOn = s.warningBeep;
     for (const auto& [key, url] : s.listUrls)

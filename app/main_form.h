@@ -70,6 +70,7 @@ public:
     const QString& CodeplugFolder() const { return codeplugFolder; }
     const QString& FirmwareFolder() const { return firmwareFolder; }
     void SetFirmwareFolder(const QString& folder) { firmwareFolder = folder; }
+    const QString& FlashFolder() const { return flashFolder; }
 
     // The name rule of Save As: ".rdt" is appended unless the name ends in it
     // (in any case).
@@ -102,6 +103,7 @@ private:
     QString applicationTitle;
     QString codeplugFolder;
     QString firmwareFolder;
+    QString flashFolder;
     std::optional<QString> rememberedCountry;
     bool startedUp = false;
 

@@ -15,18 +15,10 @@ constexpr int kVisibleAlpha = 64;
 double Linear(double channel) {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
-} // namespace
 
-double RelativeLuminance(const QColor& c) {
-    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
-}
-
-double ContrastRatio(double a, double b) {
-    const double hi = std::max(a, b), lo = std::min(a, b);
-    return (hi + 0.05) / (lo + 0.05);
-}
-
-double MeanVisibleLuminance(const QImage& source) {
+// The mean of f(luminance) over an image's visible pixels, weighted by their
+// opacity; -1 for an image with none.
+template <class F> double VisibleMean(const QImage& source, F f) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     double sum = 0, weight = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -34,31 +26,19 @@ double MeanVisibleLuminance(const QImage& source) {
         for (int x = 0; x < image.width(); ++x) {
             const int alpha = qAlpha(line[x]);
             if (alpha < kVisibleAlpha) continue;
-            sum += alpha * RelativeLuminance(QColor::fromRgb(line[x]));
+            sum += alpha * f(RelativeLuminance(QColor::fromRgb(line[x])));
             weight += alpha;
         }
     }
     return weight > 0 ? sum / weight : -1;
 }
 
-namespace {
 // How far the luminance of a symbol's pixels may spread for it to count as a
 // one-colour symbol.
 constexpr double kOneColourSpread = 0.08;
 
 double LuminanceSpread(const QImage& image, double mean) {
-    double sum = 0, weight = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int alpha = qAlpha(line[x]);
-            if (alpha < kVisibleAlpha) continue;
-            const double d = RelativeLuminance(QColor::fromRgb(line[x])) - mean;
-            sum += alpha * d * d;
-            weight += alpha;
-        }
-    }
-    return weight > 0 ? std::sqrt(sum / weight) : 0;
+    return std::sqrt(std::max(0.0, VisibleMean(image, [mean](double l) { return (l - mean) * (l - mean); })));
 }
 
 // A one-colour symbol takes the colour of the bar's text, keeping its shape.
@@ -91,6 +71,19 @@ QImage WithRim(const QImage& image, const QColor& colour, int width) {
     return out;
 }
 } // namespace
+
+double RelativeLuminance(const QColor& c) {
+    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+}
+
+double ContrastRatio(double a, double b) {
+    const double hi = std::max(a, b), lo = std::min(a, b);
+    return (hi + 0.05) / (lo + 0.05);
+}
+
+double MeanVisibleLuminance(const QImage& image) {
+    return VisibleMean(image, [](double l) { return l; });
+}
 
 QIcon LegibleIcon(const QIcon& icon, const QColor& background, const QColor& foreground, int size, qreal ratio) {
     if (icon.isNull()) return icon;

@@ -47,6 +47,9 @@ public:
 
     char decimalSign = '.';
     std::string programDirectory;
+    // Folder of the last CSV file chosen; the CSV file dialogs start there
+    // (the program's folder while empty). Kept in the settings file.
+    std::string csvFolder;
     std::array<std::vector<uint8_t>, TEMPLATE_COUNT> templates;
     int32_t currentSlot = 0;
     std::vector<c_codeplug> slots;

@@ -1,5 +1,6 @@
 #include "tchannels_form.h"
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include "codeplug/channel_references.h"
@@ -70,17 +71,26 @@ void TChannelsForm::ExportTo(const QString& fileName) {
     else common.ui->ShowMessage("Failed to export channels too .. \n\n" + fileName.toStdString(), MsgIcon::Error);
 }
 
+QString TChannelsForm::CsvFolder() const {
+    return QString::fromStdString(common.csvFolder.empty() ? common.programDirectory : common.csvFolder);
+}
+
+void TChannelsForm::RememberCsvFolder(const QString& fileName) {
+    common.csvFolder = QFileInfo(fileName).absolutePath().toStdString();
+}
+
 void TChannelsForm::ChooseImportFile() {
-    const QString name = QFileDialog::getOpenFileName(this, "Import", QString::fromStdString(common.programDirectory),
-                                                      "*.csv (*.csv);;*.* (*)");
-    if (!name.isEmpty()) ImportFrom(name);
+    const QString name = QFileDialog::getOpenFileName(this, "Import", CsvFolder(), "*.csv (*.csv);;*.* (*)");
+    if (name.isEmpty()) return;
+    RememberCsvFolder(name);
+    ImportFrom(name);
 }
 
 void TChannelsForm::ChooseExportFile() {
     QString filter;
-    QString name = QFileDialog::getSaveFileName(this, "Export", QString::fromStdString(common.programDirectory),
-                                                "*.csv (*.csv);;*.* (*)", &filter);
+    QString name = QFileDialog::getSaveFileName(this, "Export", CsvFolder(), "*.csv (*.csv);;*.* (*)", &filter);
     if (name.isEmpty()) return;
+    RememberCsvFolder(name);
     if (filter.startsWith("*.csv") && !name.toLower().endsWith(".csv")) name += ".csv";
     ExportTo(name);
 }

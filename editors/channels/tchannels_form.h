@@ -24,6 +24,9 @@ public:
     void ExportTo(const QString& fileName);
 
 private:
+    // The CSV dialogs start in the folder of the last CSV file chosen.
+    QString CsvFolder() const;
+    void RememberCsvFolder(const QString& fileName);
     void ChooseImportFile();
     void ChooseExportFile();
 

@@ -59,7 +59,7 @@ TProgramRadioForm::TProgramRadioForm(CCommon& common, CUserInterface& ui, CUsbBa
     link.hooks.processEvents = [this] { KeepPainting(); };
     link.hooks.waiting = [this](double elapsed, double timeout) { ShowWaiting(elapsed, timeout); };
 
-    firmwareFolder = QCoreApplication::applicationDirPath();
+    firmwareFolder = flashFolder = QCoreApplication::applicationDirPath();
     SaveDialogBin->setDirectory(firmwareFolder);
     OpenDialogBin->setDirectory(firmwareFolder);
 
@@ -450,9 +450,13 @@ void TProgramRadioForm::WriteCodeplugClicked() {
 }
 
 std::string TProgramRadioForm::ChooseFlashFile() {
+    if (!flashFolder.isEmpty()) SaveDialogBin->setDirectory(flashFolder);
     if (SaveDialogBin->exec() != QDialog::Accepted) return {};
     const QStringList files = SaveDialogBin->selectedFiles();
-    return files.isEmpty() ? std::string() : ToFileName(files.first().trimmed());
+    const QString name = files.isEmpty() ? QString() : files.first().trimmed();
+    if (name.isEmpty()) return {};
+    flashFolder = QFileInfo(name).absolutePath();
+    return ToFileName(name);
 }
 
 void TProgramRadioForm::ReadFlashChipClicked() {

@@ -51,8 +51,10 @@ public:
     bool IsBusy() const;
     int SlotIndex() const { return slotIndex; }
 
-    // Folder of the firmware files, kept by the main window between showings.
+    // Folders of the firmware files and of the flash read-outs, kept by the
+    // main window between showings.
     QString firmwareFolder;
+    QString flashFolder;
     // The DMR user database to write into the radio; empty when there is none.
     std::function<std::vector<UserDatabaseLine>()> userDatabase;
     // Only the countries the database view's filter shows ("Write only the

@@ -230,14 +230,17 @@ private slots:
             order << line.section('=', 0, 0);
         QCOMPARE(order, QStringList({"[MainForm]", "Top", "Left", "Width", "Height", "[Misc]", "Style",
                                      "DecimapPoint", "WarningBeep", "Tab", "[CodePlug]", "Selected",
-                                     "[FileDir]", "CodeplugPath", "FirmwarePath", "[Lists]", "UserDatabaseHttps",
-                                     "UserDatabaseHttp", "LastHeard", "RepeatersHttps", "RepeatersHttp"}));
+                                     "[FileDir]", "CodeplugPath", "FirmwarePath", "FlashPath", "CsvPath", "[Lists]",
+                                     "UserDatabaseHttps", "UserDatabaseHttp", "LastHeard", "RepeatersHttps",
+                                     "RepeatersHttp"}));
         const CIniFile ini = Ini();
         QCOMPARE(ini.String("Lists", "UserDatabaseHttps", ""), QString("https://radioid.net/static/users.csv"));
         QCOMPARE(ini.String("Lists", "RepeatersHttp", ""), QString("http://ham-digital.org/status/rptrs.csv"));
         QCOMPARE(ini.String("Misc", "WarningBeep", ""), QString("1"));
         QCOMPARE(ini.String("Misc", "Style", ""), ThemeManager::ActiveThemeName());
         QCOMPARE(ini.String("FileDir", "CodeplugPath", ""), QCoreApplication::applicationDirPath());
+        QCOMPARE(ini.String("FileDir", "FlashPath", ""), QCoreApplication::applicationDirPath());
+        QCOMPARE(ini.String("FileDir", "CsvPath", ""), QCoreApplication::applicationDirPath());
     }
 
     void toolBarCaptionsHintsAndMenus() {
@@ -991,6 +994,46 @@ private slots:
         QCOMPARE(common->Current().image[2000], before);
         QVERIFY(!common->IsModified(0));
         QCOMPARE(driver->boxes.back().text, kUnsaved);
+    }
+
+    // The CSV dialogs start in the folder of the last CSV file, across runs.
+    void csvDialogsStartInTheLastCsvFolder() {
+        QVERIFY(QDir(dir->path()).mkpath("lists/old"));
+        QVERIFY(QDir(dir->path()).mkpath("lists/new"));
+        const QString oldFolder = Path("lists/old"), newFolder = Path("lists/new");
+        Start(QString("[FileDir]\nCsvPath=%1\n").arg(oldFolder).toUtf8());
+        NewModel("UV380");
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        QString shownFolder;
+        driver->Then([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog);
+            shownFolder = dialog->directory().absolutePath();
+            dialog->setDirectory(newFolder);
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("channels");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        driver->Answer(QMessageBox::Ok);   // "Exported 1 channels too .. "
+        QTest::mouseClick(form->Editor(TAB_CHANNELS)->findChild<QPushButton*>("ExportBitBtn"), Qt::LeftButton);
+        QCOMPARE(shownFolder, oldFolder);
+        QVERIFY(QFile::exists(newFolder + "/channels.csv"));
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+        QCOMPARE(Ini().String("FileDir", "CsvPath", ""), newFolder);
+
+        // The next run starts the import there.
+        form.reset();
+        Start();
+        NewModel("UV380");
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        driver->Then([&](QWidget* w) {
+            shownFolder = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+            w->close();
+        });
+        QTest::mouseClick(form->Editor(TAB_CHANNELS)->findChild<QPushButton*>("ImportBitBtn"), Qt::LeftButton);
+        QCOMPARE(shownFolder, newFolder);
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
     }
 
     void closingASlotDropsItsFileKey() {

@@ -574,9 +574,12 @@ void TestProgramRadioForm::ReadFlashChipSavesTheChip() {
     QTemporaryDir dir;
     const QString file = dir.filePath("chip.bin");
 
-    AnswerFileDialog(rig.form.get(), "SaveDialogBin", file);
+    // The dialog starts in the folder of the last read-out: the name alone is enough.
+    rig.form->flashFolder = dir.path();
+    AnswerFileDialog(rig.form.get(), "SaveDialogBin", QStringLiteral("chip.bin"));
     QTest::mouseClick(rig.W("SaveFlashChipBitBtn"), Qt::LeftButton);
     QVERIFY2(ReadWhole(file) == rig.Radio().SpiFlashImage(), qPrintable(rig.Log()));
+    QCOMPARE(QDir(rig.form->flashFolder).canonicalPath(), QDir(dir.path()).canonicalPath());
     QVERIFY(rig.Log().contains("Entire SPI flash chip saved to .. \n\n  " + file));
     QVERIFY(rig.ui.Boxes().empty());
 

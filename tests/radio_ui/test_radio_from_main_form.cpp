@@ -58,6 +58,18 @@ private:
     QTimer timer;
 };
 
+// The main window with an emulated radio and a clock that never waits. The
+// radio outlives the main window, which owns the programming window.
+struct MainWindowAndRadio {
+    EmulatedRadio radio;
+    CEmulatedUsbBackend backend;
+    CManualClock clock;
+    QTemporaryDir dir;
+    TCountingUi ui;
+    CCommon common{&ui};
+    TMainForm main{common, ui, dir.filePath("quillmere.ini")};
+};
+
 } // namespace
 
 class TestRadioFromMainForm : public QObject {
@@ -68,15 +80,9 @@ private slots:
 };
 
 void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
-    // The radio outlives the main window, which owns the programming window.
-    EmulatedRadio radio;
-    CEmulatedUsbBackend backend;
+    MainWindowAndRadio rig;
+    auto& [radio, backend, clock, dir, ui, common, main] = rig;
     backend.Attach(&radio);
-    CManualClock clock;
-    QTemporaryDir dir;
-    TCountingUi ui;
-    CCommon common(&ui);
-    TMainForm main(common, ui, dir.filePath("quillmere.ini"));
     main.show();
     QTRY_VERIFY(main.StartedUp());
 
@@ -114,7 +120,7 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
 
     BoxDismisser boxes(ui);
     struct {
-        QString label, labelAfterRead, folderGiven;
+        QString label, labelAfterRead, folderGiven, flashFolderGiven;
         bool mainStayedOpen = false, closeTried = false, readDone = false;
     } seen;
 
@@ -137,11 +143,13 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
             step = 1;
             seen.label = form->findChild<QLabel*>("CodeplugLabel")->text();
             seen.folderGiven = form->firmwareFolder;
+            seen.flashFolderGiven = form->flashFolder;
             QTimer::singleShot(0, form, [&] {
                 QTest::mouseClick(form->findChild<QPushButton*>("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
                 seen.readDone = true;
                 seen.labelAfterRead = form->findChild<QLabel*>("CodeplugLabel")->text();
                 form->firmwareFolder = dir.filePath("firmware");   // as if a firmware file was chosen there
+                form->flashFolder = dir.filePath("flash");         // and a flash read-out saved there
                 form->findChild<QPushButton*>("CloseBitBtn")->click();
             });
         }
@@ -159,6 +167,8 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
     QCOMPARE(seen.labelAfterRead, QStringLiteral(" Codeplug 1 .. empty "));
     QCOMPARE(seen.folderGiven, dir.path());
     QCOMPARE(main.FirmwareFolder(), dir.filePath("firmware"));
+    QCOMPARE(seen.flashFolderGiven, QCoreApplication::applicationDirPath());
+    QCOMPARE(main.FlashFolder(), dir.filePath("flash"));
 
     // The quit guard: refused with the busy box after its beep, the main window stayed.
     QVERIFY(seen.closeTried);
@@ -185,13 +195,8 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
 // The Radio button on an empty slot: only the jobs that need no codeplug, and
 // Read Codeplug fills the slot.
 void TestRadioFromMainForm::RadioButtonOnAnEmptySlot() {
-    EmulatedRadio radio;
-    CEmulatedUsbBackend backend;
-    CManualClock clock;
-    QTemporaryDir dir;
-    TCountingUi ui;
-    CCommon common(&ui);
-    TMainForm main(common, ui, dir.filePath("quillmere.ini"));
+    MainWindowAndRadio rig;   // the radio is not plugged in yet
+    auto& [radio, backend, clock, dir, ui, common, main] = rig;
     main.show();
     QTRY_VERIFY(main.StartedUp());
     QVERIFY(common.Current().Empty());
