@@ -4,7 +4,6 @@
 #include "channel_references.h"
 #include "codeplug.h"
 #include "field_codecs.h"
-#include "member_list.h"
 #include "record_init.h"
 
 namespace {
@@ -103,37 +102,21 @@ uint16_t GroupMember(c_codeplug& slot, int list, int member) {
     return GetLE16(Slots(slot, list) + 2 * member);
 }
 
-bool AddGroupMember(c_codeplug& slot, int list, int contact) {
-    if (!ValidList(slot, list) || !IsContactNumber(slot, contact)) return false;
-    auto slots = ReadSlots(slot, list);
-    if (!AddMember(slots, contact, slot.views.contactCount)) return false;
-    WriteSlots(slot, list, slots);
-    return true;
+std::vector<uint16_t> ReadGroupMembers(c_codeplug& slot, int list) {
+    return ValidList(slot, list) ? ReadSlots(slot, list) : std::vector<uint16_t>();
 }
 
-void CompactMembers(c_codeplug& slot, int list) {
-    if (!ValidList(slot, list)) return;
-    auto slots = ReadSlots(slot, list);
+void WriteGroupMembers(c_codeplug& slot, int list, const std::vector<uint16_t>& slots) {
+    if (ValidList(slot, list) && slots.size() == size_t(kGroupMemberSlots)) WriteSlots(slot, list, slots);
+}
+
+void RemoveGroupMemberSlots(std::vector<uint16_t>& slots, const std::vector<int>& positions, int contactCapacity) {
+    for (int p : positions)
+        if (p >= 0 && size_t(p) < slots.size()) slots[size_t(p)] = 0;
+    const size_t n = slots.size();
     std::vector<uint16_t> packed;
     for (uint16_t c : slots)
-        if (IsContactNumber(slot, c)) packed.push_back(c);
-    packed.resize(slots.size(), 0);
-    WriteSlots(slot, list, packed);
-}
-
-void RemoveGroupMembers(c_codeplug& slot, int list, const std::vector<int>& positions) {
-    if (!ValidList(slot, list)) return;
-    auto slots = ReadSlots(slot, list);
-    for (int p : positions)
-        if (p >= 0 && p < kGroupMemberSlots) slots[size_t(p)] = 0;
-    WriteSlots(slot, list, slots);
-    CompactMembers(slot, list);
-}
-
-int MoveGroupMembers(c_codeplug& slot, int list, std::vector<int>& positions, int places) {
-    if (!ValidList(slot, list)) return 0;
-    auto slots = ReadSlots(slot, list);
-    const int d = MoveMembers(slots, slot.views.contactCount, positions, places);
-    if (d != 0) WriteSlots(slot, list, slots);
-    return d;
+        if (c >= 1 && c <= contactCapacity) packed.push_back(c);
+    packed.resize(n, 0);
+    slots.swap(packed);
 }

@@ -22,13 +22,9 @@ int MoveGroup(c_codeplug& slot, int index, int places);
 // Member slots of group list `list`: the first 0 or invalid one ends the members.
 int GroupMemberCount(c_codeplug& slot, int list);
 uint16_t GroupMember(c_codeplug& slot, int list, int member);
-// Adds contact `contact` after the members unless it is one already. Returns
-// whether it was added (false also when all 32 slots are taken).
-bool AddGroupMember(c_codeplug& slot, int list, int contact);
-// Clears the slots at `positions` and compacts the members.
-void RemoveGroupMembers(c_codeplug& slot, int list, const std::vector<int>& positions);
-// Drops every slot that is 0 or no contact number, keeping the order; zeros fill the end.
-void CompactMembers(c_codeplug& slot, int list);
-// Moves the members at `positions` (sorted) by `places` (> 0 towards slot 0)
-// as one block within the members; updates `positions`. Returns the distance.
-int MoveGroupMembers(c_codeplug& slot, int list, std::vector<int>& positions, int places);
+// All 32 member slots of a list (empty without the list), and writing them back.
+std::vector<uint16_t> ReadGroupMembers(c_codeplug& slot, int list);
+void WriteGroupMembers(c_codeplug& slot, int list, const std::vector<uint16_t>& slots);
+// Clears the slots at `positions`, then keeps only the slots holding a contact
+// number (1 .. contactCapacity), in order, zeros after them.
+void RemoveGroupMemberSlots(std::vector<uint16_t>& slots, const std::vector<int>& positions, int contactCapacity);

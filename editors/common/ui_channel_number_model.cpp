@@ -18,11 +18,14 @@ int TChannelNumberModel::columnCount(const QModelIndex& parent) const { return p
 
 QVariant TChannelNumberModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= int(numbers.size())) return {};
-    const int number = numbers[size_t(index.row())];
+    return CellText(numbers[size_t(index.row())], index.column());
+}
+
+QVariant TChannelNumberModel::CellText(int number, int column) const {
     const auto& v = common.Current().views;
     if (!v.channels || number < 1 || number > v.channelCount) return {};
     const uint8_t* rec = v.channels[number - 1].b;
-    switch (index.column()) {
+    switch (column) {
     case ColumnNumber: return QString::number(number);
     case ColumnName: return QString::fromStdString(ReadNameField(rec + kChannelNameOffset, 16, number));
     case ColumnMode:

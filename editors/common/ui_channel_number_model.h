@@ -5,7 +5,8 @@
 class CCommon;
 
 // Rows of channel numbers of the current slot (the available channels or the
-// members of a zone bank or scan list). Columns: an unnamed 1-pixel column,
+// members of a zone bank or scan list), or of other record numbers where
+// CellText is given. Columns: an unnamed 1-pixel column,
 // "No.", "Name" (with "no_name-" and the number for an empty name) and "ID",
 // the channel's mode.
 class TChannelNumberModel : public QAbstractTableModel {
@@ -28,8 +29,13 @@ public:
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
-private:
+protected:
+    // The text of a cell of the record `number` (1-based); the default shows a
+    // channel. Lists of other records (contacts) give their own.
+    virtual QVariant CellText(int number, int column) const;
     CCommon& common;
+
+private:
     QString unknownModePrefix;
     std::vector<int> numbers;
     QString dragFormat;

@@ -39,8 +39,12 @@ std::vector<int> Rows(const QTableView* table) {
 TMemberPicker::TMemberPicker(CCommon& c, Options o, Source s, QWidget* parent)
     : QWidget(parent), common(c), options(std::move(o)), source(std::move(s)) {
     const QString& n = options.suffix;
-    availableModel = new TChannelNumberModel(common, options.unknownModePrefix, this);
-    memberModel = new TChannelNumberModel(common, options.unknownModePrefix, this);
+    auto makeModel = [this] {
+        return options.makeModel ? options.makeModel(this)
+                                 : new TChannelNumberModel(common, options.unknownModePrefix, this);
+    };
+    availableModel = makeModel();
+    memberModel = makeModel();
     available = MakeChannelTable(this, "AvailableListView" + n, availableModel);
     members = MakeChannelTable(this, "MemberListView" + n, memberModel);
     availableTitle = new QLabel(options.availableCaption, this);
@@ -89,7 +93,9 @@ TMemberPicker::TMemberPicker(CCommon& c, Options o, Source s, QWidget* parent)
     layout->setColumnStretch(2, 1);
 }
 
-int TMemberPicker::ChannelCapacity() const { return common.Current().views.channelCount; }
+int TMemberPicker::NumberCapacity() const {
+    return source.numberCapacity ? source.numberCapacity() : common.Current().views.channelCount;
+}
 
 std::vector<int> TMemberPicker::SelectedAvailableRows() const { return Rows(available); }
 std::vector<int> TMemberPicker::SelectedMemberRows() const { return Rows(members); }
@@ -100,14 +106,18 @@ void TMemberPicker::Refresh() {
     if (source.active()) {
         const auto slots = source.read();
         slotCount = int(slots.size());
-        const int capacity = ChannelCapacity();
+        const int capacity = NumberCapacity();
         for (uint16_t m : Members(slots, capacity)) memberNumbers.push_back(m);
         std::vector<bool> isMember(size_t(capacity) + 1, false);
         for (int m : memberNumbers) isMember[size_t(m)] = true;
-        const int used = UsedCount(ChannelListKind(), common.Current());
-        availableNumbers.reserve(size_t(used));
-        for (int ch = 1; ch <= used; ++ch)
-            if (!isMember[size_t(ch)]) availableNumbers.push_back(ch);
+        if (source.candidates) {
+            availableNumbers = source.candidates(isMember);
+        } else {
+            const int used = UsedCount(ChannelListKind(), common.Current());
+            availableNumbers.reserve(size_t(used));
+            for (int ch = 1; ch <= used; ++ch)
+                if (!isMember[size_t(ch)]) availableNumbers.push_back(ch);
+        }
     }
     availableModel->SetNumbers(std::move(availableNumbers));
     memberModel->SetNumbers(std::move(memberNumbers));
@@ -118,9 +128,9 @@ void TMemberPicker::Refresh() {
 void TMemberPicker::UpdateTitle() {
     if (source.active())
         membersTitle->setText(
-            QString("Channel Members  used %1 of %2 ").arg(memberModel->rowCount()).arg(slotCount));
+            QString("%1 Members  used %2 of %3 ").arg(options.membersWord).arg(memberModel->rowCount()).arg(slotCount));
     else
-        membersTitle->setText(QString("Channel Members .. up to %1 ").arg(source.capacity()));
+        membersTitle->setText(QString("%1 Members .. up to %2 ").arg(options.membersWord).arg(source.capacity()));
 }
 
 void TMemberPicker::UpdateButtons() {
@@ -142,7 +152,7 @@ void TMemberPicker::AddSelected() {
     auto slots = source.read();
     int added = 0;
     for (int row : SelectedAvailableRows())
-        added += AddMember(slots, availableModel->Numbers()[size_t(row)], ChannelCapacity()) ? 1 : 0;
+        added += AddMember(slots, availableModel->Numbers()[size_t(row)], NumberCapacity()) ? 1 : 0;
     if (added == 0) return;
     source.write(slots);
     Note("add", added);
@@ -154,7 +164,8 @@ void TMemberPicker::RemoveSelected() {
     const auto rows = SelectedMemberRows();
     if (!source.active() || rows.empty()) return;
     auto slots = source.read();
-    RemoveMembersAt(slots, rows, ChannelCapacity());
+    if (source.removeAt) source.removeAt(slots, rows);
+    else RemoveMembersAt(slots, rows, NumberCapacity());
     source.write(slots);
     Note("remove", int(rows.size()));
     Refresh();
@@ -165,7 +176,7 @@ void TMemberPicker::MoveSelected(int places) {
     auto rows = SelectedMemberRows();
     if (!source.active() || rows.empty()) return;
     auto slots = source.read();
-    if (MoveMembers(slots, ChannelCapacity(), rows, places) == 0) return;
+    if (MoveMembers(slots, NumberCapacity(), rows, places) == 0) return;
     source.write(slots);
     Note("move", int(rows.size()));
     Refresh();

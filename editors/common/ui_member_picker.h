@@ -27,6 +27,14 @@ public:
         std::function<void(const std::vector<uint16_t>&)> write;
         // Capacity to name in the title while nothing is shown.
         std::function<int()> capacity;
+        // Lists of other records than channels (contacts):
+        // the highest record number (default: the channel list's capacity),
+        std::function<int()> numberCapacity;
+        // the records that may join, in order, given which are members
+        // (default: every used channel that is not a member),
+        std::function<std::vector<int>(const std::vector<bool>& isMember)> candidates;
+        // how the members at `positions` leave (default: RemoveMembersAt).
+        std::function<void(std::vector<uint16_t>& slots, const std::vector<int>& positions)> removeAt;
     };
     struct Options {
         QString suffix;                 // of the object names: "1", "2" or ""
@@ -34,6 +42,9 @@ public:
         QString unknownModePrefix;      // "???" or "Unknown "
         std::string memberSingular, memberPlural;   // names of the undo steps
         bool dragAndDrop = false;       // rows can be dragged between the two lists
+        QString membersWord = "Channel";   // "<word> Members  used N of M "
+        // The rows of both lists (default: channels).
+        std::function<TChannelNumberModel*(QObject* parent)> makeModel;
     };
     TMemberPicker(CCommon& common, Options options, Source source, QWidget* parent = nullptr);
 
@@ -57,7 +68,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int ChannelCapacity() const;
+    int NumberCapacity() const;
     void UpdateTitle();
     void UpdateButtons();
     void Note(const std::string& verb, int count);

@@ -206,33 +206,23 @@ TEST_F(GroupListOpsTest, InsertMoveAndTheLastList) {
     EXPECT_EQ(GroupMemberCount(S(), 0), 0);
 }
 
-TEST_F(GroupListOpsTest, MembersAddCompactAndMove) {
+TEST_F(GroupListOpsTest, MemberSlotsAndTheirRemoval) {
     Make(MODEL_MD390, 40, 1);
     SetMembers(1, {5, 0, 7});
     EXPECT_EQ(GroupMemberCount(S(), 0), 1);
-    RemoveGroupMembers(S(), 0, {0});
+    // Removing member 5 compacts what is left: the 7 after the gap comes up.
+    auto slots = ReadGroupMembers(S(), 0);
+    ASSERT_EQ(slots.size(), 32u);
+    RemoveGroupMemberSlots(slots, {0}, S().views.contactCount);
+    WriteGroupMembers(S(), 0, slots);
     EXPECT_EQ(Member(1, 0), 7);
     EXPECT_EQ(Member(1, 1), 0);
-
-    std::vector<uint16_t> full;
-    for (uint16_t c = 1; c <= 31; ++c) full.push_back(c);
-    SetMembers(1, full);
-    EXPECT_FALSE(AddGroupMember(S(), 0, 5));   // already a member
-    EXPECT_TRUE(AddGroupMember(S(), 0, 32));
-    EXPECT_FALSE(AddGroupMember(S(), 0, 33));  // full
-    EXPECT_EQ(GroupMemberCount(S(), 0), 32);
-    EXPECT_FALSE(AddGroupMember(S(), 0, 41));  // no such contact
-
-    std::vector<int> rows = {2, 4};
-    EXPECT_EQ(MoveGroupMembers(S(), 0, rows, 5), 2);   // the block stops at the top
-    EXPECT_EQ(rows, (std::vector<int>{0, 2}));
-    EXPECT_EQ(Member(1, 0), 3);
-    EXPECT_EQ(Member(1, 1), 1);
-    EXPECT_EQ(Member(1, 2), 5);
-    EXPECT_EQ(Member(1, 3), 2);
-    rows = {0};
-    EXPECT_EQ(MoveGroupMembers(S(), 0, rows, -100), 31);
-    EXPECT_EQ(Member(1, 31), 3);
+    EXPECT_EQ(GroupMemberCount(S(), 0), 1);
+    // Numbers beyond the contact list go as well.
+    slots = {3, 2000, 4};
+    RemoveGroupMemberSlots(slots, {}, 1000);
+    EXPECT_EQ(slots, (std::vector<uint16_t>{3, 4, 0}));
+    EXPECT_TRUE(ReadGroupMembers(S(), 250).empty());
 }
 
 // --- text messages -----------------------------------------------------------------

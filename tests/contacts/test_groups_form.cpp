@@ -100,11 +100,18 @@ private Q_SLOTS:
     void draggingRowsBetweenTheLists() {
         ClickCell(Table("ListView"), 0, ColName);
         ClickCell(Table("AvailableListView"), 1, ColName);
-        // (Qt delivers drop events only during a real drag; the form's drop is called as its filter does)
-        auto drop = [&](const char* from, const char* to) {
+        // What one list puts into a drag, dropped on the other.
+        auto drop = [&](const char* from, const char* onto) {
             QTableView* source = Table(from);
-            std::unique_ptr<QMimeData> data(source->model()->mimeData(source->selectionModel()->selectedRows()));
-            return form->DropRows(Table(to), data.get());
+            QTableView* target = Table(onto);
+            std::unique_ptr<QMimeData> data(source->model()->mimeData(source->selectionModel()->selectedIndexes()));
+            const QPoint at = target->viewport()->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target->viewport(), &enter);
+            if (!enter.isAccepted()) return false;
+            QDropEvent dropEvent(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target->viewport(), &dropEvent);
+            return true;
         };
         QVERIFY(!drop("AvailableListView", "AvailableListView"));   // onto its own list: nothing
         QCOMPARE(Table("MemberListView")->model()->rowCount(), 0);
