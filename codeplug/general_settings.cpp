@@ -70,16 +70,6 @@ FieldDesc Shown(const char* name, int offset, int bytes, std::string (*show)(con
 std::string DigitsOrNone(const uint8_t* field) { return GetLE32(field) == 0xFFFFFFFF ? "" : PasswordDigitsText(field); }
 std::string PcPasswordField(const uint8_t* field) { return PcPasswordText(field - kPcPasswordOffset); }
 
-bool Is832Only(const std::string& n) {
-    static const char* names[] = {"tx mode", "ch voice announcement", "mode select a", "mode select b",
-                                  "freq channel mode", "group call match", "private call match", "time zone",
-                                  "channels hang time", "public zone", "radio id 1", "radio id 2", "radio id 3",
-                                  "mic level", "edit radio id"};
-    for (const char* x : names)
-        if (n == x) return true;
-    return false;
-}
-
 bool Digits8(const std::string& s) {
     if (s.size() != 8) return false;
     for (char c : s)
@@ -162,8 +152,6 @@ const FieldTable& GeneralSettingsTable() {
     return table;
 }
 
-bool IsDualBandOnlyField(const std::string& fieldName) { return Is832Only(fieldName); }
-
 std::u16string EightBitTextShown(const uint8_t* field, int units) {
     std::u16string s;
     for (int i = 0; i < units; ++i) {
@@ -190,7 +178,8 @@ std::string RadioIdText(const uint8_t* field) {
 std::optional<uint32_t> ParseRadioId(const std::string& text) {
     const std::string t = Trim(text);
     size_t i = 0;
-    const bool negative = !t.empty() && (t[0] == '-' || t[0] == '+') ? t[i++] == '-' : false;
+    bool negative = false;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) negative = t[i++] == '-';
     if (i >= t.size()) return std::nullopt;
     uint64_t v = 0;
     for (; i < t.size(); ++i) {

@@ -23,9 +23,6 @@ constexpr uint32_t kMaxRadioId = 16777215;
 
 const FieldTable& GeneralSettingsTable();
 
-// Fields shown and edited only on the 832 KiB radios (models 3 to 7).
-bool IsDualBandOnlyField(const std::string& fieldName);
-
 // A text field (radio name, boot-up lines): the UTF-16 units up to the first
 // 0x0000 or 0xFFFF.
 std::u16string EightBitTextShown(const uint8_t* field, int units);
