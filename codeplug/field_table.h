@@ -37,6 +37,9 @@ struct FieldDesc {
     int64_t minValue = 0;    // typed limits; maxValue < minValue: the whole range of the bits
     int64_t maxValue = -1;
     std::string refersTo;    // Reference: the list it points into ("channels", "contacts")
+    // A field shown in a form of its own (versions, time stamps): the text of
+    // the bytes from `offset`. Null: the codec decides.
+    std::string (*show)(const uint8_t* field) = nullptr;
 
     int ByteCount() const { return (firstBit + bitCount + 7) / 8; }
     int64_t Highest() const;                 // largest value the bits hold
@@ -51,6 +54,10 @@ struct FieldTable {
 
     const FieldDesc* Find(std::string_view fieldName) const;
 };
+
+// One entry of a table (the trailing members keep their defaults).
+FieldDesc MakeField(std::string name, int offset, int firstBit, int bitCount, FieldCodec codec = FieldCodec::Unsigned,
+                    std::vector<FieldValueText> texts = {});
 
 // Numeric codecs (everything but Name and Bytes). Reads and writes only the
 // field's own bits.
@@ -67,5 +74,13 @@ std::optional<std::string> FieldItemText(const FieldDesc& f, int64_t value);
 // The stored value of an item text.
 std::optional<int64_t> FieldItemValue(const FieldDesc& f, std::string_view text);
 
+// The shown text of a field: `show` when set, else by codec (item text or
+// number, name, frequency with '.', tone, hex bytes).
+std::string FieldText(const uint8_t* base, const FieldDesc& f);
+
 // Convenience for the tables: item texts numbered from `first`.
 std::vector<FieldValueText> NumberedTexts(std::initializer_list<const char*> texts, int64_t first = 0);
+// Convenience for the tables: a name field of `units` UTF-16 units, and a
+// reference (1-based record number) into the list `refersTo`.
+FieldDesc NameFieldDesc(int offset, int units);
+FieldDesc ReferenceFieldDesc(const std::string& name, int offset, int bitCount, const std::string& refersTo);

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
 #include "editors/channels/ui_channel_field_panel.h"
-#include "editors/channels/ui_toggle_switch.h"
+#include "editors/common/ui_toggle_switch.h"
 
 TVFOForm::TVFOForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     setObjectName("TVFOForm");

@@ -19,7 +19,7 @@
 #include "codeplug/record_init.h"
 #include "editors/channels/channel_fields.h"
 #include "editors/channels/tchannels_form.h"
-#include "editors/channels/ui_toggle_switch.h"
+#include "editors/common/ui_toggle_switch.h"
 #include "choose_item.h"
 #include "queued_user_interface.h"
 

@@ -8,7 +8,7 @@
 #include "codeplug/memory_map.h"
 #include "editors/channels/channel_fields.h"
 #include "editors/channels/tvfo_form.h"
-#include "editors/channels/ui_toggle_switch.h"
+#include "editors/common/ui_toggle_switch.h"
 #include "choose_item.h"
 #include "queued_user_interface.h"
 
