@@ -3,14 +3,13 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "contact_references.h"
 #include "field_table.h"
 
 struct c_codeplug;
 
 // The names behind channel and contact numbers, as the settings editors show
 // references and offer them in their drop-down lists.
-
-constexpr int kContactNameOffset = 4;
 
 // The name field (16 units) of channel or contact `number` (1-based), or null
 // when the number is outside 1 .. count or the slot has no such list.

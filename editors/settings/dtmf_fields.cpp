@@ -40,7 +40,11 @@ FieldDesc Byte(const char* name, int offset, std::vector<FieldValueText> texts) 
     return {name, offset, 0, 8, FieldCodec::Unsigned, std::move(texts)};
 }
 
-FieldDesc Digits(const char* name, int offset) { return {name, offset, 0, 128, FieldCodec::DtmfDigits}; }
+FieldDesc Digits(const char* name, int offset) {
+    FieldDesc f{name, offset, 0, 128, FieldCodec::DtmfDigits};
+    f.show = [](const uint8_t* digits) { return DecodeDtmfDigits(digits + 1, digits[0]); };
+    return f;
+}
 
 FieldTable MakeSystem() {
     return {"dtmf system", kDtmfSystemSize, {

@@ -17,14 +17,26 @@ int HexValue(char c) {
 }
 } // namespace
 
+namespace {
+// A key field whose text (for the export and the comparison) is the key text.
+FieldTable KeyTable(const char* name, int bytes, std::string (*show)(const uint8_t*)) {
+    FieldDesc key = MakeField("key", 0, 0, 8 * bytes, FieldCodec::Bytes);
+    key.show = show;
+    return {name, bytes, {key}};
+}
+} // namespace
+
 const FieldTable& BasicPrivacyKeyFields() {
-    static const FieldTable t{"basic privacy key", kBasicKeyBytes, {{"key", 0, 0, 8 * kBasicKeyBytes, FieldCodec::Bytes}}};
+    static const FieldTable t = KeyTable("basic privacy key", kBasicKeyBytes, [](const uint8_t* key) {
+        return PrivacyKeyText(key, BasicPrivacyKeyFields().fields[0]);
+    });
     return t;
 }
 
 const FieldTable& EnhancedPrivacyKeyFields() {
-    static const FieldTable t{"enhanced privacy key", kEnhancedKeyBytes,
-                              {{"key", 0, 0, 8 * kEnhancedKeyBytes, FieldCodec::Bytes}}};
+    static const FieldTable t = KeyTable("enhanced privacy key", kEnhancedKeyBytes, [](const uint8_t* key) {
+        return PrivacyKeyText(key, EnhancedPrivacyKeyFields().fields[0]);
+    });
     return t;
 }
 

@@ -1,6 +1,5 @@
 #include "temergency_system_form.h"
 #include <algorithm>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -16,6 +15,8 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_list.h"
+#include "editors/common/ui_field_binder.h"
+#include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/emergency_fields.h"
 #include "editors/settings/ui_settings_table.h"
 
@@ -107,6 +108,9 @@ TEmergencySystemForm::TEmergencySystemForm(CCommon& c, QWidget* parent) : TEdito
         connect(btn, &QPushButton::clicked, this, [this, s] { MoveButtonClicked(s); });
     }
 
+    binder = new TFieldBinder(common, [this]() -> uint8_t* {
+        return Usable() ? EmergencySettingsBlock(common.Current()) : nullptr;
+    }, this);
     settingsBox = new QWidget(this);
     auto* form = new QFormLayout(settingsBox);
     form->setObjectName("SettingsLayout");
@@ -129,43 +133,18 @@ TEmergencySystemForm::TEmergencySystemForm(CCommon& c, QWidget* parent) : TEdito
     ReloadFromSlot();
 }
 
-namespace {
-// The whole switch is clickable, not only its box.
-class TSettingToggle : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-} // namespace
-
-QCheckBox* TEmergencySystemForm::AddToggle(const char* name, const char* label, const FieldDesc& field) {
-    auto* box = new TSettingToggle(settingsBox);
-    box->setObjectName(name);
+void TEmergencySystemForm::AddToggle(const char* name, const char* label, const FieldDesc& field) {
+    auto* box = new TToggleSwitch(name, {}, {}, settingsBox);
     static_cast<QFormLayout*>(settingsBox->layout())->addRow(label, box);
-    connect(box, &QCheckBox::toggled, this, [this, &field](bool on) {
-        uint8_t* block = EmergencySettingsBlock(common.Current());
-        if (!block) return;
-        SetField(block, field, on ? 1 : 0);
-        NoteEdit(common.Current(), "edit emergency " + field.name);
-    });
-    toggles.push_back({box, &field});
-    return box;
+    binder->Bind(box, field, "edit emergency " + field.name);
 }
 
-QComboBox* TEmergencySystemForm::AddChoice(const char* name, const char* label, const FieldDesc& field) {
+void TEmergencySystemForm::AddChoice(const char* name, const char* label, const FieldDesc& field) {
     auto* box = new QComboBox(settingsBox);
     box->setObjectName(name);
-    for (const auto& item : field.texts) box->addItem(QString::fromStdString(item.text), qlonglong(item.value));
     static_cast<QFormLayout*>(settingsBox->layout())->addRow(label, box);
-    connect(box, &QComboBox::activated, this, [this, box, &field](int index) {
-        uint8_t* block = EmergencySettingsBlock(common.Current());
-        if (!block || index < 0) return;
-        SetField(block, field, box->itemData(index).toLongLong());
-        NoteEdit(common.Current(), "edit emergency " + field.name);
-    });
-    choices.push_back({box, &field});
-    return box;
+    binder->Bind(box, field, "edit emergency " + field.name);
+    choices.push_back(box);
 }
 
 bool TEmergencySystemForm::Usable() const {
@@ -222,17 +201,13 @@ void TEmergencySystemForm::Refresh(bool rebuild, int scrollRow) {
 }
 
 void TEmergencySystemForm::ShowSettings() {
-    const uint8_t* block = EmergencySettingsBlock(common.Current());
-    for (auto& [box, field] : toggles) {
-        const QSignalBlocker b(box);
-        box->setChecked(block && Usable() && GetField(block, *field));
-    }
+    // A stored value no item carries leaves its list without a selection.
+    binder->Show();
+    if (Usable()) return;
     const int idle[] = {kIdleDuration, kIdleWakeup, kIdleLimit};
     for (size_t i = 0; i < choices.size(); ++i) {
-        auto& [box, field] = choices[i];
-        const QSignalBlocker b(box);
-        // A stored value no item carries leaves the list without a selection.
-        box->setCurrentIndex(block && Usable() ? box->findData(qlonglong(GetField(block, *field))) : idle[i]);
+        const QSignalBlocker b(choices[i]);
+        choices[i]->setCurrentIndex(idle[i]);
     }
 }
 

@@ -2,8 +2,8 @@
 #include <vector>
 #include "editors/common/editor_page.h"
 
-class QCheckBox;
 class QComboBox;
+class TFieldBinder;
 class QLabel;
 class QPushButton;
 class TSettingsTable;
@@ -35,13 +35,13 @@ private:
     void ShowSettings();
     void UpdateTitleAndButtons();
     void MoveButtonClicked(int step);
-    QCheckBox* AddToggle(const char* name, const char* label, const FieldDesc& field);
-    QComboBox* AddChoice(const char* name, const char* label, const FieldDesc& field);
+    void AddToggle(const char* name, const char* label, const FieldDesc& field);
+    void AddChoice(const char* name, const char* label, const FieldDesc& field);
 
     QLabel* title = nullptr;
     TSettingsTable* list = nullptr;
     QPushButton *addBtn = nullptr, *deleteBtn = nullptr, *upBtn = nullptr, *downBtn = nullptr;
-    std::vector<std::pair<QCheckBox*, const FieldDesc*>> toggles;
-    std::vector<std::pair<QComboBox*, const FieldDesc*>> choices;
+    TFieldBinder* binder = nullptr;
+    std::vector<QComboBox*> choices;
     QWidget* settingsBox = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include "codeplug/channel_references.h"
+#include "codeplug/contact_references.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
 #ifdef QM_WITH_CHANNELS_UI
@@ -178,6 +179,25 @@ private Q_SLOTS:
     }
 
 #ifdef QM_WITH_CHANNELS_UI
+    // Deleting a contact elsewhere resets the systems sending to it and
+    // renumbers the others.
+    void showsContactDeletionDoneElsewhere() {
+        c_codeplug& s = rig::Load(*common, 0, MODEL_MD390);
+        InitContactRecord(&s.views.contacts[1], "Two");
+        InitContactRecord(&s.views.contacts[2], "Three");
+        PutLE16(Gps(3) + 4, 2);
+        PutLE16(Gps(3), 1);
+        PutLE16(Gps(4) + 4, 3);
+        Show();
+        const int col = Col("Destination Contact");
+        QCOMPARE(rig::Cell(List(), 3, col), QString("Two"));
+        QCOMPARE(DeleteContact(s, 2, nullptr), 0);
+        form->ShowPage();
+        QCOMPARE(rig::Cell(List(), 3, col), QString("None"));
+        QCOMPARE(rig::Cell(List(), 4, col), QString("Three"));
+        QCOMPARE(GetLE16(Gps(4) + 4), uint16_t(2));
+    }
+
     // The same through the channels editor's Delete button, as in the other tab.
     void showsDeletionInTheChannelsTab() {
         c_codeplug& s = rig::Load(*common, 0, MODEL_UV390);

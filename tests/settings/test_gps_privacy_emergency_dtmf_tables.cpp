@@ -46,4 +46,14 @@ TEST(SettingsFieldTables, ItemsRoundTripKeepingOtherBits) {
         }
     }
 }
+// The shared field text (export, comparison) of the keys and DTMF codes reads
+// as the tabs show them.
+TEST(SettingsFieldTables, KeyAndDigitTexts) {
+    const uint8_t basic[2] = {0x1A, 0x00};
+    EXPECT_EQ(FieldText(basic, BasicPrivacyKeyFields().fields[0]), "001a");
+    uint8_t enhanced[16] = {0xBC, 0x0A};
+    EXPECT_EQ(FieldText(enhanced, EnhancedPrivacyKeyFields().fields[0]), std::string(29, '0') + "abc");
+    uint8_t encode[16] = {5, 0x21, 0xEA, 0xFF};
+    EXPECT_EQ(FieldText(encode, DtmfEncodeFields().fields[0]), "12A*#");
+}
 } // namespace
