@@ -230,7 +230,7 @@ private slots:
             order << line.section('=', 0, 0);
         QCOMPARE(order, QStringList({"[MainForm]", "Top", "Left", "Width", "Height", "[Misc]", "Style",
                                      "DecimapPoint", "WarningBeep", "Tab", "[CodePlug]", "Selected",
-                                     "[FileDir]", "CodeplugPath", "FirmwarePath", "FlashPath", "CsvPath", "[Lists]",
+                                     "[FileDir]", "CodeplugPath", "FirmwarePath", "FlashPath", "CsvPath", "[Contacts]", "Country", "[Lists]",
                                      "UserDatabaseHttps", "UserDatabaseHttp", "LastHeard", "RepeatersHttps",
                                      "RepeatersHttp"}));
         const CIniFile ini = Ini();

@@ -208,8 +208,18 @@ void TestRadioFromMainForm::RadioButtonOnAnEmptySlot() {
     auto* radioButton = main.findChild<QToolButton*>("RadioToolButton");
     QVERIFY(radioButton->isEnabled());
 
-    std::vector<uint8_t> memory(kRadioMemory256);
-    for (size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 13 + (i >> 9));
+    // A real codeplug with other channel records: the settings tabs normalise
+    // settings bytes when they show them.
+    std::vector<uint8_t> memory;
+    {
+        CScriptedUserInterface yes(true);
+        CCommon maker(&yes);
+        QVERIFY(maker.NewCodeplug(MODEL_MD390));
+        const std::vector<uint8_t>& image = maker.Current().image;
+        memory.assign(image.begin() + kHeaderSize, image.begin() + kHeaderSize + kRadioMemory256);
+    }
+    for (size_t i = mm::kChannels256 - kHeaderSize; i < mm::kVfos - kHeaderSize; ++i)
+        memory[i] = uint8_t(i * 13 + (i >> 9));
     radio.CodeplugMemory() = memory;
     auto* form = new TProgramRadioForm(common, ui, backend, clock);
     main.SetProgramRadioForm(form);
