@@ -4,8 +4,14 @@
 #include "editors/common/placeholder_page.h"
 #include "editors/settings/tbasic_form.h"
 #include "editors/settings/tbuttons_form.h"
+#include "editors/settings/tdtmf_form.h"
+#include "editors/settings/temergency_system_form.h"
 #include "editors/settings/tgeneral_form.h"
+#include "editors/settings/tgps_form.h"
 #include "editors/settings/tmenus_form.h"
+#include "editors/settings/tvoice_encryption_form.h"
+#include "editors/zones/tscan_lists_form.h"
+#include "editors/zones/tzones_form.h"
 
 // One case per tab: an editor replaces its placeholder here once it exists.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
@@ -14,6 +20,18 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TChannelsForm(common, parent);
     case TAB_VFO:
         return new TVFOForm(common, parent);
+    case TAB_ZONES:
+        return new TZonesForm(common, parent);
+    case TAB_SCAN_LISTS:
+        return new TScanListsForm(common, parent);
+    case TAB_GPS:
+        return new TGPSForm(common, parent);
+    case TAB_PRIVACY:
+        return new TVoiceEncryptionForm(common, parent);
+    case TAB_DTMF:
+        return new TDTMFForm(common, parent);
+    case TAB_EMERGENCY:
+        return new TEmergencySystemForm(common, parent);
     case TAB_BASIC:
         return new TBasicForm(common, parent);
     case TAB_GENERAL:
@@ -23,15 +41,9 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     case TAB_BUTTONS:
         return new TButtonsForm(common, parent);
     case TAB_TEXT_MESSAGES:
-    case TAB_PRIVACY:
-    case TAB_EMERGENCY:
     case TAB_CONTACTS:
     case TAB_REPEATERS:
     case TAB_RX_GROUPS:
-    case TAB_ZONES:
-    case TAB_SCAN_LISTS:
-    case TAB_DTMF:
-    case TAB_GPS:
     default:
         return new TPlaceholderPage(common, EditorTabCaption(tabIndex), parent);
     }

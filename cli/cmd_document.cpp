@@ -19,8 +19,9 @@ int RunNew(CCommon& common, const CliArgs& args) {
         return 1;
     }
     if (!common.NewCodeplug(model)) return 1;
-    if (WriteCodeplugFile(&common.Current(), args.positional[1]) < 0) {
-        CliError("Could not write to the code plug file");
+    std::string reason;
+    if (WriteCodeplugFile(&common.Current(), args.positional[1], &reason) < 0) {
+        CliError("Could not write to the code plug file: " + reason);
         return 1;
     }
     return 0;

@@ -7,17 +7,11 @@
 #include "memory_map.h"
 #include "record_init.h"
 #include "records.h"
+#include "scan_lists.h"
+#include "zone_list.h"
 
 namespace {
 
-constexpr int kZoneBankAOffset = 32;       // 16 members in the zone record
-constexpr int kZoneRecordMembers = 16;
-constexpr int kZoneExtBankAMembers = 48;   // members 17..64 of bank A
-constexpr int kZoneExtBankBOffset = 96;    // 64 members of bank B
-constexpr int kZoneExtBankBMembers = 64;
-constexpr int kScanPriority1 = 32, kScanPriority2 = 34, kScanTxDesignated = 36;
-constexpr int kScanMembersOffset = 42, kScanMembers = 31;
-constexpr uint16_t kScanNone = 0xFFFF;     // "None" / "Last Active Channel"
 
 bool ChannelIsDigital(c_codeplug& slot, int number) {
     const auto& v = slot.views;
@@ -70,54 +64,9 @@ ReferenceHolder EmergencyHolder() {
 
 // --- zones: both banks, the extension records included ----------------------
 
-std::vector<uint16_t> ReadZoneBank(c_codeplug& slot, int zone, int bank) {
-    std::vector<uint16_t> m;
-    const auto& v = slot.views;
-    if (bank == 0) {
-        for (int i = 0; i < kZoneRecordMembers; ++i) m.push_back(GetLE16(v.zones[zone].b + kZoneBankAOffset + 2 * i));
-        if (v.zoneExtensions)
-            for (int i = 0; i < kZoneExtBankAMembers; ++i) m.push_back(GetLE16(v.zoneExtensions[zone].b + 2 * i));
-    } else if (v.zoneExtensions) {
-        for (int i = 0; i < kZoneExtBankBMembers; ++i)
-            m.push_back(GetLE16(v.zoneExtensions[zone].b + kZoneExtBankBOffset + 2 * i));
-    }
-    return m;
-}
-
-void WriteZoneBank(c_codeplug& slot, int zone, int bank, const std::vector<uint16_t>& m) {
-    const auto& v = slot.views;
-    if (bank == 0) {
-        for (int i = 0; i < kZoneRecordMembers; ++i) PutLE16(v.zones[zone].b + kZoneBankAOffset + 2 * i, m[size_t(i)]);
-        if (v.zoneExtensions)
-            for (int i = 0; i < kZoneExtBankAMembers; ++i)
-                PutLE16(v.zoneExtensions[zone].b + 2 * i, m[size_t(kZoneRecordMembers + i)]);
-    } else if (v.zoneExtensions) {
-        for (int i = 0; i < kZoneExtBankBMembers; ++i)
-            PutLE16(v.zoneExtensions[zone].b + kZoneExtBankBOffset + 2 * i, m[size_t(i)]);
-    }
-}
-
-int ZoneBanks(c_codeplug& slot) { return slot.views.zoneExtensions ? 2 : 1; }
-
-bool SlotsHold(const uint8_t* slots, int count, int number) {
-    for (int i = 0; i < count; ++i)
-        if (GetLE16(slots + 2 * i) == number) return true;
-    return false;
-}
-
-// Looks straight into the records, since the question and the drop visit
-// every zone for every deleted channel.
-bool BankHolds(c_codeplug& slot, int zone, int bank, int number) {
-    const auto& v = slot.views;
-    if (bank == 0)
-        return SlotsHold(v.zones[zone].b + kZoneBankAOffset, kZoneRecordMembers, number) ||
-               (v.zoneExtensions && SlotsHold(v.zoneExtensions[zone].b, kZoneExtBankAMembers, number));
-    return v.zoneExtensions && SlotsHold(v.zoneExtensions[zone].b + kZoneExtBankBOffset, kZoneExtBankBMembers, number);
-}
-
 bool ZoneHolds(c_codeplug& slot, int zone, int number) {
-    for (int bank = 0; bank < ZoneBanks(slot); ++bank)
-        if (BankHolds(slot, zone, bank, number)) return true;
+    for (int bank = 0; bank < ZoneBankCount(slot); ++bank)
+        if (ZoneBankHolds(slot, zone, bank, number)) return true;
     return false;
 }
 
@@ -133,8 +82,8 @@ ReferenceHolder ZoneHolder() {
     h.dropUsers = [](c_codeplug& slot, int number) {
         if (!slot.views.zones) return;
         for (int z = 0; z < slot.views.zoneCount; ++z)
-            for (int bank = 0; bank < ZoneBanks(slot); ++bank) {
-                if (!BankHolds(slot, z, bank, number)) continue;
+            for (int bank = 0; bank < ZoneBankCount(slot); ++bank) {
+                if (!ZoneBankHolds(slot, z, bank, number)) continue;
                 auto m = ReadZoneBank(slot, z, bank);
                 if (RemoveMember(m, number)) WriteZoneBank(slot, z, bank, m);
             }
@@ -144,7 +93,7 @@ ReferenceHolder ZoneHolder() {
         const int limit = HolderLimit(slot.views.zoneCount, change,
                                       [&](int z) { return IsRecordUsed(slot.views.zones[z].b); });
         for (int z = 0; z < limit; ++z)
-            for (int bank = 0; bank < ZoneBanks(slot); ++bank) {
+            for (int bank = 0; bank < ZoneBankCount(slot); ++bank) {
                 auto m = ReadZoneBank(slot, z, bank);
                 if (RenumberMembers(m, change)) WriteZoneBank(slot, z, bank, m);
             }
@@ -161,8 +110,8 @@ ReferenceHolder ScanListHolder() {
         int n = 0;
         if (!slot.views.scanLists) return 0;
         for (int s = 0; s < slot.views.scanListCount; ++s) {
-            const uint8_t* members = slot.views.scanLists[s].b + kScanMembersOffset;
-            for (int i = 0; i < kScanMembers; ++i)
+            const uint8_t* members = slot.views.scanLists[s].b + ScanListMembersOffset();
+            for (int i = 0; i < kScanListMemberSlots; ++i)
                 if (GetLE16(members + 2 * i) == number) { ++n; break; }
         }
         return n;
@@ -170,19 +119,20 @@ ReferenceHolder ScanListHolder() {
     h.dropUsers = [](c_codeplug& slot, int number) {
         if (!slot.views.scanLists) return;
         for (int s = 0; s < slot.views.scanListCount; ++s)
-            RemoveMember16(slot.views.scanLists[s].b + kScanMembersOffset, kScanMembers, number);
+            RemoveMember16(slot.views.scanLists[s].b + ScanListMembersOffset(), kScanListMemberSlots, number);
     };
     h.renumber = [](c_codeplug& slot, const ListChange& change) {
         if (!slot.views.scanLists) return;
         const int limit = HolderLimit(slot.views.scanListCount, change,
                                       [&](int s) { return IsRecordUsed(slot.views.scanLists[s].b); });
+        const int channelFields[] = {ScanListField("priority channel 1").offset,
+                                     ScanListField("priority channel 2").offset,
+                                     ScanListField("tx designated channel").offset};
         for (int s = 0; s < limit; ++s) {
             uint8_t* rec = slot.views.scanLists[s].b;
-            RenumberMembers16(rec + kScanMembersOffset, kScanMembers, change);
+            RenumberMembers16(rec + ScanListMembersOffset(), kScanListMemberSlots, change);
             // 0 ("Selected") and 0xFFFF are no channel numbers and stay.
-            RenumberField16(rec + kScanPriority1, change, kScanNone);
-            RenumberField16(rec + kScanPriority2, change, kScanNone);
-            RenumberField16(rec + kScanTxDesignated, change, kScanNone);
+            for (int offset : channelFields) RenumberField16(rec + offset, change, kScanListNone);
         }
     };
     return h;

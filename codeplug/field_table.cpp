@@ -127,3 +127,22 @@ std::vector<FieldValueText> NumberedTexts(std::initializer_list<const char*> tex
     for (const char* t : texts) out.push_back({first++, t});
     return out;
 }
+
+FieldDesc NameFieldDesc(int offset, int units) {
+    FieldDesc f;
+    f.name = "name";
+    f.offset = offset;
+    f.bitCount = 16 * units;
+    f.codec = FieldCodec::Name;
+    return f;
+}
+
+FieldDesc ReferenceFieldDesc(const std::string& name, int offset, int bitCount, const std::string& refersTo) {
+    FieldDesc f;
+    f.name = name;
+    f.offset = offset;
+    f.bitCount = bitCount;
+    f.codec = FieldCodec::Reference;
+    f.refersTo = refersTo;
+    return f;
+}

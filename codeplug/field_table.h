@@ -19,6 +19,7 @@ enum class FieldCodec {
     Name,          // UTF-16LE name of bitCount/16 units
     Reference,     // 1-based record number, 0 none (bitCount 8 or 16); `refersTo` names the list
     Bytes,         // raw bytes shown as hex (keys)
+    DtmfDigits,    // count byte and 15 bytes of 4-bit DTMF digits (bitCount 128)
 };
 
 struct FieldValueText {
@@ -79,3 +80,7 @@ std::string FieldText(const uint8_t* base, const FieldDesc& f);
 
 // Convenience for the tables: item texts numbered from `first`.
 std::vector<FieldValueText> NumberedTexts(std::initializer_list<const char*> texts, int64_t first = 0);
+// Convenience for the tables: a name field of `units` UTF-16 units, and a
+// reference (1-based record number) into the list `refersTo`.
+FieldDesc NameFieldDesc(int offset, int units);
+FieldDesc ReferenceFieldDesc(const std::string& name, int offset, int bitCount, const std::string& refersTo);

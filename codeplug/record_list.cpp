@@ -1,5 +1,6 @@
 #include "record_list.h"
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include "codeplug.h"
 #include "field_codecs.h"
@@ -184,22 +185,24 @@ int MoveRecord(const RecordListKind& kind, c_codeplug& slot, int index, int plac
     return t + 1;
 }
 
+int SelectionMoveDistance(int first, int last, int count, int places) {
+    if (places > 0) return std::max(0, std::min(places, first));
+    if (places < 0) return -std::max(0, std::min(-places, count - 1 - last));
+    return 0;
+}
+
 int MoveSelection(const RecordListKind& kind, c_codeplug& slot, std::vector<int>& selected, int places) {
     if (!HasList(kind, slot) || selected.empty() || places == 0) return 0;
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     const int rows = UsedCount(kind, slot);
     if (selected.front() < 0 || selected.back() >= rows) return 0;
-    if (places > 0) {
-        const int d = std::min(places, selected.front());
-        if (d <= 0) return 0;
+    const int d = SelectionMoveDistance(selected.front(), selected.back(), rows, places);
+    if (d > 0)
         for (int& row : selected) { MoveRecord(kind, slot, row, d); row -= d; }
-        return d;
-    }
-    const int d = std::min(-places, rows - 1 - selected.back());
-    if (d <= 0) return 0;
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) { MoveRecord(kind, slot, *it, -d); *it += d; }
-    return d;
+    else
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it) { MoveRecord(kind, slot, *it, d); *it -= d; }
+    return std::abs(d);
 }
 
 int DeleteSelection(const RecordListKind& kind, c_codeplug& slot, const std::vector<int>& selected,

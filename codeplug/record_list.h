@@ -94,6 +94,9 @@ int MoveRecord(const RecordListKind& kind, c_codeplug& slot, int index, int plac
                std::vector<bool>* selection = nullptr);
 
 // Selections are sorted record indices.
+// How far a selection spanning rows first .. last of `count` rows moves for
+// `places` (> 0 towards the start): as far as the list allows, signed like `places`.
+int SelectionMoveDistance(int first, int last, int count, int places);
 // Moves the selected records by `places` (> 0 towards the start) as one block
 // as far as the list allows; updates `selected`. Returns the distance moved.
 int MoveSelection(const RecordListKind& kind, c_codeplug& slot, std::vector<int>& selected, int places);

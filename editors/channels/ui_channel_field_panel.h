@@ -86,4 +86,5 @@ private:
     QLabel* bandHint = nullptr;   // says when a typed frequency was moved into the radio's bands
     QLabel* lastRowLabel = nullptr;
     int rows = 0;
+    int firstRow = 0;   // grid rows above the paired field rows
 };

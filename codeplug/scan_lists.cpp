@@ -1,0 +1,130 @@
+#include "scan_lists.h"
+#include <string>
+#include "channel_references.h"
+#include "codeplug.h"
+#include "field_codecs.h"
+#include "record_init.h"
+#include "records.h"
+
+namespace {
+
+constexpr int kChannelScanList = 11;   // channel byte 11: scan list number, 0 none
+constexpr int kMembersOffset = 42;
+
+std::vector<FieldValueText> MillisecondTexts(int first, int last, int step) {
+    std::vector<FieldValueText> t;
+    for (int n = first; n <= last; ++n) t.push_back({n, std::to_string(n * step) + " ms"});
+    return t;
+}
+
+FieldTable MakeScanListTable() {
+    FieldTable t{"scan list", int(sizeof(tyt_code_plug_scanlist_entry)), {}};
+    t.fields.push_back(NameFieldDesc(0, 16));
+    auto channel = [](const char* name, int offset, const char* noneText) {
+        FieldDesc f = ReferenceFieldDesc(name, offset, 16, "channels");
+        f.texts = {{kScanListSelected, "Selected"}, {kScanListNone, noneText}};
+        return f;
+    };
+    t.fields.push_back(channel("priority channel 1", 32, "None"));
+    t.fields.push_back(channel("priority channel 2", 34, "None"));
+    t.fields.push_back(channel("tx designated channel", 36, "Last Active Channel"));
+    auto timing = [](const char* name, int offset, int first, int last, int step) {
+        FieldDesc f;
+        f.name = name;
+        f.offset = offset;
+        f.texts = MillisecondTexts(first, last, step);
+        f.minValue = first;
+        f.maxValue = last;
+        return f;
+    };
+    t.fields.push_back(timing("signalling hold time", 39, 2, 255, 25));
+    t.fields.push_back(timing("priority sample time", 40, 3, 31, 250));
+    for (int i = 0; i < kScanListMemberSlots; ++i) {
+        t.fields.push_back(ReferenceFieldDesc("member " + std::to_string(i + 1), kMembersOffset + 2 * i, 16, "channels"));
+    }
+    return t;
+}
+
+// Channels select a scan list by byte 11.
+ReferenceHolder ChannelHolder() {
+    ReferenceHolder h;
+    h.questionLabel = " channels ";
+    h.countUsers = [](c_codeplug& slot, int number) {
+        int n = 0;
+        const auto& v = slot.views;
+        if (v.channels)
+            for (int i = 0; i < v.channelCount; ++i)
+                if (v.channels[i].b[kChannelScanList] == number && IsRecordUsed(v.channels[i].b + kChannelNameOffset))
+                    ++n;
+        return n;
+    };
+    h.dropUsers = [](c_codeplug& slot, int number) {
+        const auto& v = slot.views;
+        if (v.channels)
+            for (int i = 0; i < v.channelCount; ++i)
+                if (v.channels[i].b[kChannelScanList] == number) v.channels[i].b[kChannelScanList] = 0;
+    };
+    h.renumber = [](c_codeplug& slot, const ListChange& change) {
+        const auto& v = slot.views;
+        if (!v.channels) return;
+        for (int i = 0; i < v.channelCount; ++i) {
+            uint8_t* rec = v.channels[i].b;
+            // Insert and move look at the channels in use, delete at all of them.
+            if (change.type != ListChange::Delete && !IsRecordUsed(rec + kChannelNameOffset)) continue;
+            RenumberField8(rec + kChannelScanList, change, 0);
+        }
+    };
+    return h;
+}
+
+RecordListKind MakeScanListKind() {
+    RecordListKind k;
+    k.clipboardFormat = "tyt_code_plug_scanlist_entry";
+    k.mimeType = "application/x-quillmere-scan-lists";
+    k.recordSize = sizeof(tyt_code_plug_scanlist_entry);
+    k.nameOffset = 0;
+    k.records = [](c_codeplug& slot) { return slot.views.scanLists ? slot.views.scanLists[0].b : nullptr; };
+    k.capacity = [](const c_codeplug& slot) { return slot.views.scanLists ? int(slot.views.scanListCount) : 0; };
+    k.initRecord = [](c_codeplug& slot, int index, const std::string& name) {
+        if (slot.views.scanLists && index >= 0 && index < slot.views.scanListCount)
+            InitScanListRecord(&slot.views.scanLists[index], name);
+    };
+    k.newRecordName = "New scan list";
+    k.firstRecordName = "Scan List 1";
+    k.deleteQuestion = "Delete the scan list ? ";
+    k.questionIcon = MsgIcon::Question;
+    k.noStopsWholeDeletion = false;
+    k.references = {ChannelHolder()};
+    return k;
+}
+
+} // namespace
+
+const FieldTable& ScanListFieldTable() {
+    static const FieldTable t = MakeScanListTable();
+    return t;
+}
+
+const RecordListKind& ScanListKind() {
+    static const RecordListKind kind = MakeScanListKind();
+    return kind;
+}
+
+const FieldDesc& ScanListField(const char* name) { return *ScanListFieldTable().Find(name); }
+
+int ScanListMembersOffset() {
+    static const int offset = ScanListField("member 1").offset;
+    return offset;
+}
+
+std::vector<uint16_t> ReadScanListMembers(const uint8_t* record) {
+    std::vector<uint16_t> m(kScanListMemberSlots);
+    const uint8_t* p = record + ScanListMembersOffset();
+    for (int i = 0; i < kScanListMemberSlots; ++i) m[size_t(i)] = GetLE16(p + 2 * i);
+    return m;
+}
+
+void WriteScanListMembers(uint8_t* record, const std::vector<uint16_t>& slots) {
+    uint8_t* p = record + ScanListMembersOffset();
+    for (int i = 0; i < kScanListMemberSlots && i < int(slots.size()); ++i) PutLE16(p + 2 * i, slots[size_t(i)]);
+}

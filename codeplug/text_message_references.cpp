@@ -1,0 +1,68 @@
+#include "text_message_references.h"
+#include "codeplug.h"
+#include "field_codecs.h"
+#include "memory_map.h"
+#include "one_touch_entry.h"
+#include "record_init.h"
+
+namespace {
+
+bool CallsMessage(const uint8_t* e) {
+    return OneTouchMode(e) == kOneTouchModeDigital && OneTouchCallType(e) == kOneTouchCallTypeTextMessage;
+}
+
+ReferenceHolder OneTouchMessageHolder() {
+    ReferenceHolder h;
+    h.questionLabel = " one touch button accesses ";
+    h.countUsers = [](c_codeplug& slot, int number) {
+        int n = 0;
+        for (int i = 0; i < kOneTouchEntryCount; ++i)
+            if (const uint8_t* e = OneTouchEntry(slot, i)) n += (CallsMessage(e) && e[1] == number) ? 1 : 0;
+        return n;
+    };
+    h.dropUsers = [](c_codeplug& slot, int number) {
+        for (int i = 0; i < kOneTouchEntryCount; ++i)
+            if (const uint8_t* e = OneTouchEntry(slot, i); e && CallsMessage(e) && e[1] == number)
+                ClearOneTouchEntry(&slot, i);
+    };
+    h.renumber = [](c_codeplug& slot, const ListChange& change) {
+        for (int i = 0; i < kOneTouchEntryCount; ++i)
+            if (uint8_t* e = OneTouchEntry(slot, i); e && CallsMessage(e)) RenumberField8(e + 1, change, 0);
+    };
+    return h;
+}
+
+RecordListKind MakeTextMessageListKind() {
+    RecordListKind k;
+    k.recordSize = sizeof(tyt_code_plug_text_message_entry);
+    k.nameOffset = 0;
+    k.nameUnits = kTextMessageUnits;
+    k.records = [](c_codeplug& slot) { return slot.views.textMessages ? slot.views.textMessages[0].b : nullptr; };
+    k.capacity = [](const c_codeplug& slot) { return slot.views.textMessages ? mm::kTextMessageCount : 0; };
+    k.initRecord = [](c_codeplug& slot, int index, const std::string& text) { SetTextMessage(&slot, index, text); };
+    k.newRecordName = "New text message";
+    k.firstRecordName = "Hello";
+    k.deleteQuestion = "Delete the text message ? ";
+    k.noStopsWholeDeletion = true;
+    k.references = {OneTouchMessageHolder()};
+    return k;
+}
+
+} // namespace
+
+const RecordListKind& TextMessageListKind() {
+    static const RecordListKind kind = MakeTextMessageListKind();
+    return kind;
+}
+
+int InsertTextMessage(c_codeplug& slot, int position, const std::string& text) {
+    const int index = InsertRecord(TextMessageListKind(), slot, position);
+    const std::string trimmed = TrimName(text);
+    if (index >= 0 && !trimmed.empty()) SetTextMessage(&slot, index, trimmed);
+    return index;
+}
+
+int DeleteTextMessage(c_codeplug& slot, int number, CUserInterface* ask) {
+    if (HasList(TextMessageListKind(), slot) && number < 1) return -2;
+    return DeleteRecord(TextMessageListKind(), slot, number, ask);
+}

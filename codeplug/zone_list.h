@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "field_table.h"
+#include "record_list.h"
+
+struct c_codeplug;
+
+// Zones: 250 records of a name and bank A members 1..16; on the 832 KiB
+// models each zone owns an extension record with bank A members 17..64 and
+// the 64 members of bank B. Nothing refers to a zone by number.
+const RecordListKind& ZoneListKind();
+// Field tables of the zone record and of its extension record.
+const FieldTable& ZoneFieldTable();
+const FieldTable& ZoneExtensionFieldTable();
+
+// Banks per zone: 2 with an extension table, else 1.
+int ZoneBankCount(const c_codeplug& slot);
+// Slots per bank: 16 without an extension table, 64 with one.
+int ZoneBankCapacity(const c_codeplug& slot);
+// All slots of bank 0 (A) or 1 (B) of zone `zone` (0-based), valid or not.
+std::vector<uint16_t> ReadZoneBank(const c_codeplug& slot, int zone, int bank);
+void WriteZoneBank(c_codeplug& slot, int zone, int bank, const std::vector<uint16_t>& slots);
+// Whether any slot of the bank holds `number` (fast, reads the image in place).
+bool ZoneBankHolds(const c_codeplug& slot, int zone, int bank, int number);
+// In every bank of every zone, the first slot that is not a used channel and
+// every slot after it become 0 (pasted zones may name channels this codeplug
+// lacks).
+void DropZoneMembersFromFirstUnused(c_codeplug& slot);

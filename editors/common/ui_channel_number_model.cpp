@@ -1,0 +1,46 @@
+#include "ui_channel_number_model.h"
+#include "codeplug/channel_references.h"
+#include "codeplug/codeplug.h"
+#include "codeplug/field_codecs.h"
+
+TChannelNumberModel::TChannelNumberModel(CCommon& c, QString prefix, QObject* parent)
+    : QAbstractTableModel(parent), common(c), unknownModePrefix(std::move(prefix)) {}
+
+void TChannelNumberModel::SetNumbers(std::vector<int> n) {
+    beginResetModel();
+    numbers = std::move(n);
+    endResetModel();
+}
+
+int TChannelNumberModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(numbers.size()); }
+int TChannelNumberModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TChannelNumberModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= int(numbers.size())) return {};
+    const int number = numbers[size_t(index.row())];
+    const auto& v = common.Current().views;
+    if (!v.channels || number < 1 || number > v.channelCount) return {};
+    const uint8_t* rec = v.channels[number - 1].b;
+    switch (index.column()) {
+    case ColumnNumber: return QString::number(number);
+    case ColumnName: return QString::fromStdString(ReadNameField(rec + kChannelNameOffset, 16, number));
+    case ColumnMode:
+        switch (ChannelMode(rec)) {
+        case 0: return QStringLiteral("Auto");
+        case 1: return QStringLiteral("Analogue");
+        case 2: return QStringLiteral("Digital");
+        default: return unknownModePrefix + QString::number(ChannelMode(rec));
+        }
+    default: return QString();
+    }
+}
+
+QVariant TChannelNumberModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (section) {
+    case ColumnNumber: return QStringLiteral("No.");
+    case ColumnName: return QStringLiteral("Name");
+    case ColumnMode: return QStringLiteral("ID");
+    default: return QString();
+    }
+}

@@ -1,0 +1,199 @@
+#include "ui_member_picker.h"
+#include <algorithm>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+#include "codeplug/channel_references.h"
+#include "codeplug/codeplug.h"
+#include "codeplug/member_list.h"
+#include "codeplug/record_list.h"
+#include "editors/common/ui_channel_number_model.h"
+#include "editors/common/ui_record_list_view.h"
+
+namespace {
+QTableView* MakeChannelTable(QWidget* parent, const QString& name, TChannelNumberModel* model) {
+    auto* t = new QTableView(parent);
+    t->setObjectName(name);
+    t->setModel(model);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->setColumnWidth(TChannelNumberModel::ColumnPad, 1);
+    return t;
+}
+
+std::vector<int> Rows(const QTableView* table) {
+    std::vector<int> rows;
+    for (const QModelIndex& i : table->selectionModel()->selectedRows()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+} // namespace
+
+TMemberPicker::TMemberPicker(CCommon& c, Options o, Source s, QWidget* parent)
+    : QWidget(parent), common(c), options(std::move(o)), source(std::move(s)) {
+    const QString& n = options.suffix;
+    availableModel = new TChannelNumberModel(common, options.unknownModePrefix, this);
+    memberModel = new TChannelNumberModel(common, options.unknownModePrefix, this);
+    available = MakeChannelTable(this, "AvailableListView" + n, availableModel);
+    members = MakeChannelTable(this, "MemberListView" + n, memberModel);
+    availableTitle = new QLabel(options.availableCaption, this);
+    availableTitle->setObjectName("AvailableTitleLabel" + n);
+    membersTitle = new QLabel(this);
+    membersTitle->setObjectName("MembersTitleLabel" + n);
+    addBtn = MakeBitBtn(this, qPrintable("AddToMemberBitBtn" + n), ">>", "Add to members");
+    removeBtn = MakeBitBtn(this, qPrintable("DeleteFromMemberBitBtn" + n), "<<", "Remove from members");
+    upBtn = MakeBitBtn(this, qPrintable("MemberMoveUpBitBtn" + n), "Up", "Move entry up by 1 place");
+    downBtn = MakeBitBtn(this, qPrintable("MemberMoveDownBitBtn" + n), "Down", "Move entry down by 1 place");
+    SetMoveRepeat(upBtn);
+    SetMoveRepeat(downBtn);
+
+    connect(addBtn, &QPushButton::clicked, this, &TMemberPicker::AddSelected);
+    connect(removeBtn, &QPushButton::clicked, this, &TMemberPicker::RemoveSelected);
+    auto moveClicked = [this](int step) {
+        // Shift is read afresh on every click and every repeat.
+        const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+        MoveSelected(shift ? step * 10 : step);
+    };
+    connect(upBtn, &QPushButton::clicked, this, [moveClicked] { moveClicked(1); });
+    connect(downBtn, &QPushButton::clicked, this, [moveClicked] { moveClicked(-1); });
+    connect(available, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) AddSelected();
+    });
+    connect(members, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) RemoveSelected();
+    });
+    for (auto* t : {available, members})
+        connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TMemberPicker::UpdateButtons);
+    members->installEventFilter(this);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(availableTitle, 0, 0);
+    layout->addWidget(membersTitle, 0, 2);
+    layout->addWidget(available, 1, 0);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    for (auto* b : {addBtn, removeBtn, upBtn, downBtn}) buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons, 1, 1);
+    layout->addWidget(members, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(2, 1);
+}
+
+int TMemberPicker::ChannelCapacity() const { return common.Current().views.channelCount; }
+
+std::vector<int> TMemberPicker::SelectedAvailableRows() const { return Rows(available); }
+std::vector<int> TMemberPicker::SelectedMemberRows() const { return Rows(members); }
+
+void TMemberPicker::Refresh() {
+    std::vector<int> memberNumbers, availableNumbers;
+    slotCount = 0;
+    if (source.active()) {
+        const auto slots = source.read();
+        slotCount = int(slots.size());
+        const int capacity = ChannelCapacity();
+        for (uint16_t m : Members(slots, capacity)) memberNumbers.push_back(m);
+        std::vector<bool> isMember(size_t(capacity) + 1, false);
+        for (int m : memberNumbers) isMember[size_t(m)] = true;
+        const int used = UsedCount(ChannelListKind(), common.Current());
+        availableNumbers.reserve(size_t(used));
+        for (int ch = 1; ch <= used; ++ch)
+            if (!isMember[size_t(ch)]) availableNumbers.push_back(ch);
+    }
+    availableModel->SetNumbers(std::move(availableNumbers));
+    memberModel->SetNumbers(std::move(memberNumbers));
+    UpdateTitle();
+    UpdateButtons();
+}
+
+void TMemberPicker::UpdateTitle() {
+    if (source.active())
+        membersTitle->setText(
+            QString("Channel Members  used %1 of %2 ").arg(memberModel->rowCount()).arg(slotCount));
+    else
+        membersTitle->setText(QString("Channel Members .. up to %1 ").arg(source.capacity()));
+}
+
+void TMemberPicker::UpdateButtons() {
+    const auto memberRows = SelectedMemberRows();
+    const int count = memberModel->rowCount();
+    addBtn->setEnabled(!SelectedAvailableRows().empty() && count < slotCount);
+    removeBtn->setEnabled(!memberRows.empty());
+    upBtn->setEnabled(!memberRows.empty() && memberRows.front() > 0);
+    downBtn->setEnabled(!memberRows.empty() && memberRows.back() < count - 1);
+}
+
+void TMemberPicker::Note(const std::string& verb, int count) {
+    NoteEdit(common.Current(), verb + " " + std::to_string(count) + " " +
+                                   (count == 1 ? options.memberSingular : options.memberPlural));
+}
+
+void TMemberPicker::AddSelected() {
+    if (!source.active()) return;
+    auto slots = source.read();
+    int added = 0;
+    for (int row : SelectedAvailableRows())
+        added += AddMember(slots, availableModel->Numbers()[size_t(row)], ChannelCapacity()) ? 1 : 0;
+    if (added == 0) return;
+    source.write(slots);
+    Note("add", added);
+    Refresh();
+    Q_EMIT MembersChanged();
+}
+
+void TMemberPicker::RemoveSelected() {
+    const auto rows = SelectedMemberRows();
+    if (!source.active() || rows.empty()) return;
+    auto slots = source.read();
+    RemoveMembersAt(slots, rows, ChannelCapacity());
+    source.write(slots);
+    Note("remove", int(rows.size()));
+    Refresh();
+    Q_EMIT MembersChanged();
+}
+
+void TMemberPicker::MoveSelected(int places) {
+    auto rows = SelectedMemberRows();
+    if (!source.active() || rows.empty()) return;
+    auto slots = source.read();
+    if (MoveMembers(slots, ChannelCapacity(), rows, places) == 0) return;
+    source.write(slots);
+    Note("move", int(rows.size()));
+    Refresh();
+    SelectMemberRows(rows);
+    const int focusRow = places > 0 ? rows.front() : rows.back();
+    members->scrollTo(memberModel->index(focusRow, 0));
+    Q_EMIT MembersChanged();
+}
+
+void TMemberPicker::SelectMemberRows(const std::vector<int>& rows) {
+    QItemSelection selection;
+    for (int r : rows)
+        if (r >= 0 && r < memberModel->rowCount())
+            selection.select(memberModel->index(r, 0), memberModel->index(r, TChannelNumberModel::ColumnCount - 1));
+    members->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+bool TMemberPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == members && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int step = (key->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+        if (key->modifiers() & Qt::ControlModifier) {
+            if (key->key() == Qt::Key_Up) { MoveSelected(step); return true; }
+            if (key->key() == Qt::Key_Down) { MoveSelected(-step); return true; }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include <QWidget>
+
+class CCommon;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TChannelNumberModel;
+
+// A member list of channels (a zone bank, a scan list) beside the list of
+// used channels that are not members, with the buttons to add, remove and
+// reorder members. It reads and writes the member slots through `Source`
+// on every change; it keeps nothing of the image.
+class TMemberPicker : public QWidget {
+    Q_OBJECT
+public:
+    struct Source {
+        // Exactly one record is selected: the lists show its members.
+        std::function<bool()> active;
+        // Slots of the member list (valid or not); their count is the capacity.
+        std::function<std::vector<uint16_t>()> read;
+        std::function<void(const std::vector<uint16_t>&)> write;
+        // Capacity to name in the title while nothing is shown.
+        std::function<int()> capacity;
+    };
+    struct Options {
+        QString suffix;                 // of the object names: "1", "2" or ""
+        QString availableCaption;       // "Available Channels "
+        QString unknownModePrefix;      // "???" or "Unknown "
+        std::string memberSingular, memberPlural;   // names of the undo steps
+    };
+    TMemberPicker(CCommon& common, Options options, Source source, QWidget* parent = nullptr);
+
+    // Reads the members afresh and rebuilds both lists.
+    void Refresh();
+    // The commands of the buttons, the double clicks and the keys.
+    void AddSelected();
+    void RemoveSelected();
+    void MoveSelected(int places);
+
+    QTableView* AvailableList() const { return available; }
+    QTableView* MemberList() const { return members; }
+    std::vector<int> SelectedAvailableRows() const;
+    std::vector<int> SelectedMemberRows() const;
+
+Q_SIGNALS:
+    // The member slots in the image were changed.
+    void MembersChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int ChannelCapacity() const;
+    void UpdateTitle();
+    void UpdateButtons();
+    void Note(const std::string& verb, int count);
+    void SelectMemberRows(const std::vector<int>& rows);
+
+    CCommon& common;
+    Options options;
+    Source source;
+    TChannelNumberModel *availableModel = nullptr, *memberModel = nullptr;
+    QTableView *available = nullptr, *members = nullptr;
+    QLabel *availableTitle = nullptr, *membersTitle = nullptr;
+    QPushButton *addBtn = nullptr, *removeBtn = nullptr, *upBtn = nullptr, *downBtn = nullptr;
+    int slotCount = 0;
+};

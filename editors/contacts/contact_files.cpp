@@ -1,0 +1,338 @@
+#include "contact_files.h"
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+#include "codeplug/codeplug.h"
+#include "codeplug/contact_references.h"
+#include "codeplug/field_codecs.h"
+#include "codeplug/record_list.h"
+#include "codeplug/safe_file.h"
+#include "codeplug/user_interface.h"
+#include "editors/contacts/contact_fields.h"
+
+namespace {
+
+// Ten thousand contacts take well under a megabyte; a larger file is no contact file.
+constexpr size_t kMaxImportSize = 64u * 1024 * 1024;
+// Lines are read in pieces of at most this many characters, as the radio tools always did.
+constexpr size_t kMaxLineLength = 1023;
+constexpr size_t kCsvFields = 9;
+
+bool Usable(CCommon& common) {
+    c_codeplug& s = common.Current();
+    return !s.Empty() && s.model != 0 && HasList(ContactListKind(), s);
+}
+
+void Tell(CCommon& common, const std::string& text) {
+    if (common.ui) common.ui->ShowMessage(text, MsgIcon::Error);
+}
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && uint8_t(s[b]) <= ' ') ++b;
+    while (e > b && uint8_t(s[e - 1]) <= ' ') --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(uint8_t(c)));
+    return s;
+}
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(uint8_t(c)));
+    return s;
+}
+
+// A whole trimmed text that is a decimal integer (an optional sign, digits).
+std::optional<long long> ParseInteger(std::string_view text) {
+    const std::string t = Trim(text);
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    if (i == t.size() || t.size() - i > 12) return std::nullopt;
+    long long v = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        v = v * 10 + (t[i] - '0');
+    }
+    return negative ? -v : v;
+}
+
+// The name as 8-bit text: Latin-1 where it can, '?' for the rest.
+std::string EightBitName(const uint8_t* record) {
+    const std::u16string name = ReadNameField16(record + kContactNameOffset, kContactNameUnits, -1);
+    std::string out;
+    for (char16_t c : name) out += c <= 0xFF ? char(c) : '?';
+    return out;
+}
+
+std::string Without(std::string s, std::string_view drop) {
+    s.erase(std::remove_if(s.begin(), s.end(), [&](char c) { return drop.find(c) != std::string_view::npos; }),
+            s.end());
+    return s;
+}
+
+// --- reading ----------------------------------------------------------------------
+
+// The file's lines as the import sees them: pieces of at most 1023 characters
+// ending at a line feed.
+class LineReader {
+public:
+    LineReader(const char* data, size_t size) : p(data), end(data + size) {}
+    // The next raw line, without its line feed; false at the end of the file.
+    bool NextRaw(std::string_view& line) {
+        if (p >= end) return false;
+        const char* start = p;
+        const char* limit = p + std::min(size_t(end - p), kMaxLineLength);
+        while (p < limit && *p != '\n') ++p;
+        line = std::string_view(start, size_t(p - start));
+        if (p < end && *p == '\n') ++p;
+        return true;
+    }
+    // The next non-empty line, cut at its first control or non-ASCII byte and trimmed.
+    bool Next(std::string& line) {
+        std::string_view raw;
+        while (NextRaw(raw)) {
+            size_t n = 0;
+            while (n < raw.size() && uint8_t(raw[n]) >= 0x20 && uint8_t(raw[n]) < 0x80) ++n;
+            line = Trim(raw.substr(0, n));
+            if (!line.empty()) return true;
+        }
+        return false;
+    }
+
+private:
+    const char* p;
+    const char* end;
+};
+
+// Appends or updates contacts by DMR ID after the used records.
+class ContactMerger {
+public:
+    explicit ContactMerger(c_codeplug& slot) : slot(slot), capacity(slot.views.contactCount) {
+        count = UsedCount(ContactListKind(), slot);
+        index.reserve(size_t(count) * 2);
+        for (int i = 0; i < count; ++i) index.emplace(ContactDmrId(slot.views.contacts[i].b), i);
+    }
+    bool Full() const { return count >= capacity; }
+    void Merge(uint32_t id, int callType, bool rxTone, const std::string& name) {
+        auto it = index.find(id);
+        int i;
+        if (it != index.end()) {
+            i = it->second;
+        } else {
+            if (Full()) return;
+            i = count++;
+            index.emplace(id, i);
+            SetContactDmrId(slot.views.contacts[i].b, id);
+        }
+        uint8_t* r = slot.views.contacts[i].b;
+        r[3] = uint8_t(0xC0 | (rxTone ? 0x20 : 0) | (callType & 0x07));
+        // An empty name would end the contact list.
+        WriteNameField(r + kContactNameOffset, kContactNameUnits, name.empty() ? "-" : name);
+        ++merged;
+    }
+    int merged = 0;
+
+private:
+    c_codeplug& slot;
+    int capacity;
+    int count = 0;
+    std::unordered_map<uint32_t, int> index;
+};
+
+bool StartsWithUpper(const std::string& line, std::string_view head) {
+    return line.size() >= head.size() && Upper(line.substr(0, head.size())) == head;
+}
+
+int ImportText(ContactMerger& merger, LineReader& lines) {
+    std::string line;
+    if (!lines.Next(line) || Upper(line) != "[CONTACTS]") return 0;
+    if (!lines.Next(line) || !StartsWithUpper(line, "COUNT=")) return 0;
+    const auto declared = ParseInteger(line.substr(6));
+    if (!declared || *declared <= 0) return 0;
+    // The value of a "<digit>=" line, or nothing when the line is another one.
+    auto valueOf = [&](char key) -> std::optional<std::string> {
+        if (!lines.Next(line)) return std::nullopt;
+        if (line.size() < 2 || line[0] != key || line[1] != '=') return std::string("\x01");
+        return Trim(line.substr(2));
+    };
+    while (!merger.Full()) {
+        if (!lines.Next(line)) break;
+        if (!StartsWithUpper(line, "[CONTACT") || line.back() != ']' ||
+            !ParseInteger(std::string_view(line).substr(8, line.size() - 9)))
+            continue;
+        const auto name = valueOf('0');
+        if (!name) break;
+        if (name->empty() || *name == "\x01") continue;
+        const auto type = valueOf('1');
+        if (!type) break;
+        const auto callType = ParseInteger(*type);
+        if (!callType || *callType < 1 || *callType > 5) continue;
+        const auto idText = valueOf('2');
+        if (!idText) break;
+        const auto id = ParseInteger(*idText);
+        if (!id || *id < 0 || *id > kHighestDmrId) continue;
+        const auto toneText = valueOf('3');
+        if (!toneText) break;
+        const auto tone = ParseInteger(*toneText);
+        if (!tone) continue;
+        merger.Merge(uint32_t(*id), int(*callType), *tone > 0, *name);
+    }
+    return merger.merged;
+}
+
+// Splits a CSV line: quotes toggle the quoted state and are dropped; outside
+// it ',', ';' and '|' end a field; control and non-ASCII bytes are dropped.
+// Only the fields the format has (and one more) are kept, however long the line.
+std::vector<std::string> SplitCsv(std::string_view line) {
+    std::vector<std::string> fields;
+    std::string current;
+    bool quoted = false;
+    for (char ch : line) {
+        const uint8_t c = uint8_t(ch);
+        if (c == '"') { quoted = !quoted; continue; }
+        if (!quoted && (c == ',' || c == ';' || c == '|')) {
+            if (fields.size() <= kCsvFields) fields.push_back(Trim(current));
+            current.clear();
+            continue;
+        }
+        if (c < 0x20 || c >= 0x80) continue;
+        current += ch;
+    }
+    if (quoted) fields.clear();
+    current = Trim(current);
+    if (!current.empty() && fields.size() <= kCsvFields) fields.push_back(current);
+    return fields;
+}
+
+int CsvCallType(const std::string& field) {
+    const std::string t = Lower(field);
+    const char* const kTypes[] = {"group call", "private call", "all call", "dispatch call", "pc call"};
+    for (int i = 0; i < 5; ++i)
+        if (t.find(kTypes[i]) != std::string::npos) return i + 1;
+    return 0;
+}
+
+bool CsvRxTone(const std::string& field) {
+    const std::string t = Lower(field);
+    if (t.find("no") != std::string::npos) return false;
+    return t.find("yes") != std::string::npos;
+}
+
+int ImportCsv(CCommon& common, ContactMerger& merger, LineReader& lines, const std::string& fileName) {
+    std::string_view raw;
+    while (!merger.Full() && lines.NextRaw(raw)) {
+        // Blank lines (only control characters and blanks) are skipped.
+        bool blank = true;
+        for (char c : raw) blank = blank && (uint8_t(c) <= ' ' || uint8_t(c) >= 0x80);
+        if (blank) continue;
+        if (Lower(Trim(raw)) == "contacts") continue;
+        const auto fields = SplitCsv(raw);
+        if (fields.size() < 4) {
+            Tell(common, "Must be at least the 4 first params on each line ..\n\nExample: "
+                         "\"1\",\"TG1 WW\",\"Private Call\",\"No\" .. " + fileName);
+            return -4;
+        }
+        const auto id = ParseInteger(fields[0]);
+        if (!id || *id < 0 || *id > kHighestDmrId) continue;
+        merger.Merge(uint32_t(*id), CsvCallType(fields[2]), CsvRxTone(fields[3]), fields[1]);
+    }
+    return merger.merged;
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+ContactFileFormat ContactFileFormatOf(const std::string& fileName) {
+    const std::string name = Trim(fileName);
+    if (name.size() < 4) return ContactFileFormat::None;
+    const std::string ext = Upper(name.substr(name.size() - 4));
+    if (ext == ".TXT") return ContactFileFormat::Text;
+    if (ext == ".CSV") return ContactFileFormat::Csv;
+    return ContactFileFormat::None;
+}
+
+int ExportContacts(CCommon& common, const std::string& fileName) {
+    const std::string name = Trim(fileName);
+    if (!Usable(common)) return -1;
+    if (name.size() <= 4) return -2;
+    const ContactFileFormat format = ContactFileFormatOf(name);
+    if (format == ContactFileFormat::None) {
+        Tell(common, "Don't know what format you want them exporting too (only .txt or .csv)");
+        return -3;
+    }
+    c_codeplug& s = common.Current();
+    const int capacity = s.views.contactCount;
+    int used = 0;
+    for (int i = 0; i < capacity; ++i) used += IsRecordUsed(s.views.contacts[i].b + kContactNameOffset) ? 1 : 0;
+
+    std::string out;
+    out.reserve(size_t(used) * 80 + 32);
+    const FieldDesc& idField = ContactDmrIdField();
+    const FieldDesc& typeField = ContactCallTypeField();
+    const FieldDesc& toneField = ContactRxToneField();
+    if (format == ContactFileFormat::Text) {
+        out += "[CONTACTS]\r\ncount=" + std::to_string(used) + "\r\n";
+        for (int i = 0; i < capacity; ++i) {
+            const uint8_t* r = s.views.contacts[i].b;
+            if (!IsRecordUsed(r + kContactNameOffset)) continue;
+            out += "[Contact" + std::to_string(i + 1) + "]\r\n0=" + Trim(Without(EightBitName(r), "\"|")) +
+                   "\r\n1=" + std::to_string(GetField(r, typeField)) + "\r\n2=" + std::to_string(GetField(r, idField)) +
+                   "\r\n3=" + std::to_string(GetField(r, toneField)) + "\r\n";
+        }
+    } else {
+        const int rows = UsedCount(ContactListKind(), s);
+        for (int i = 0; i < rows; ++i) {
+            const uint8_t* r = s.views.contacts[i].b;
+            out += "\"" + std::to_string(GetField(r, idField)) + "\",\"" + Trim(Without(EightBitName(r), "\"")) +
+                   "\",\"" + *FieldItemText(typeField, GetField(r, typeField)) + "\",\"" +
+                   (GetField(r, toneField) ? "Yes" : "No") + "\",\"\",\"\",\"\",\"\",\"\"\r\n";
+        }
+    }
+    std::string error;
+    const int rc = WriteFileSafely(name, out, &error);
+    if (rc == kWriteOk) return used;
+    if (rc == kWriteFailed) {
+        Tell(common, "Could not write to the file");
+        return -5;
+    }
+    Tell(common, "Could not create the file");
+    return -4;
+}
+
+int ImportContactsFromBuffer(CCommon& common, ContactFileFormat format, const char* data, size_t size,
+                             const std::string& fileName) {
+    if (!Usable(common)) return -1;
+    ContactMerger merger(common.Current());
+    LineReader lines(data, size);
+    int rc = 0;
+    if (format == ContactFileFormat::Text) rc = ImportText(merger, lines);
+    else if (format == ContactFileFormat::Csv) rc = ImportCsv(common, merger, lines, fileName);
+    if (merger.merged > 0) NoteEdit(common.Current(), "import of " + BaseName(Trim(fileName)));
+    return rc;
+}
+
+int ImportContacts(CCommon& common, const std::string& fileName) {
+    const std::string name = Trim(fileName);
+    if (!Usable(common)) return -1;
+    if (name.size() <= 4) return -2;
+    const ContactFileFormat format = ContactFileFormatOf(name);
+    if (format == ContactFileFormat::None) {
+        Tell(common, "Don't know what format you want them importing from (only .txt or .csv)");
+        return -3;
+    }
+    std::vector<uint8_t> data;
+    if (!ReadRegularFile(name, kMaxImportSize, data)) {
+        Tell(common, "Could not open the file");
+        return -3;
+    }
+    return ImportContactsFromBuffer(common, format, reinterpret_cast<const char*>(data.data()), data.size(), name);
+}

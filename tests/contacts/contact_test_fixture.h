@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <gtest/gtest.h>
+#include "codeplug/codeplug.h"
+#include "codeplug/contact_references.h"
+#include "codeplug/field_codecs.h"
+#include "codeplug/group_list_references.h"
+#include "codeplug/one_touch_entry.h"
+#include "codeplug/record_init.h"
+#include "codeplug/records.h"
+#include "codeplug/text_message_references.h"
+#include "queued_user_interface.h"
+
+// A blank codeplug in slot 0 with `contacts` contacts named C1..CN (DMR ID
+// 1000 + number, group call), `groups` group lists G1..GN without members
+// and `messages` text messages M1..MN.
+class ContactListTest : public ::testing::Test {
+protected:
+    QueuedUserInterface ui;
+    CCommon common{&ui};
+
+    c_codeplug& Make(int32_t model, int contacts, int groups = 0, int messages = 0) {
+        const auto* tpl = common.TemplateForModel(model);
+        EXPECT_NE(tpl, nullptr);
+        common.currentSlot = 0;
+        EXPECT_EQ(common.SetCodeplug(0, model, "", int64_t(tpl->size()), tpl->data()), 0);
+        c_codeplug& s = common.Current();
+        for (int i = 0; i < s.views.contactCount; ++i) {
+            InitContactRecord(&s.views.contacts[i], i < contacts ? "C" + std::to_string(i + 1) : "");
+            if (i < contacts) SetContactDmrId(s.views.contacts[i].b, uint32_t(1000 + i + 1));
+        }
+        for (int i = 0; i < s.views.groupListCount; ++i)
+            InitGroupRecord(&s.views.groupLists[i], i < groups ? "G" + std::to_string(i + 1) : "");
+        for (int i = 0; i < 50; ++i) SetTextMessage(&s, i, i < messages ? "M" + std::to_string(i + 1) : "");
+        for (int i = 0; i < s.views.channelCount; ++i) InitChannelAt(&s, i, i < 4 ? "Ch" + std::to_string(i + 1) : "");
+        return s;
+    }
+    c_codeplug& S() { return common.Current(); }
+    uint8_t* Contact(int number) { return S().views.contacts[number - 1].b; }
+    std::string ContactName(int number) { return ReadNameField(Contact(number) + 4, 16, -1); }
+    uint8_t* Group(int number) { return S().views.groupLists[number - 1].b; }
+    std::string GroupName(int number) { return ReadNameField(Group(number), 16, -1); }
+    uint16_t Member(int group, int slot) { return GetLE16(Group(group) + 32 + 2 * slot); }
+    void SetMembers(int group, std::vector<uint16_t> m) {
+        m.resize(32, 0);
+        for (int i = 0; i < 32; ++i) PutLE16(Group(group) + 32 + 2 * i, m[size_t(i)]);
+    }
+    std::string Message(int number) { return ReadNameField(S().views.textMessages[number - 1].b, 144, -1); }
+    uint8_t* Channel(int number) { return S().views.channels[number - 1].b; }
+    void SetDigital(int number) { SetBits(Channel(number)[0], 0, 2, 2); }
+    uint8_t* OneTouch(int entry) { return OneTouchEntry(S(), entry); }
+    uint8_t* QuickContact(int key) { return S().views.buttonSettings + 44 + 2 * key; }
+    uint8_t* Gps(int system) { return S().views.gpsSystems[system].b; }
+};

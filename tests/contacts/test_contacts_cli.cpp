@@ -1,0 +1,58 @@
+// quillmere-cli export-contacts / import-contacts and the contact list kinds, run as a separate process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct CliRun { int status; std::string out; };
+
+class ContactsCliTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("qm_contacts_cli_" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string P(const std::string& name) { return (dir / name).string(); }
+    CliRun Cli(const std::string& args) {
+        const std::string cmd = std::string(QM_CLI_PATH) + " " + args + " 2>" + P("err.txt");
+        CliRun r{};
+        FILE* p = ::popen(cmd.c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        r.status = WEXITSTATUS(::pclose(p));
+        return r;
+    }
+};
+
+TEST_F(ContactsCliTest, ExportImportAndList) {
+    ASSERT_EQ(Cli("new UV390 " + P("a.rdt")).status, 0);
+    CliRun r = Cli("export-contacts " + P("a.rdt") + " " + P("a.csv"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Exported 1 contacts\n");
+    std::ofstream(P("in.csv")) << "\"91\",\"World\",\"Group call\",\"No\"\r\n1234567,\"A;b\",Private call,Yes\r\n";
+    r = Cli("import-contacts " + P("a.rdt") + " " + P("in.csv") + " " + P("b.rdt") + " --yes");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Imported 2 contacts\n");
+    r = Cli("list " + P("b.rdt") + " contacts");
+    EXPECT_EQ(r.out, "1\t1\tGroup call\tNo\tContact1\n2\t91\tGroup call\tNo\tWorld\n3\t1234567\tPrivate call\tYes\tA;b\n");
+    EXPECT_EQ(Cli("list " + P("b.rdt") + " group-lists").out, "1\tGroupList1\t1\n");
+    EXPECT_EQ(Cli("list " + P("b.rdt") + " text-messages").out, "1\tHello\n");
+}
+
+TEST_F(ContactsCliTest, FailuresExitNonZeroAndWriteNothing) {
+    ASSERT_EQ(Cli("new MD380 " + P("a.rdt")).status, 0);
+    EXPECT_NE(Cli("export-contacts " + P("a.rdt") + " " + P("a.dat")).status, 0);
+    EXPECT_FALSE(fs::exists(P("a.dat")));
+    std::ofstream(P("bad.csv")) << "1,2,3\r\n";
+    EXPECT_NE(Cli("import-contacts " + P("a.rdt") + " " + P("bad.csv") + " " + P("out.rdt") + " --yes").status, 0);
+    EXPECT_FALSE(fs::exists(P("out.rdt")));
+    EXPECT_NE(Cli("export-contacts " + P("a.rdt")).status, 0);
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// The zones editor driven through its widgets.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include "codeplug/field_codecs.h"
+#include "editors/common/ui_record_list_view.h"
+#include "editors/zones/tzones_form.h"
+#include "form_test_support.h"
+#include "queued_user_interface.h"
+
+using V = std::vector<uint16_t>;
+
+class TestZonesForm : public QObject {
+    Q_OBJECT
+
+    QueuedUserInterface ui;
+    CCommon* common = nullptr;
+    TZonesForm* form = nullptr;
+
+    template <class T> T* Find(const QString& name) { return FindIn<T>(form, name); }
+    QTableView* Zones() { return Find<QTableView>("ListView"); }
+    QTableView* Available(int bank) { return Find<QTableView>("AvailableListView" + QString::number(bank)); }
+    QTableView* Members(int bank) { return Find<QTableView>("MemberListView" + QString::number(bank)); }
+    QPushButton* Button(const QString& name) { return Find<QPushButton>(name); }
+    c_codeplug& S() { return common->Current(); }
+    void SetBank(int zone, int bank, V m) {
+        m.resize(size_t(ZoneBankCapacity(S())), 0);
+        WriteZoneBank(S(), zone, bank, m);
+    }
+    V Bank(int zone, int bank) { return ReadZoneBank(S(), zone, bank); }
+    static V Prefix(const V& m, size_t n) { return V(m.begin(), m.begin() + long(std::min(n, m.size()))); }
+    void Open(int32_t model, int channels, int zones) {
+        delete form;
+        LoadCodeplug(*common, 0, model, channels, zones, 1);
+        form = new TZonesForm(*common);
+        form->resize(1400, 900);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+
+private Q_SLOTS:
+    void init() {
+        ui = QueuedUserInterface();
+        common = new CCommon(&ui);
+        Open(MODEL_MD390, 12, 3);
+    }
+    void cleanup() {
+        delete form;
+        form = nullptr;
+        delete common;
+    }
+
+    void titlesAndBankBOnlyWithExtensions() {
+        QCOMPARE(Find<QLabel>("TitleLabel")->text(), QString("Zones  used 3 of 250 "));
+        QCOMPARE(Find<QLabel>("MembersTitleLabel1")->text(), QString("Channel Members .. up to 16 "));
+        QVERIFY(Find<QWidget>("MemberListView2")->isHidden() || !Members(2)->isVisibleTo(form));
+        ClickRow(Zones(), 1);
+        QCOMPARE(Find<QLabel>("TitleLabel")->text(), QString("Zones  used 3 of 250  1 selected "));
+        QCOMPARE(Find<QLabel>("MembersTitleLabel1")->text(), QString("Channel Members  used 0 of 16 "));
+        QCOMPARE(Column(Zones(), 1), (QStringList{"1", "2", "3"}));
+
+        Open(MODEL_UV390, 12, 3);
+        QVERIFY(Members(2)->isVisibleTo(form));
+        QVERIFY(Button("CopyBankAtoBankBBitBtn")->isVisibleTo(form));
+        ClickRow(Zones(), 0);
+        QCOMPARE(Find<QLabel>("MembersTitleLabel2")->text(), QString("Channel Members  used 0 of 64 "));
+        // Several zones selected: nothing to show.
+        ClickRow(Zones(), 1, Qt::ShiftModifier);
+        QCOMPARE(Members(1)->model()->rowCount(), 0);
+        QCOMPARE(Available(1)->model()->rowCount(), 0);
+        QCOMPARE(Find<QLabel>("MembersTitleLabel1")->text(), QString("Channel Members .. up to 64 "));
+    }
+
+    void membersWithAGapAndAdding() {
+        SetBank(0, 0, {5, 0, 7});
+        Channel(5)[0] = uint8_t((Channel(5)[0] & ~3) | 2);   // digital
+        form->ReloadFromSlot();
+        ClickRow(Zones(), 0);
+        QCOMPARE(Column(Members(1), 1), QStringList{"5"});
+        QCOMPARE(Column(Members(1), 3), QStringList{"Digital"});
+        const QStringList available = Column(Available(1), 1);
+        QVERIFY(available.contains("7"));
+        QVERIFY(!available.contains("5"));
+        QCOMPARE(available.size(), 11);
+        // Channel 9 goes into the slot that held 0.
+        ClickRow(Available(1), int(available.indexOf("9")));
+        QTest::mouseClick(Button("AddToMemberBitBtn1"), Qt::LeftButton);
+        QCOMPARE(Prefix(Bank(0, 0), 4), (V{5, 9, 7, 0}));
+        QCOMPARE(S().history.UndoName(), std::string("add 1 bank A member"));
+        // A double click on an available row adds it too; the lists follow.
+        DoubleClickRow(Available(1), 0);
+        QCOMPARE(Prefix(Bank(0, 0), 4), (V{5, 9, 7, 1}));
+        QCOMPARE(Column(Members(1), 1), (QStringList{"5", "9", "7", "1"}));
+    }
+
+    void removingAndMovingMembers() {
+        SetBank(0, 0, {4, 5, 6});
+        form->ReloadFromSlot();
+        ClickRow(Zones(), 0);
+        ClickRow(Members(1), 0);
+        QVERIFY(!Button("MemberMoveUpBitBtn1")->isEnabled());
+        QTest::mouseClick(Button("DeleteFromMemberBitBtn1"), Qt::LeftButton);
+        QCOMPARE(Prefix(Bank(0, 0), 3), (V{5, 6, 0}));
+        // Ctrl+Down in the member list moves the selected member.
+        ClickRow(Members(1), 0);
+        QTest::keyClick(Members(1), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(Prefix(Bank(0, 0), 3), (V{6, 5, 0}));
+        QVERIFY(!Button("MemberMoveDownBitBtn1")->isEnabled());
+        QTest::mouseClick(Button("MemberMoveUpBitBtn1"), Qt::LeftButton);
+        QCOMPARE(Prefix(Bank(0, 0), 3), (V{5, 6, 0}));
+        DoubleClickRow(Members(1), 1);
+        QCOMPARE(Prefix(Bank(0, 0), 2), (V{5, 0}));
+    }
+
+    void bankLimits() {
+        // 256 KiB: 16 members, then the add button stays off.
+        V full;
+        for (int c = 1; c <= 16; ++c) full.push_back(uint16_t(c));
+        LoadCodeplug(*common, 0, MODEL_MD390, 20, 1, 1);
+        SetBank(0, 0, full);
+        form->ReloadFromSlot();
+        ClickRow(Zones(), 0);
+        ClickRow(Available(1), 0);
+        QVERIFY(!Button("AddToMemberBitBtn1")->isEnabled());
+        DoubleClickRow(Available(1), 0);
+        QCOMPARE(Bank(0, 0), full);
+
+        // 832 KiB: the 17th member of bank A lands in the extension record.
+        Open(MODEL_UV390, 20, 1);
+        ClickRow(Zones(), 0);
+        Available(1)->selectAll();
+        QTest::mouseClick(Button("AddToMemberBitBtn1"), Qt::LeftButton);
+        QCOMPARE(Members(1)->model()->rowCount(), 20);
+        QCOMPARE(GetLE16(S().views.zoneExtensions[0].b), 17);
+        QCOMPARE(Find<QLabel>("MembersTitleLabel1")->text(), QString("Channel Members  used 20 of 64 "));
+    }
+
+    void copyBankAToBankB() {
+        Open(MODEL_UV390, 40, 1);
+        V a, b;
+        for (int c = 1; c <= 20; ++c) a.push_back(uint16_t(c));
+        for (int c = 11; c <= 40; ++c) b.push_back(uint16_t(c));
+        SetBank(0, 0, a);
+        SetBank(0, 1, b);
+        form->ReloadFromSlot();
+        ClickRow(Zones(), 0);
+        QCOMPARE(Members(2)->model()->rowCount(), 30);
+        QTest::mouseClick(Button("CopyBankAtoBankBBitBtn"), Qt::LeftButton);
+        QCOMPARE(Bank(0, 1), Bank(0, 0));
+        QCOMPARE(Members(2)->model()->rowCount(), 20);
+    }
+
+    void listCommandsAndNames() {
+        ClickRow(Zones(), 2);
+        QTest::mouseClick(Button("InsertBitBtn"), Qt::LeftButton);
+        QCOMPARE(Column(Zones(), 2), (QStringList{"Z1", "Z2", "New zone", "Z3"}));
+        QCOMPARE(S().history.UndoName(), std::string("insert zone"));
+        // Ctrl+Up moves the selected zone.
+        QTest::keyClick(Zones(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(Column(Zones(), 2), (QStringList{"Z1", "New zone", "Z2", "Z3"}));
+        // Enter edits the name in place.
+        QTest::keyClick(Zones(), Qt::Key_Return);
+        auto* edit = Zones()->findChild<QLineEdit*>("NameEdit");
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "Home");
+        QTest::keyClick(edit, Qt::Key_Return);
+        // The delegate commits from the event loop.
+        QTRY_COMPARE(ReadNameField(S().views.zones[1].b, 16, -1), std::string("Home"));
+        QCOMPARE(S().history.UndoName(), std::string("edit zone name"));
+        // Delete asks nothing.
+        Zones()->selectAll();
+        QTest::keyClick(Zones(), Qt::Key_Delete);
+        QVERIFY(ui.questions.empty());
+        QCOMPARE(Column(Zones(), 2), QStringList{"Zone 1"});
+        QCOMPARE(S().history.UndoName(), std::string("delete 4 zones"));
+    }
+
+    void pasteBetweenSlotsOfBothSizes() {
+        // Slot 1: an 832 KiB codeplug whose zone 1 has 20 members in bank A.
+        LoadCodeplug(*common, 1, MODEL_UV390, 30, 1, 1);
+        V a;
+        for (int c = 1; c <= 20; ++c) a.push_back(uint16_t(c));
+        SetBank(0, 0, a);
+        form->ReloadFromSlot();
+        ClickRow(Zones(), 0);
+        form->List()->CopySelection();
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat("application/x-quillmere-zones"));
+
+        // Into slot 0 (256 KiB, 12 channels in use): 16 slots, members from 13 on dropped.
+        common->currentSlot = 0;
+        form->ReloadFromSlot();
+        QMenu* menu = form->List()->ShowPopupMenu(QPoint(10, 10));
+        QAction* paste = nullptr;
+        for (QAction* act : menu->actions()) if (act->text() == "Paste") paste = act;
+        QVERIFY(paste && paste->isEnabled());
+        paste->trigger();
+        menu->close();
+        QCOMPARE(Column(Zones(), 2), (QStringList{"Z1", "Z2", "Z3", "Z1"}));
+        QCOMPARE(Bank(3, 0), (V{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 0, 0}));
+        QCOMPARE(S().history.UndoName(), std::string("paste 1 zone"));
+        ClickRow(Zones(), 3);
+        QCOMPARE(Members(1)->model()->rowCount(), 12);
+    }
+
+private:
+    uint8_t* Channel(int number) { return S().views.channels[number - 1].b; }
+};
+
+QTEST_MAIN(TestZonesForm)
+#include "test_zones_form.moc"
