@@ -72,14 +72,15 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
     AddRow("Rx Frequency", rxEdit, offsetLabel);
     AddRow("Tx Frequency", txEdit);
     // The copy and swap buttons get a row of their own under the two
-    // frequencies, so the panel stays as narrow as its other rows; the hint
-    // about a frequency held to the bands follows them.
+    // frequencies, so the panel stays as narrow as its other rows.
+    bl->addStretch(1);
+    layout->addWidget(buttons, 1, 1, 1, 5);
+    // Under them, the hint that a typed frequency was held to the radio's bands.
     bandHint = new QLabel(this);
     bandHint->setObjectName("FrequencyBandHintLabel");
     bandHint->setWordWrap(true);
-    bl->addWidget(bandHint, 1);
-    layout->addWidget(buttons, 1, 1, 1, 5);
-    firstRow = 1;
+    layout->addWidget(bandHint, 2, 1, 1, 5);
+    firstRow = 2;
     for (auto [edit, field] : {std::pair{rxEdit, ChannelField::RxFrequency}, std::pair{txEdit, ChannelField::TxFrequency}}) {
         const ChannelField f = field;
         connect(edit, &QLineEdit::textEdited, this, [this, f](const QString& t) { FrequencyTyped(f, t); });

@@ -6,6 +6,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
+#include "editors/settings/dtmf_digits.h"
 
 using namespace buttons;
 
@@ -91,15 +92,9 @@ const uint8_t* EncodeEntry(const c_codeplug& s, int number) {
     return s.views.dtmfSettings ? s.views.dtmfSettings + kDtmfEncodeOffset + kDtmfEncodeSize * (number - 1) : nullptr;
 }
 
-// The digits of a DTMF encode entry: a count byte, then two digits a byte,
-// low nibble first.
 std::string EncodeEntryDigits(const c_codeplug& s, int number) {
     const uint8_t* e = EncodeEntry(s, number);
-    if (!e) return "";
-    static const char digit[] = "0123456789ABCD*#";
-    std::string out;
-    for (int i = 0; i < std::min<int>(e[0], 30); ++i) out += digit[(e[1 + i / 2] >> (i % 2 ? 4 : 0)) & 15];
-    return out;
+    return e ? DecodeDtmfDigits(e + 1, e[0]) : "";
 }
 
 std::vector<FieldValueText> UsedEncodeEntries(const c_codeplug& s) {

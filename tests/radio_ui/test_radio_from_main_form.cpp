@@ -4,7 +4,6 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <memory>
-#include "codeplug/general_settings.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -184,11 +183,7 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
     const c_codeplug& slot = *common.Slot(0);
     QCOMPARE(slot.model, int32_t(MODEL_MD390));
     QVERIFY(slot.fileName.empty());
-    // Showing it in the General tab brings the settings block into the form the
-    // editor writes (this memory is a byte pattern, not a radio's settings).
-    std::vector<uint8_t> shown = memory;
-    NormaliseGeneralSettings(shown.data() + 0x2000, MODEL_MD390);
-    QVERIFY(std::equal(shown.begin(), shown.end(), slot.image.begin() + kHeaderSize));
+    QVERIFY(std::equal(memory.begin(), memory.end(), slot.image.begin() + kHeaderSize));
     QVERIFY(common.IsModified(0));
     QTRY_VERIFY(!main.windowTitle().contains("plug.rdt"));
 
