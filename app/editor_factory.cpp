@@ -5,6 +5,13 @@
 #include "editors/contacts/tdigital_contacts_form.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
+#include "editors/settings/tbasic_form.h"
+#include "editors/settings/tdtmf_form.h"
+#include "editors/settings/temergency_system_form.h"
+#include "editors/settings/tgeneral_form.h"
+#include "editors/settings/tgps_form.h"
+#include "editors/settings/tmenus_form.h"
+#include "editors/settings/tvoice_encryption_form.h"
 #include "editors/zones/tscan_lists_form.h"
 #include "editors/zones/tzones_form.h"
 
@@ -25,15 +32,22 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TZonesForm(common, parent);
     case TAB_SCAN_LISTS:
         return new TScanListsForm(common, parent);
-    case TAB_BASIC:
-    case TAB_GENERAL:
-    case TAB_MENUS:
-    case TAB_BUTTONS:
-    case TAB_PRIVACY:
-    case TAB_EMERGENCY:
-    case TAB_REPEATERS:
-    case TAB_DTMF:
     case TAB_GPS:
+        return new TGPSForm(common, parent);
+    case TAB_PRIVACY:
+        return new TVoiceEncryptionForm(common, parent);
+    case TAB_DTMF:
+        return new TDTMFForm(common, parent);
+    case TAB_EMERGENCY:
+        return new TEmergencySystemForm(common, parent);
+    case TAB_BASIC:
+        return new TBasicForm(common, parent);
+    case TAB_GENERAL:
+        return new TGeneralForm(common, parent);
+    case TAB_MENUS:
+        return new TMenusForm(common, parent);
+    case TAB_BUTTONS:
+    case TAB_REPEATERS:
     default:
         return new TPlaceholderPage(common, EditorTabCaption(tabIndex), parent);
     }

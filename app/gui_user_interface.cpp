@@ -30,8 +30,10 @@ bool TGuiUserInterface::AskYesNo(const std::string& text, MsgIcon icon, bool def
     return box.exec() == QMessageBox::Yes;
 }
 
-void TGuiUserInterface::ShowMessage(const std::string& text, MsgIcon icon) {
-    QMessageBox box(BoxIcon(icon), title, BoxText(text), QMessageBox::Ok, parentWindow);
+void TGuiUserInterface::ShowMessage(const std::string& text, MsgIcon icon) { ShowCaptionedMessage(title.toStdString(), text, icon); }
+
+void TGuiUserInterface::ShowCaptionedMessage(const std::string& caption, const std::string& text, MsgIcon icon) {
+    QMessageBox box(BoxIcon(icon), QString::fromStdString(caption), BoxText(text), QMessageBox::Ok, parentWindow);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -12,6 +12,7 @@ public:
 
     bool AskYesNo(const std::string& text, MsgIcon icon, bool defaultYes = false) override;
     void ShowMessage(const std::string& text, MsgIcon icon) override;
+    void ShowCaptionedMessage(const std::string& caption, const std::string& text, MsgIcon icon) override;
     void Beep(int hertz, int milliseconds) override;
     void WarningBeep() override;
 

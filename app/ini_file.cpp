@@ -1,14 +1,21 @@
 #include "ini_file.h"
+#include "codeplug/safe_file.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
+namespace {
+// Far more than any settings file this program writes; a larger one is not read.
+constexpr size_t kMaxIniSize = 4 * 1024 * 1024;
+}
+
 CIniFile CIniFile::Load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return Parse(DecodeText(file.readAll()));
+    // Only a regular file is read: a FIFO or a device named here must never
+    // keep the program from starting.
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxIniSize, bytes)) return {};
+    return Parse(DecodeText(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))));
 }
 
 QString CIniFile::DecodeText(QByteArray bytes) {
@@ -111,8 +118,5 @@ QString CIniFile::Text() const {
 
 bool CIniFile::Save(const QString& path) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(Text().toUtf8());
-    return file.commit();
+    return WriteFileSafely(QFile::encodeName(path).toStdString(), Text().toUtf8().toStdString()) == kWriteOk;
 }

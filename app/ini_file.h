@@ -10,7 +10,8 @@
 // repeated keys counts. Lines starting with ';' or '#' are comments.
 class CIniFile {
 public:
-    // Reads a file; a missing or unreadable file gives an empty one.
+    // Reads a file; a missing or unreadable file, or anything but a regular
+    // file, gives an empty one.
     static CIniFile Load(const QString& path);
     static CIniFile Parse(const QString& text);
     // The text of a file's bytes: UTF-8 (a leading byte order mark dropped),
@@ -31,8 +32,7 @@ public:
     void SetBoolean(const QString& section, const QString& key, bool value) { Set(section, key, value ? "1" : "0"); }
 
     QString Text() const;
-    // Writes the whole file through a temporary file in the same folder, so a
-    // failed write leaves the old file intact. Returns false on failure.
+    // Writes the whole file through WriteFileSafely. Returns false on failure.
     bool Save(const QString& path) const;
 
 private:

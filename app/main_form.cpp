@@ -24,8 +24,11 @@
 #include "app_settings.h"
 #include "application_icon.h"
 #include "build_info.h"
+#include "escape_key.h"
 #include "editors/common/editor_page.h"
 #include "gui_user_interface.h"
+#include "main_page_control.h"
+#include "main_status_bar.h"
 #include "radio/libusb_backend.h"
 #include "radio/ui/program_radio_form.h"
 #include "radio_model_form.h"
@@ -59,7 +62,7 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     ui.SetParentWindow(this);
     setWindowIcon(ApplicationIcon());
     setMinimumSize(970, 530);
-    resize(1180, 720);
+    resize(kDefaultSize);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -70,6 +73,8 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     CreateTabs();
     CreateShortcuts();
     MainPageControl->hide();
+    statusBarWidget = new TMainStatusBar(common, this);
+    setStatusBar(statusBarWidget);
 
     common.decimalSign = SystemDecimalSign();
     ui.warningBeepOn = true;
@@ -201,7 +206,7 @@ void TMainForm::CreateSettingsMenu() {
 }
 
 void TMainForm::CreateTabs() {
-    MainPageControl = new QTabWidget(this);
+    MainPageControl = new TMainPageControl(this);
     MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
     MainPageControl->setDocumentMode(true);
     MainPageControl->setUsesScrollButtons(true);
@@ -214,7 +219,7 @@ void TMainForm::CreateTabs() {
         sheet->setObjectName(QString(caption).remove(QLatin1Char(' ')) + QStringLiteral("TabSheet"));
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
-        MainPageControl->addTab(sheet, caption);
+        MainPageControl->AddPage(sheet, caption);
         tabSheets[size_t(i)] = sheet;
     }
     connect(MainPageControl, &QTabWidget::currentChanged, this, &TMainForm::PageChanged);
@@ -302,6 +307,7 @@ void TMainForm::UpdateCaption() {
     const std::string& name = common.Current().fileName;
     caption += name.empty() ? QStringLiteral(" ") : QStringLiteral("   ") + FromSlotName(name) + QStringLiteral(" ");
     setWindowTitle(caption);
+    if (statusBarWidget) statusBarWidget->Update();
 }
 
 void TMainForm::RefreshAll() {
@@ -314,9 +320,9 @@ void TMainForm::RefreshAll() {
     for (int i = 0; i < CCommon::kSlotCount; ++i)
         slotButtons[size_t(i)]->setToolTip(FromSlotName(common.Slot(i)->fileName));
     if (current.model == MODEL_MD380 || current.model == MODEL_MD390 || current.model == MODEL_TP660)
-        MainPageControl->setTabVisible(TAB_VFO, false);
+        MainPageControl->SetTabShown(TAB_VFO, false);
     else if (current.model != MODEL_NONE)
-        MainPageControl->setTabVisible(TAB_VFO, true);
+        MainPageControl->SetTabShown(TAB_VFO, true);
     for (TEditorPage* editor : editors)
         if (editor) editor->ReloadFromSlot();
     PageChanged();
@@ -434,7 +440,7 @@ void TMainForm::NewCodeplugClicked(int model) {
         return radioModelForm->Choose(position);
     });
     if (created) {
-        MainPageControl->setTabVisible(TAB_GPS, true);
+        MainPageControl->SetTabShown(TAB_GPS, true);
         MainPageControl->setCurrentIndex(TAB_BASIC);
         RefreshAll();
     }
@@ -592,7 +598,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
+        if (!FocusWidgetKeepsEscape(QApplication::focusWidget())) close();
         return;
     }
     QMainWindow::keyPressEvent(event);

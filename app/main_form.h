@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <QMainWindow>
+#include <QSize>
 #include "editor_factory.h"
 
 struct t_app_settings;
@@ -16,6 +17,8 @@ class QToolBar;
 class QToolButton;
 class TEditorPage;
 class TGuiUserInterface;
+class TMainPageControl;
+class TMainStatusBar;
 class TProgramRadioForm;
 class TRadioModelForm;
 class TSettingsForm;
@@ -28,6 +31,8 @@ public:
     // settingsPath: the settings file to read and write (DefaultSettingsPath()
     // for the program; tests give their own).
     TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& settingsPath, QWidget* parent = nullptr);
+    // The size of a first start, before the settings file remembers one.
+    static constexpr QSize kDefaultSize{1180, 720};
     ~TMainForm() override;
 
     void UpdateCaption();
@@ -115,7 +120,8 @@ private:
     QAction* fullStopAction = nullptr;
     QAction* commaAction = nullptr;
     QAction* warningBeepAction = nullptr;
-    QTabWidget* MainPageControl = nullptr;
+    TMainPageControl* MainPageControl = nullptr;
+    TMainStatusBar* statusBarWidget = nullptr;
     std::array<QWidget*, TAB_COUNT> tabSheets{};
     std::array<TEditorPage*, TAB_COUNT> editors{};
     TRadioModelForm* radioModelForm = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,11 @@ struct CliArgs {
     bool yes = false;      // --yes: answer every question Yes
     bool tp660 = false;    // --tp660: as if Ctrl+Alt were held while loading
     std::vector<std::string> flags;   // every other --flag, in order
+    // Flags that take a value ("--wait 5" or "--wait=5"), by name; a value
+    // flag given last without its value maps to "".
+    std::map<std::string, std::string> values;
     bool HasFlag(const std::string& f) const;
+    std::optional<std::string> FlagValue(const std::string& name) const;
 };
 
 using CliHandler = std::function<int(CCommon& common, const CliArgs& args)>;

@@ -1,4 +1,5 @@
 // quillmere-cli radio ...: programs a radio in DFU mode with the window's job code.
+#include <cstdlib>
 #include <iostream>
 #include "cli_command.h"
 #include "codeplug/codeplug.h"
@@ -28,6 +29,15 @@ int RunRadio(CCommon& common, const CliArgs& args) {
     options.positional = args.positional;
     for (const std::string& flag : args.flags)
         if (flag.rfind("--device=", 0) == 0) options.devicePath = flag.substr(9);
+    if (const auto wait = args.FlagValue("--wait")) {
+        char* end = nullptr;
+        const double seconds = std::strtod(wait->c_str(), &end);
+        if (wait->empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) {
+            CliError("--wait needs a number of seconds from 0 to 3600, not \"" + *wait + "\".");
+            return 1;
+        }
+        options.waitSeconds = seconds;
+    }
     CScriptedUserInterface fallback(args.yes);
     CJobUserInterface ui(common.ui ? *common.ui : fallback);
     return RunRadioCommand(

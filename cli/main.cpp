@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <set>
 #include "cli_command.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
@@ -13,6 +14,8 @@ std::map<std::string, Entry>& Registry() {
     return registry;
 }
 void EchoToStderr(const std::string& text) { std::cerr << text << std::endl; }
+// Flags followed by a value of their own.
+const std::set<std::string> kFlagsWithValue = {"--wait"};
 
 int Usage() {
     std::cerr << "usage: quillmere-cli COMMAND [ARG...]\n\ncommands:\n";
@@ -24,6 +27,12 @@ int Usage() {
 bool CliArgs::HasFlag(const std::string& f) const {
     for (auto& x : flags) if (x == f) return true;
     return false;
+}
+
+std::optional<std::string> CliArgs::FlagValue(const std::string& name) const {
+    const auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
 }
 
 CliRegistration::CliRegistration(const std::string& name, const std::string& usage, CliHandler handler) {
@@ -41,8 +50,12 @@ int main(int argc, char** argv) {
     CliArgs args;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
+        const size_t equals = a.find('=');
+        const std::string name = a.substr(0, equals);
         if (a == "--yes") args.yes = true;
         else if (a == "--tp660") args.tp660 = true;
+        else if (kFlagsWithValue.contains(name))
+            args.values[name] = equals != std::string::npos ? a.substr(equals + 1) : i + 1 < argc ? argv[++i] : "";
         else if (a.rfind("--", 0) == 0 && a.size() > 2) args.flags.push_back(a);
         else args.positional.push_back(a);
     }

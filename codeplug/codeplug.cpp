@@ -11,6 +11,7 @@
 #include "field_codecs.h"
 #include "memory_map.h"
 #include "record_init.h"
+#include "safe_file.h"
 #include "templates.h"
 #include "user_interface.h"
 
@@ -182,37 +183,30 @@ int CCommon::LoadCodeplugFile(int slotIndex, const std::string& name, bool messa
         return code;
     };
     if (!Slot(slotIndex)) return -1;
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0 && errno == ENOENT) return -2;
     if (name.empty()) return -2;
 
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(-3, "Could not open the code plug file ..\n\n" + name);
-    struct Closer { int fd; ~Closer() { ::close(fd); } } closer{fd};
-
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return fail(-3, "Could not open the code plug file ..\n\n" + name);
-    const off_t end = ::lseek(fd, 0, SEEK_END);
-    if (end < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return fail(-4, "Could not seek code plug file ..\n\n" + name);
-    if (end == 0) return fail(-4, "Could not seek to the end of the code plug file ..\n\n" + name);
-    const size_t size = size_t(end);
-    if (size != templates[BLANK_MD390].size() && size != templates[BLANK_UV390].size())
-        return fail(-5, "Code plug file size error ..\n\n" + name);
-
+    // Only a regular file of one of the two image sizes is read: a FIFO or a
+    // device never blocks the program, a huge file is never loaded.
+    uint64_t fileSize = 0;
     std::vector<uint8_t> buffer;
-    try {
-        buffer.assign(size, 0xFF);
-    } catch (const std::bad_alloc&) {
-        return fail(-6, "error: not enough memory ..\n\n" + name);
+    const int read = ReadRegularFile(
+        name,
+        [&](uint64_t size) {
+            fileSize = size;
+            return size == templates[BLANK_MD390].size() || size == templates[BLANK_UV390].size();
+        },
+        buffer);
+    switch (read) {
+    case kReadOk: break;
+    case kReadMissing: return -2;
+    case kReadSizeRefused:
+        if (fileSize == 0) return fail(-4, "Could not seek to the end of the code plug file ..\n\n" + name);
+        return fail(-5, "Code plug file size error ..\n\n" + name);
+    case kReadNoMemory: return fail(-6, "error: not enough memory ..\n\n" + name);
+    case kReadFailed: return fail(-8, "error: reading file ..\n\n" + name);
+    default: return fail(-3, "Could not open the code plug file ..\n\n" + name);
     }
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buffer.data() + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    if (got != size) return fail(-8, "error: reading file ..\n\n" + name);
+    const size_t size = buffer.size();
 
     const std::string modelString = ReadModelString(buffer.data(), size);
     const int32_t model = RecogniseModel(modelString, ctrlAltHeld);
@@ -304,60 +298,21 @@ uint32_t DfuCrc(const uint8_t* data, size_t size) {
     return ~uint32_t(crc);
 }
 
-int64_t WriteCodeplugFile(c_codeplug* slot, const std::string& rawName) {
+int64_t WriteCodeplugFile(c_codeplug* slot, const std::string& rawName, std::string* error) {
     if (!slot) return -1;
     if (slot->image.empty()) return -2;
     std::vector<uint8_t>& img = slot->image;
     if (img.size() == kImageSize256) PutLE32(img.data() + img.size() - 4, DfuCrc(img.data(), img.size() - 4));
 
-    std::string name = TrimName(rawName);
+    const std::string name = TrimName(rawName);
     if (name.empty()) return -3;
-    // Saving through a symbolic link updates the file it points to.
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(name.c_str(), nullptr)) {
-            name = real;
-            std::free(real);
-        }
+    // Links are followed, non-regular targets refused and the old file kept
+    // until the new one is complete: see WriteFileSafely.
+    switch (WriteFileSafely(name, img, error)) {
+    case kWriteOk: return int64_t(img.size());
+    case kWriteFailed: return -5;
+    default: return -4;
     }
-    // A file the user may not write stays as it is, as it would if it were
-    // opened for writing in place.
-    const bool exists = ::stat(name.c_str(), &st) == 0;
-    if (exists && ::access(name.c_str(), W_OK) != 0) return -4;
-
-    // Write beside the target and rename over it, so a failed save never
-    // destroys the previous file.
-    const size_t slash = name.find_last_of('/');
-    std::string temp = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + ".quillmere-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return -4;
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-
-    size_t written = 0;
-    while (written < img.size()) {
-        const ssize_t n = ::write(fd, img.data() + written, img.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += size_t(n);
-    }
-    const bool ok = written == img.size() && ::fdatasync(fd) == 0;
-    if (::close(fd) != 0 || !ok) {
-        ::unlink(temp.c_str());
-        return -5;
-    }
-    if (::rename(temp.c_str(), name.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return -4;
-    }
-    return int64_t(written);
 }
 
 int CCommon::SaveCodeplugFile(int slotIndex, const std::string& fileName) {
@@ -370,8 +325,9 @@ int CCommon::SaveCodeplugFile(int slotIndex, const std::string& fileName) {
                  true))
             return -1;
     }
-    if (WriteCodeplugFile(s, fileName) < 0) {
-        Message("Could not write to the code plug file");
+    std::string reason;
+    if (WriteCodeplugFile(s, fileName, &reason) < 0) {
+        Message("Could not write to the code plug file" + (reason.empty() ? std::string() : "\n\n" + reason));
         return -2;
     }
     MarkSaved(slotIndex);

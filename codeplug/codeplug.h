@@ -80,9 +80,10 @@ private:
 };
 
 int ValidateCodeplugFile(const uint8_t* data, int64_t size);
-// Writes the slot's image atomically (temp file + rename). Returns the bytes
-// written or -1 .. -5.
-int64_t WriteCodeplugFile(c_codeplug* slot, const std::string& fileName);
+// Writes the slot's image through WriteFileSafely. Returns the bytes written,
+// or -1 .. -5 (-4: the file cannot be created or is refused, -5: writing
+// failed); `error` then says why.
+int64_t WriteCodeplugFile(c_codeplug* slot, const std::string& fileName, std::string* error = nullptr);
 // Re-encodes every name and wipes each list after its first unnamed record.
 void NormaliseNames(c_codeplug& slot);
 

@@ -1,4 +1,5 @@
 #include "field_codecs.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,13 @@ BandLimits EntryBand(int code) {
 bool Within(int64_t v, BandLimits b) { return v >= b.low && v <= b.high; }
 } // namespace
 
+uint32_t ClampToBands(int64_t hertz, int32_t model, int bandA, int bandB) {
+    const BandLimits a = EntryBand(bandA), b = BandRange(bandB);
+    const bool inB = model >= 3 && model <= 7 && b.high > b.low && Within(hertz, b);
+    if (!Within(hertz, a) && !inB) hertz = hertz < a.low ? a.low : a.high;
+    return uint32_t(std::min(hertz, kTopOfField));
+}
+
 std::optional<uint32_t> ParseFrequencyEntry(const std::string& text, int32_t model, int bandA, int bandB) {
     std::string kept;
     for (char c : text)
@@ -80,14 +88,7 @@ std::optional<uint32_t> ParseFrequencyEntry(const std::string& text, int32_t mod
     if (parsed > INT32_MAX) return std::nullopt;
     int64_t v = parsed;
 
-    const BandLimits a = EntryBand(bandA), b = BandRange(bandB);
-    if (model >= 3 && model <= 7) {
-        if (!Within(v, a) && !Within(v, b)) v = v < a.low ? a.low : a.high;
-    } else {
-        if (v < a.low) v = a.low;
-        else if (v > a.high) v = a.high;
-    }
-    if (v > kTopOfField) v = kTopOfField;
+    v = ClampToBands(v, model, bandA, bandB);
 
     char buf[16];
     std::snprintf(buf, sizeof buf, "%09d", int(v));

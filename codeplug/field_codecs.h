@@ -28,6 +28,11 @@ bool FrequencyKeyAccepted(char32_t key, const std::string& currentText);
 
 struct BandLimits { uint32_t low = 0, high = 0; };
 BandLimits BandRange(int bandCode);
+// Holds a frequency (hertz) to the radio's bands as typed entries are held:
+// within band A, or band B on the 832 KiB models when that band is known,
+// else clamped to band A's nearer end. An unknown band A code (outside 0..3)
+// allows the whole range of the field (0 .. 999.99999 MHz).
+uint32_t ClampToBands(int64_t hertz, int32_t model, int bandA, int bandB);
 // Default frequency (BCD) of a new channel for band A code.
 uint32_t BandDefaultFrequency(int bandCode);
 

@@ -18,6 +18,18 @@ const FieldDesc* FieldTable::Find(std::string_view fieldName) const {
     return nullptr;
 }
 
+FieldDesc MakeField(std::string name, int offset, int firstBit, int bitCount, FieldCodec codec,
+                    std::vector<FieldValueText> texts) {
+    FieldDesc f;
+    f.name = std::move(name);
+    f.offset = offset;
+    f.firstBit = firstBit;
+    f.bitCount = bitCount;
+    f.codec = codec;
+    f.texts = std::move(texts);
+    return f;
+}
+
 namespace {
 
 uint64_t ReadRaw(const uint8_t* base, const FieldDesc& f) {
@@ -83,6 +95,31 @@ std::optional<int64_t> FieldItemValue(const FieldDesc& f, std::string_view text)
     for (const auto& t : f.texts)
         if (t.text == text) return t.value;
     return std::nullopt;
+}
+
+std::string FieldText(const uint8_t* base, const FieldDesc& f) {
+    if (f.show) return f.show(base + f.offset);
+    switch (f.codec) {
+    case FieldCodec::Name: return GetFieldName(base, f);
+    case FieldCodec::Bytes: {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string out;
+        for (int i = 0; i < f.ByteCount(); ++i) {
+            const uint8_t b = base[f.offset + i];
+            if (i) out += ' ';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+        return out;
+    }
+    case FieldCodec::Frequency: return FormatFrequency(uint32_t(GetField(base, f)), '.');
+    case FieldCodec::Tone: return ToneText(uint16_t(GetField(base, f)));
+    default: {
+        const int64_t v = GetField(base, f);
+        if (auto t = FieldItemText(f, v)) return *t;
+        return std::to_string(v);
+    }
+    }
 }
 
 std::vector<FieldValueText> NumberedTexts(std::initializer_list<const char*> texts, int64_t first) {

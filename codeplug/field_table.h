@@ -19,6 +19,7 @@ enum class FieldCodec {
     Name,          // UTF-16LE name of bitCount/16 units
     Reference,     // 1-based record number, 0 none (bitCount 8 or 16); `refersTo` names the list
     Bytes,         // raw bytes shown as hex (keys)
+    DtmfDigits,    // count byte and 15 bytes of 4-bit DTMF digits (bitCount 128)
 };
 
 struct FieldValueText {
@@ -36,6 +37,9 @@ struct FieldDesc {
     int64_t minValue = 0;    // typed limits; maxValue < minValue: the whole range of the bits
     int64_t maxValue = -1;
     std::string refersTo;    // Reference: the list it points into ("channels", "contacts")
+    // A field shown in a form of its own (versions, time stamps): the text of
+    // the bytes from `offset`. Null: the codec decides.
+    std::string (*show)(const uint8_t* field) = nullptr;
 
     int ByteCount() const { return (firstBit + bitCount + 7) / 8; }
     int64_t Highest() const;                 // largest value the bits hold
@@ -51,6 +55,10 @@ struct FieldTable {
     const FieldDesc* Find(std::string_view fieldName) const;
 };
 
+// One entry of a table (the trailing members keep their defaults).
+FieldDesc MakeField(std::string name, int offset, int firstBit, int bitCount, FieldCodec codec = FieldCodec::Unsigned,
+                    std::vector<FieldValueText> texts = {});
+
 // Numeric codecs (everything but Name and Bytes). Reads and writes only the
 // field's own bits.
 int64_t GetField(const uint8_t* base, const FieldDesc& f);
@@ -65,6 +73,10 @@ void SetFieldName(uint8_t* base, const FieldDesc& f, const std::string& utf8);
 std::optional<std::string> FieldItemText(const FieldDesc& f, int64_t value);
 // The stored value of an item text.
 std::optional<int64_t> FieldItemValue(const FieldDesc& f, std::string_view text);
+
+// The shown text of a field: `show` when set, else by codec (item text or
+// number, name, frequency with '.', tone, hex bytes).
+std::string FieldText(const uint8_t* base, const FieldDesc& f);
 
 // Convenience for the tables: item texts numbered from `first`.
 std::vector<FieldValueText> NumberedTexts(std::initializer_list<const char*> texts, int64_t first = 0);

@@ -14,6 +14,10 @@ public:
     virtual bool AskYesNo(const std::string& text, MsgIcon icon, bool defaultYes = false) = 0;
     // A modal message with an OK button.
     virtual void ShowMessage(const std::string& text, MsgIcon icon) = 0;
+    // The same under a caption of its own ("Error") instead of the application title.
+    virtual void ShowCaptionedMessage(const std::string& caption, const std::string& text, MsgIcon icon) {
+        ShowMessage(text, icon);
+    }
     // A tone of the given pitch and length (blocking for its duration at most).
     virtual void Beep(int hertz, int milliseconds) = 0;
     // The 440 Hz / 100 ms warning beep given before document questions, only

@@ -16,6 +16,7 @@ constexpr uint32_t kSectorSize[kSectorCount] = {0x4000, 0x10000, 0x20000, 0x2000
                                                 0x20000, 0x20000, 0x20000, 0x20000};
 constexpr uint32_t kLastBlock[kSectorCount] = {17, 65, 129, 129, 129, 129, 129, 129, 129};
 constexpr int64_t kMaxPayload = 0xF4000;   // 0x0800C000 .. 0x080FFFFF
+constexpr uint64_t kMaxFileSize = kHeaderSize + kMaxPayload + kFooterSize;
 
 // The header values as the log shows them (three lines and an empty one).
 std::vector<std::string> HeaderLines(const uint8_t* data, int64_t size);
@@ -23,7 +24,8 @@ std::vector<std::string> HeaderLines(const uint8_t* data, int64_t size);
 // empty. The payload must be longer than blockSize.
 std::string CheckImage(const uint8_t* data, int64_t size, int64_t blockSize);
 
-// Reads a firmware file whole. On failure returns false and sets message to
+// Reads a firmware file whole: only a regular ".bin" file that fits the
+// radio's flash (checked before reading). On failure returns false and sets message to
 // the box text (the file name already appended where it belongs).
 bool ReadFirmwareFile(const std::string& fileName, std::vector<uint8_t>& data, std::string& message);
 } // namespace firmware

@@ -6,7 +6,7 @@
 
 const char* const kRadioCommandUsage =
     "radio list | query | read OUT.rdt [--yes] | write IN.rdt [--yes] | read-flash OUT.bin | erase-userdb | "
-    "firmware FILE.bin | reboot [--device=PATH]";
+    "firmware FILE.bin | reboot [--device=PATH] [--wait SECONDS]";
 
 namespace {
 // Save As appends ".rdt" unless the name already ends in it (first occurrence, any case).
@@ -15,6 +15,24 @@ std::string WithRdtExtension(const std::string& name) {
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     const size_t at = lower.find(".rdt");
     return at != std::string::npos && at + 4 == lower.size() ? name : name + ".rdt";
+}
+// Looks for the radio a command needs, waiting up to `seconds` for one to
+// appear: a radio that was just rebooted is off the bus for a moment.
+bool WaitForRadio(CRadioLink& link, CClock& clock, const std::string& devicePath, double seconds,
+                  const std::function<void(const std::string&)>& err) {
+    CHighResolutionTick waited(clock);
+    bool told = false;
+    for (;;) {
+        link.ScanDevices();
+        if (!link.deviceList.empty() && link.SelectDevice(devicePath)) return true;
+        const double elapsed = waited.ElapsedSeconds();
+        if (elapsed < 0 || elapsed >= seconds) return false;
+        if (!told) {
+            err("Waiting up to " + std::to_string(int(seconds + 0.5)) + " s for the radio to appear ..");
+            told = true;
+        }
+        clock.Sleep(100);
+    }
 }
 } // namespace
 
@@ -46,18 +64,15 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
         err("progress " + std::to_string(value / 2) + "%");
     };
 
+    link.rebootPause = 0;
     link.ScanDevices();
     if (sub == "list") {
         if (link.deviceList.empty()) err("No radio in DFU mode found.");
         for (const t_usb_device& device : link.deviceList) out(device.location + " " + device.device_path);
         return 0;
     }
-    if (link.deviceList.empty()) {
-        err("No radio in DFU mode found.");
-        return 1;
-    }
-    if (!link.SelectDevice(devicePath)) {
-        err("No radio at " + devicePath + ".");
+    if (!WaitForRadio(link, clock, devicePath, options.waitSeconds, err)) {
+        err(link.deviceList.empty() ? std::string("No radio in DFU mode found.") : "No radio at " + devicePath + ".");
         return 1;
     }
 

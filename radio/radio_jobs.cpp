@@ -41,8 +41,14 @@ void ErrorBox(CUserInterface& ui, const std::string& text) {
     ui.ShowMessage(text, MsgIcon::Error);
 }
 
+// After a job's error text: a failure because the radio left the bus says so.
+void LogIfRadioGone(CRadioLink& link) {
+    if (!link.RadioPresent()) link.Log(CRadioLink::kJobRadioGone);
+}
+
 // Leaves the radio before anything was changed: lock released, link closed.
 RadioJobResult GiveUp(CRadioLink& link, CUserInterface* ui, const std::string& text) {
+    LogIfRadioGone(link);
     link.WindowLock().Unlock();
     link.CloseLink(true);
     if (ui) ErrorBox(*ui, text);
@@ -51,7 +57,8 @@ RadioJobResult GiveUp(CRadioLink& link, CUserInterface* ui, const std::string& t
 
 // Ends a job's use of the radio: reboot it, release the window lock and start
 // timing the pause the radio needs before it is seen again.
-void RebootAndRelease(CRadioLink& link) {
+void RebootAndRelease(CRadioLink& link, bool ok) {
+    if (!ok) LogIfRadioGone(link);
     link.RebootAfterOperation();
     link.WindowLock().Unlock();
     link.RebootTimer().Restart();
@@ -97,6 +104,7 @@ RadioJobResult QueryRadio(CRadioLink& link) {
     if (link.IsBusy() || link.JobActive() || link.selectedIndex < 0) return Refused();
     const JobScope scope(link);
     const bool ok = link.QueryDevice();
+    if (!ok) LogIfRadioGone(link);
     link.CloseLink(true);
     link.RefreshButtons();
     return Ended(ok, ok ? std::string() : kQueryFailed);
@@ -143,7 +151,7 @@ RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot
         ok = false;
     }
     if (ok && slotFilled) slotFilled(slot);
-    RebootAndRelease(link);
+    RebootAndRelease(link, ok);
     if (!ok) ErrorBox(ui, "Failed to read the codeplug.");
     PauseAfterReboot(link);
     return Ended(ok, ok ? std::string() : "Failed to read the codeplug.");
@@ -162,7 +170,7 @@ RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot,
 
     link.RefreshButtons();
     const bool ok = link.TransferWriteCodeplug(target->image.data(), int64_t(target->image.size()));
-    RebootAndRelease(link);
+    RebootAndRelease(link, ok);
     if (!ok) ErrorBox(ui, "Could not write the codeplug ");
     PauseAfterReboot(link);
     return Ended(ok, ok ? std::string() : "Could not write the codeplug ");
@@ -181,7 +189,7 @@ RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const st
 
     link.RefreshButtons();
     const bool read = link.ReadSpiFlash(0, link.state.spi_flash_size, buffer.data());
-    RebootAndRelease(link);
+    RebootAndRelease(link, read);
     if (!read) {
         link.CloseLink(true);
         ErrorBox(ui, "Error reading the SPI flash chip.");
@@ -216,7 +224,7 @@ RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui) {
     link.RefreshButtons();
     const int64_t start = 0x100000;
     const bool ok = link.EraseSpiSectors(uint32_t(start), std::max<int64_t>(0, link.state.spi_flash_size - start));
-    RebootAndRelease(link);
+    RebootAndRelease(link, ok);
     if (ok)
         link.Log("Entire SPI flash chip erased ");
     else
@@ -246,7 +254,7 @@ RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std
 
     link.RefreshButtons();
     const bool ok = link.WriteSpiImage(0x100000, int64_t(image.size()), image.data());
-    RebootAndRelease(link);
+    RebootAndRelease(link, ok);
     if (!ok) ErrorBox(ui, "Failed to write the database.");
     PauseAfterReboot(link);
     return Ended(ok, ok ? std::string() : "Failed to write the database.");
@@ -285,6 +293,7 @@ RadioJobResult WriteFirmwareFromFile(CRadioLink& link, CUserInterface& ui, const
     link.Log("");
     link.Log("");
     const bool ok = link.TransferWriteFirmware(data.data(), int64_t(data.size()));
+    if (!ok) LogIfRadioGone(link);
     link.RebootDevice();
     link.WindowLock().Unlock();
     link.RebootTimer().Restart();

@@ -1,6 +1,7 @@
 #include "radio/radio_link.h"
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -87,7 +88,7 @@ void CRadioLink::ProcessEvents() {
 void CRadioLink::WaitForRebootPause() {
     for (;;) {
         const double elapsed = rebootTimer_.ElapsedSeconds();
-        if (elapsed < 0 || elapsed >= kRebootPause) return;
+        if (elapsed < 0 || elapsed >= rebootPause) return;
         ProcessEvents();
         clock_.Sleep(10);
     }
@@ -113,17 +114,29 @@ bool CRadioLink::WaitUntilIdle(double seconds, bool requestMustSucceed) {
         engine_.ClearStatus();
         return false;
     }
+    // A radio that stays busy is waited for visibly: a log line (and the
+    // window's bar) every few seconds, so the program is not taken for hung.
+    double nextNotice = kWaitNoticeInterval;
+    const auto finish = [&](bool result) {
+        if (nextNotice > kWaitNoticeInterval && hooks.waiting) hooks.waiting(-1, seconds);
+        return result;
+    };
     while (engine_.IsOpen()) {
-        if (engine_.ClearStatus() != USBDEV_OK) return false;
+        if (engine_.ClearStatus() != USBDEV_OK) return finish(false);
         engine_.GetStatus(status);   // a failed reply leaves state 0
         const uint8_t s = status[4];
-        if (s == TSTDFU::dfuIDLE || s == TSTDFU::dfuDNLOAD_IDLE || s == TSTDFU::dfuUPLOAD_IDLE) return true;
+        if (s == TSTDFU::dfuIDLE || s == TSTDFU::dfuDNLOAD_IDLE || s == TSTDFU::dfuUPLOAD_IDLE) return finish(true);
         const double elapsed = waitTimer_.ElapsedSeconds();
         // A clock that cannot be read ends the wait rather than polling for ever.
-        if (elapsed < 0 || elapsed >= seconds) return false;
+        if (elapsed < 0 || elapsed >= seconds) return finish(false);
+        if (elapsed >= nextNotice) {
+            Log(Format(" the radio is busy: still waiting for it (%d of %d s) ", int(elapsed), int(seconds)));
+            if (hooks.waiting) hooks.waiting(elapsed, seconds);
+            nextNotice = (std::floor(elapsed / kWaitNoticeInterval) + 1) * kWaitNoticeInterval;
+        }
         ProcessEvents();   // a radio that stays busy must not freeze the window
     }
-    return false;
+    return finish(false);
 }
 
 bool CRadioLink::DownloadAndWait(const uint8_t* data, uint16_t length, uint16_t block) {
@@ -270,9 +283,24 @@ bool CRadioLink::IsNormalUserMode() const {
     return text.find("dfu config") != std::string::npos;
 }
 
+bool CRadioLink::RadioPresent() {
+    if (state.selected_device_path.empty()) return false;
+    std::vector<t_usb_device> present;
+    ScanUsbDevices(backend_, present);
+    for (const t_usb_device& device : present)
+        if (device.device_path == state.selected_device_path) return true;
+    return false;
+}
+
 void CRadioLink::RebootAfterOperation() {
     SetProgress(0);
     Log("rebooting the radio .. ");
+    // A radio that has left the bus cannot be rebooted; say so rather than "done".
+    if (!RadioPresent()) {
+        CloseLink(false);
+        Log(kRebootRadioGone);
+        return;
+    }
     SelectAndWait(0, 0, 0);
     SendCommand(0x91, 0x05);
     CloseLink(false);
@@ -284,6 +312,10 @@ bool CRadioLink::RebootDevice() {
     if (state.selected_device_path.empty()) return false;
     SetProgress(0);
     Log("rebooting the radio ..");
+    if (!RadioPresent()) {
+        Log(kRebootRadioGone);
+        return false;
+    }
     if (engine_.Open(state.selected_device_path) == USBDEV_OK) {
         uint8_t status[6];
         uint8_t dfuState = 0;

@@ -18,6 +18,10 @@ struct RadioLinkHooks {
     std::function<void(int)> progress;             // new bar position, 0 .. 200
     std::function<void()> refreshButtons;
     std::function<void()> processEvents;           // keep the window painting during long loops
+    // A wait for a busy radio is still going on after `elapsed` of `timeout`
+    // seconds (at least every kWaitNoticeInterval); elapsed < 0 when such a
+    // wait has ended.
+    std::function<void(double elapsed, double timeout)> waiting;
 };
 
 // Facts about the radio that is open, reset by every QueryDevice.
@@ -45,6 +49,8 @@ public:
     static constexpr double kSelectTimeout = 100.0;
     static constexpr double kProbeTimeout = 1.0;
     static constexpr double kRebootPause = 5.0;
+    // A wait longer than this tells the user, again and again, that it goes on.
+    static constexpr double kWaitNoticeInterval = 5.0;
 
     CRadioLink(CUsbBackend& backend, CClock& clock = SystemClock());
     ~CRadioLink();
@@ -75,8 +81,11 @@ public:
     int Progress() const { return progress_; }
     void RefreshButtons();
     void ProcessEvents();
-    // Waits until the reboot timer shows 5 s, keeping the window alive.
+    // Waits until the reboot timer shows rebootPause seconds, keeping the window alive.
     void WaitForRebootPause();
+    // The window gives a rebooted radio 5 s before the user may go on; the
+    // command line returns at once and waits for a radio when it needs one.
+    double rebootPause = kRebootPause;
 
     // True from a job's start to the end of its pause after the reboot: the
     // window refuses jobs, scans and closing meanwhile.
@@ -96,6 +105,15 @@ public:
     bool EraseBlock(uint32_t address);
     bool QueryDevice();
     bool IsNormalUserMode() const;
+    // True while the radio of the job is on the bus (a fresh look at the bus,
+    // the device list is left alone). A radio that was unplugged or switched
+    // off mid-job is gone.
+    bool RadioPresent();
+    // The reboot line's end when the radio had gone, and the line a job that
+    // failed for that reason adds after its error text.
+    static constexpr const char* kRebootRadioGone = " not done: the radio is gone ";
+    static constexpr const char* kJobRadioGone =
+        "The radio was disconnected during the job (unplugged or switched off).";
     void RebootAfterOperation();
     bool RebootDevice();
     // The programming handshake: 0x91 0x01 then the five 0xA2 queries. Log texts

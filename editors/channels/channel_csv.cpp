@@ -1,20 +1,20 @@
 #include "channel_csv.h"
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include "codeplug/codeplug.h"
+#include "codeplug/csv_fields.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"
+#include "codeplug/safe_file.h"
 #include "codeplug/user_interface.h"
 
 namespace {
@@ -22,7 +22,7 @@ namespace {
 constexpr int kNameOffset = 32;
 constexpr int kNameUnits = 16;
 // Far more than 3000 channel lines; a larger file is not read into memory.
-constexpr long kMaxImportSize = 64L * 1024 * 1024;
+constexpr uint64_t kMaxImportSize = 64ull * 1024 * 1024;
 
 // What an out-of-range value does to the line.
 enum class OnBad {
@@ -174,30 +174,7 @@ std::string ChannelLine(const uint8_t* r, int number) {
     return line + "\n";
 }
 
-bool WriteAll(FILE* f, const std::string& s) { return std::fwrite(s.data(), 1, s.size(), f) == s.size(); }
-
 // --- import -----------------------------------------------------------------
-
-// Splits a line: a double quote toggles quoting; outside quotes ',', ';' and
-// '|' end a field. An unclosed quote discards the line's fields.
-std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string cur;
-    bool quoted = false;
-    for (char ch : line) {
-        if (ch == '"') { quoted = !quoted; continue; }
-        if (!quoted && (ch == ',' || ch == ';' || ch == '|')) {
-            fields.push_back(Trim(cur));
-            cur.clear();
-            continue;
-        }
-        cur += ch;
-    }
-    if (quoted) return {};
-    cur = Trim(cur);
-    if (!cur.empty()) fields.push_back(cur);
-    return fields;
-}
 
 bool ParseInteger(const std::string& s, long long& v) {
     if (s.empty()) return false;
@@ -207,15 +184,33 @@ bool ParseInteger(const std::string& s, long long& v) {
     return errno == 0 && end && *end == '\0';
 }
 
-// A frequency column in units of 10 Hz, clamped to the radio's bands.
+// Bytes outside 32..127 read as spaces; spaces and below are blanks.
+bool IsBlankByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 32 || b > 127;
+}
+
+// The header, compared without regard to case (non-printing bytes read as spaces).
+bool IsHeaderLine(std::string_view line) {
+    const std::string& header = ChannelCsvHeader();
+    if (line.size() != header.size()) return false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        const char c = b >= 32 && b <= 127 ? char(b) : ' ';
+        if (std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(header[i])))
+            return false;
+    }
+    return true;
+}
+
+// A frequency column in units of 10 Hz, held to the radio's bands by the
+// same rule as a frequency typed into the editor.
 uint32_t ImportFrequency(long long k, const c_codeplug& s) {
     const int bandA = s.image.size() > mm::kBandA ? s.image[mm::kBandA] : 0;
     const int bandB = s.image.size() > mm::kBandB ? s.image[mm::kBandB] : 0;
-    const BandLimits a = BandRange(bandA), b = BandRange(bandB);
-    const long long aLow = a.low / 10, aHigh = a.high / 10, bLow = b.low / 10, bHigh = b.high / 10;
-    const bool inA = k >= aLow && k <= aHigh;
-    const bool inB = Is832KModel(s.model) && bHigh > bLow && k >= bLow && k <= bHigh;
-    if (!inA && !inB) k = k < aLow ? aLow : aHigh;
+    // Anything beyond the field's range is clamped the same way as its end.
+    k = std::clamp(k, -1LL, 100000000LL);
+    k = ClampToBands(k * 10, s.model, bandA, bandB) / 10;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%08lld", k);
     uint32_t bcd = 0;
@@ -284,82 +279,50 @@ int ExportChannels(CCommon& common, const std::string& rawFileName) {
     if (fileName.empty()) return -2;
     c_codeplug& s = common.Current();
 
-    // Written beside the target and renamed over it at the end, so a failure
-    // never leaves a half-written file or destroys the old one.
-    std::string tempName = fileName + ".XXXXXX";
-    const int fd = mkstemp(tempName.data());
-    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!f) {
-        if (fd >= 0) { close(fd); unlink(tempName.c_str()); }
-        Report(common, "Could not create the file ..\n\n" + fileName);
-        return -3;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    auto failWrite = [&](int code) {
-        std::fclose(f);
-        unlink(tempName.c_str());
-        Report(common, "Could not write to the file ..\n\n" + fileName);
-        return code;
-    };
-    if (!WriteAll(f, ChannelCsvHeader() + "\n")) return failWrite(-4);
+    std::string text = ChannelCsvHeader() + "\n";
     int lines = 0;
     for (int i = 0; i < s.views.channelCount; ++i) {
         const uint8_t* r = s.views.channels[i].b;
         if (!IsRecordUsed(r + kNameOffset)) break;
-        if (!WriteAll(f, ChannelLine(r, i + 1))) return failWrite(-5);
+        text += ChannelLine(r, i + 1);
         ++lines;
     }
-    if (std::fflush(f) != 0 || fsync(fd) != 0) return failWrite(-5);
-    if (std::fclose(f) != 0) {
-        unlink(tempName.c_str());
-        Report(common, "Could not write to the file ..\n\n" + fileName);
-        return -5;
-    }
-    if (std::rename(tempName.c_str(), fileName.c_str()) != 0) {
-        unlink(tempName.c_str());
-        Report(common, "Could not create the file ..\n\n" + fileName);
+    // The whole file is written at once through WriteFileSafely, so a failure
+    // never leaves a half-written file, and a link, a device or a FIFO as
+    // the target is followed or refused rather than replaced.
+    std::string reason;
+    switch (WriteFileSafely(fileName, text, &reason)) {
+    case kWriteOk: return lines;
+    case kWriteFailed:
+        Report(common, "Could not write to the file ..\n\n" + fileName + "\n\n" + reason);
+        return lines > 0 ? -5 : -4;
+    default:
+        Report(common, "Could not create the file ..\n\n" + fileName + "\n\n" + reason);
         return -3;
     }
-    return lines;
 }
 
 int ImportChannels(CCommon& common, const std::string& rawFileName) {
     if (!HasChannels(common)) return -1;
     const std::string fileName = Trim(rawFileName);
     if (fileName.empty()) return -2;
-    std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) {
+    // Only a regular file is read (opened without blocking: a FIFO or a
+    // device is not a channel file), and only one within the size limit.
+    std::vector<uint8_t> data;
+    switch (ReadRegularFile(fileName, [](uint64_t size) { return size <= kMaxImportSize; }, data)) {
+    case kReadOk: break;
+    case kReadMissing:
         Report(common, "Could not open the file ..\n\n" + fileName);
         return -3;
-    }
-    // Only a regular file is read (a directory or a device is not a channel file).
-    FILE* f = std::filesystem::is_regular_file(fileName, ec) ? std::fopen(fileName.c_str(), "rb") : nullptr;
-    if (!f) {
+    case kReadCannotOpen:
+    case kReadNotRegular:
         Report(common, "Could not open the file ..\n\n" + fileName);
         return -4;
-    }
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-        std::fclose(f);
-        Report(common, "Could not seek through file ..\n\n" + fileName);
-        return -5;
-    }
-    if (size > kMaxImportSize) {
-        std::fclose(f);
+    default:
         Report(common, "Could not read the file ..\n\n" + fileName);
         return -6;
     }
-    std::vector<char> data(size_t(size) + 1);
-    const size_t got = size > 0 ? std::fread(data.data(), 1, size_t(size), f) : 0;
-    std::fclose(f);
-    if (got != size_t(size)) {
-        Report(common, "Could not read the file ..\n\n" + fileName);
-        return -6;
-    }
-    return ImportChannelsFromBuffer(common, data.data(), size_t(size));
+    return ImportChannelsFromBuffer(common, reinterpret_cast<const char*>(data.data()), data.size());
 }
 
 int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
@@ -379,24 +342,27 @@ int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
     bool headerSeen = false;
     size_t pos = 0;
     while (pos < size) {
-        // One line: bytes up to CR or LF, non-printing bytes read as spaces.
-        std::string line;
-        while (pos < size && data[pos] != '\r' && data[pos] != '\n') {
-            const unsigned char b = static_cast<unsigned char>(data[pos++]);
-            line += (b >= 32 && b <= 127) ? char(b) : ' ';
-        }
-        while (pos < size && (data[pos] == '\r' || data[pos] == '\n')) {
-            // consecutive line ends hold empty lines, which are skipped uncounted
-            ++pos;
-        }
-        line = Trim(line);
+        // One line: bytes up to CR or LF. It is looked at where it lies in the
+        // buffer (a huge line is never copied); bytes outside 32..127 read as
+        // spaces, so they count as blanks when the line is trimmed.
+        size_t end = pos;
+        while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
+        size_t first = pos, last = end;
+        pos = end;
+        // consecutive line ends hold empty lines, which are skipped uncounted
+        while (pos < size && (data[pos] == '\r' || data[pos] == '\n')) ++pos;
+        while (first < last && IsBlankByte(data[first])) ++first;
+        while (last > first && IsBlankByte(data[last - 1])) --last;
+        const std::string_view line(data + first, last - first);
         if (line.empty()) continue;
         ++lineNumber;
         if (line.size() == 1) continue;
-        const auto fields = SplitFields(line);
+        // Fields past the 52nd are not needed; splitting stops there.
+        const auto fields =
+            SplitCsvFields(line, {.maxFields = size_t(kColumnCount), .nonPrintingAsSpace = true});
         if (int(fields.size()) < kColumnCount) continue;
         if (!headerSeen) {
-            if (Lower(line) != Lower(ChannelCsvHeader())) {
+            if (!IsHeaderLine(line)) {
                 Report(common, "error: invalid header line on line " + std::to_string(lineNumber) + ".");
                 return 0;
             }

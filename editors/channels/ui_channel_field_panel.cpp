@@ -65,7 +65,12 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
         bl->addWidget(btn);
     }
     AddRow("Rx Frequency", rxEdit, offsetLabel);
-    AddRow("Tx Frequency", txEdit, buttons);
+    AddRow("Tx Frequency", txEdit);
+    // The copy and swap buttons get a row of their own under the two
+    // frequencies, so the panel stays as narrow as its other rows.
+    bl->addStretch(1);
+    layout->addWidget(buttons, 1, 1, 1, 5);
+    firstRow = 1;
     for (auto [edit, field] : {std::pair{rxEdit, ChannelField::RxFrequency}, std::pair{txEdit, ChannelField::TxFrequency}}) {
         const ChannelField f = field;
         connect(edit, &QLineEdit::textEdited, this, [this, f](const QString& t) { FrequencyTyped(f, t); });
@@ -121,7 +126,7 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
     for (int i = 0; i < 8; ++i)
         AddToggle(QString("Decode%1ToggleSwitch").arg(i + 1), QString("Decode %1").arg(i + 1),
                   ChannelField(int(ChannelField::Decode1) + i));
-    layout->setRowStretch(rows / 2 + 1, 1);
+    layout->setRowStretch(firstRow + rows / 2 + 1, 1);
     SetupFixedItems();
     Clear();
 }
@@ -131,7 +136,7 @@ void TChannelFieldPanel::AddRow(const QString& caption, QWidget* control, QWidge
     auto* label = new QLabel(caption, this);
     label->setBuddy(control);
     lastRowLabel = label;
-    const int r = rows / 2, c = (rows % 2) * 3;
+    const int r = firstRow + rows / 2, c = (rows % 2) * 3;
     layout->addWidget(label, r, c);
     layout->addWidget(control, r, c + 1);
     if (extra) layout->addWidget(extra, r, c + 2);

@@ -85,4 +85,5 @@ private:
     QLabel* offsetLabel = nullptr;
     QLabel* lastRowLabel = nullptr;
     int rows = 0;
+    int firstRow = 0;   // grid rows above the paired field rows
 };

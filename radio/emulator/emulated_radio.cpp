@@ -241,9 +241,11 @@ int EmulatedRadio::ControlTransfer(uint8_t bmRequestType, uint8_t bRequest, uint
     case DFU_ABORT:
         if (in || state_ == dfuERROR || state_ == dfuMANIFEST || state_ == dfuMANIFEST_WAIT_RESET)
             return Fail(errSTALLEDPKT);
+        // A real radio still answers an identification query after ABORT:
+        // hosts that find it in dfuDNLOAD-IDLE after the query abort first and
+        // then read the reply.
         state_ = dfuIDLE;
         pending_.clear();
-        queryReply_.reset();
         spiReply_.reset();
         return 0;
     case DFU_DETACH:
@@ -302,7 +304,10 @@ bool EmulatedRadio::TakeForcedError() {
 }
 
 int EmulatedRadio::Download(uint16_t block, const uint8_t* data, uint16_t length) {
-    if (state_ != dfuIDLE && state_ != dfuDNLOAD_IDLE) return Fail(errSTALLEDPKT);
+    // As a real radio does, a DfuSe command (block 0) is also taken straight
+    // after an UPLOAD, without CLRSTATUS or ABORT in between.
+    const bool commandAfterUpload = state_ == dfuUPLOAD_IDLE && block == 0 && length > 0;
+    if (state_ != dfuIDLE && state_ != dfuDNLOAD_IDLE && !commandAfterUpload) return Fail(errSTALLEDPKT);
     if (length == 0) {
         // DFU leave: manifest on the next GETSTATUS.
         state_ = dfuMANIFEST_SYNC;

@@ -1,6 +1,7 @@
 // quillmere-radio-emulator: runs a command with an emulated MD-380/390 attached over
 // a mock USB bus, then optionally saves the radio's memories.
 #include "radio/emulator/radio_testbed.h"
+#include "codeplug/safe_file.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -47,42 +48,13 @@ const char* const kUsage =
     "  --short-replies      uploads deliver half of what was asked for\n"
     "  --trace              print every usbfs request on stderr\n";
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
+// Only a regular file of at most maxSize bytes is read (a FIFO never blocks).
+bool ReadFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& out, std::string& error) {
+    return ReadRegularFile(path, maxSize, out, &error);
 }
 
-// Written beside the target and renamed over it, so a failure never leaves half a file.
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& data, std::string& error) {
-    const std::filesystem::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            error = "cannot write " + path.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        error = "cannot write " + path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return WriteFileSafely(path.string(), data, &error) == kWriteOk;
 }
 
 // The model string an .rdt file carries in its header: at most 16 bytes, ended by 0x00
@@ -223,7 +195,7 @@ int main(int argc, char** argv) {
     std::string rdtModel;
     if (!a.codeplugFile.empty()) {
         std::vector<uint8_t> file;
-        if (!ReadFile(a.codeplugFile, file, error) || !CodeplugFromFile(file, codeplug, rdtModel, error))
+        if (!ReadFile(a.codeplugFile, std::max(kRdtSize, EmulatedRadio::kCodeplugSize), file, error) || !CodeplugFromFile(file, codeplug, rdtModel, error))
             return Usage(a.codeplugFile + ": " + error);
     }
     // A radio answers with the model its codeplug file was made for.
@@ -233,10 +205,15 @@ int main(int argc, char** argv) {
 
     EmulatedRadio radio(a.options);
     if (!a.spiFlashFile.empty()) {
-        if (!ReadFile(a.spiFlashFile, spiImage, error)) return Usage(error);
-        if (spiImage.empty() || spiImage.size() > radio.SpiFlash().size())
-            return Usage(a.spiFlashFile + ": a chip image of 1 to " + std::to_string(radio.SpiFlash().size()) +
-                         " bytes is needed, got " + std::to_string(spiImage.size()));
+        const size_t chip = radio.SpiFlash().size();
+        uint64_t size = 0;
+        const int read = ReadRegularFile(
+            a.spiFlashFile, [&](uint64_t fileSize) { return (size = fileSize) >= 1 && fileSize <= chip; }, spiImage,
+            &error);
+        if (read == kReadSizeRefused)
+            return Usage(a.spiFlashFile + ": a chip image of 1 to " + std::to_string(chip) + " bytes is needed, got " +
+                         std::to_string(size));
+        if (read != kReadOk) return Usage(error);
         radio.LoadSpiFlashImage(spiImage);
     }
     if (!codeplug.empty()) radio.CodeplugMemory() = codeplug;

@@ -57,6 +57,7 @@ TProgramRadioForm::TProgramRadioForm(CCommon& common, CUserInterface& ui, CUsbBa
     link.hooks.progress = [this](int value) { ShowProgress(value); };
     link.hooks.refreshButtons = [this] { RefreshButtons(); };
     link.hooks.processEvents = [this] { KeepPainting(); };
+    link.hooks.waiting = [this](double elapsed, double timeout) { ShowWaiting(elapsed, timeout); };
 
     firmwareFolder = QCoreApplication::applicationDirPath();
     SaveDialogBin->setDirectory(firmwareFolder);
@@ -286,6 +287,18 @@ void TProgramRadioForm::ShowProgress(int value) {
     ProgressBar1->setValue(value);
     ProgressBar1->repaint();
     KeepPainting();
+}
+
+// While a busy radio is waited for, the bar shows how much of the wait has
+// passed; afterwards the job's own progress comes back.
+void TProgramRadioForm::ShowWaiting(double elapsed, double timeout) {
+    if (elapsed < 0) {
+        if (progressBeforeWait >= 0) ShowProgress(progressBeforeWait);
+        progressBeforeWait = -1;
+        return;
+    }
+    if (progressBeforeWait < 0) progressBeforeWait = ProgressBar1->value();
+    if (timeout > 0) ShowProgress(int(ProgressBar1->maximum() * std::min(1.0, elapsed / timeout)));
 }
 
 // A job runs on the window's thread: let the window paint and react (every

@@ -70,6 +70,7 @@ private:
     void CreateControls();
     void AppendLog(const std::string& line);
     void ShowProgress(int value);
+    void ShowWaiting(double elapsed, double timeout);
     void KeepPainting();
     // The device entry the box shows, or -1.
     int SelectedDevice() const;
@@ -96,6 +97,7 @@ private:
     int slotIndex = -1;
     bool closing = false;
     bool jobRunning = false;
+    int progressBeforeWait = -1;   // the bar's value while it shows a wait for a busy radio
     TReadWriteThread* ticker = nullptr;
 
     QLabel* CodeplugLabel = nullptr;

@@ -9,6 +9,9 @@
 #include "app/app_settings.h"
 #include "app/beep_player.h"
 #include "app/ini_file.h"
+#include <sys/stat.h>
+#include <QFile>
+#include <QFileInfo>
 #include "app/main_form.h"
 #include "app/tone_generator.h"
 #include "app/window_placement.h"
@@ -164,6 +167,24 @@ private slots:
         QCOMPARE(r.selected, 0);
         QCOMPARE(r.codeplugPath, QString("/exe"));
         QVERIFY(!r.country);
+    }
+
+    void settingsFileThatIsNotARegularFileIsNeitherReadNorReplaced() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("q.ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        t_app_settings defaults;
+        defaults.top = 7;
+        QCOMPARE(ReadSettingsFile(fifo, defaults).top, 7);   // returns at once, no writer awaited
+        QVERIFY(!WriteSettingsFile(fifo, defaults));
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+
+        // A settings file reached through a link is updated where it lives.
+        WriteText(dir.filePath("real.ini"), "[MainForm]\nTop=1\n");
+        QVERIFY(QFile::link(dir.filePath("real.ini"), dir.filePath("link.ini")));
+        QVERIFY(WriteSettingsFile(dir.filePath("link.ini"), defaults));
+        QVERIFY(QFileInfo(dir.filePath("link.ini")).isSymLink());
+        QCOMPARE(ReadSettingsFile(dir.filePath("real.ini"), t_app_settings{}).top, 7);
     }
 
     void readRules_data() {

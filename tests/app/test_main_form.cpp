@@ -6,6 +6,9 @@
 #include <memory>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -30,6 +34,8 @@
 #include "app/radio_model_form.h"
 #include "app/settings_form.h"
 #include "app/theme_manager.h"
+#include "app/editor_factory.h"
+#include "app/main_page_control.h"
 
 namespace {
 
@@ -490,6 +496,282 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!form->isVisible());
         QCOMPARE(driver->boxes.size(), size_t(5));
+    }
+
+    // Esc quits only when no text box, open drop-down or in-place edit takes it.
+    void escapeStaysInTheWidgetThatTakesIt_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("search box") << "SearchBox1";
+        QTest::newRow("frequency box") << "RxFrequencyEdit";
+        QTest::newRow("open drop-down") << "ColourCodeComboBox";
+        QTest::newRow("in-place name edit") << "NameEdit";
+    }
+    void escapeStaysInTheWidgetThatTakesIt() {
+        QFETCH(QString, target);
+        Start();
+        NewModel("MD380");   // unsaved: a close would ask
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        TEditorPage* channels = form->Editor(TAB_CHANNELS);
+        auto* list = channels->findChild<QAbstractItemView*>("ListView");
+        QVERIFY(list->model()->rowCount() > 0);
+        const QRect row = list->visualRect(list->model()->index(0, 2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        const QString name = list->model()->index(0, 2).data().toString();
+
+        QWidget* receiver = nullptr;
+        if (target == "ColourCodeComboBox") {
+            auto* combo = channels->findChild<QComboBox*>(target);
+            combo->setFocus();
+            QTest::mouseClick(combo, Qt::LeftButton);
+            QTRY_VERIFY(combo->view()->isVisible());
+            receiver = combo->view();
+        } else if (target == "NameEdit") {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            receiver = list->findChild<QLineEdit*>(target);
+            QVERIFY(receiver);
+            QTest::keyClicks(receiver, "Other");
+        } else {
+            receiver = channels->findChild<QLineEdit*>(target);
+            QTest::mouseClick(receiver, Qt::LeftButton);
+            QTest::keyClicks(receiver, "4");
+        }
+        QTRY_VERIFY(receiver->hasFocus());
+        QTest::keyClick(receiver, Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(form->isVisible());
+        QVERIFY(driver->boxes.empty());
+        if (target == "ColourCodeComboBox")
+            QTRY_VERIFY(!channels->findChild<QComboBox*>(target)->view()->isVisible());
+        if (target == "NameEdit") {
+            QTRY_VERIFY(!list->findChild<QLineEdit*>(target) || !list->findChild<QLineEdit*>(target)->isVisible());
+            QCOMPARE(list->model()->index(0, 2).data().toString(), name);   // cancelled
+        }
+
+        // Where nothing takes it, Esc starts the close sequence.
+        list->setFocus();
+        driver->Answer(QMessageBox::No);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QCOMPARE(driver->boxes.size(), size_t(1));
+        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1. \n\nDiscard it ? "));
+        QVERIFY(form->isVisible());
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    void tabScrollArrowsReachTheLastShownTab_data() {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("minimumSize");
+        QTest::addColumn<int>("lastTab");
+        QTest::newRow("MD380 default size") << "MD380" << false << int(TAB_GPS);
+        QTest::newRow("MD380 minimum size") << "MD380" << true << int(TAB_GPS);
+        QTest::newRow("UV380 default size") << "UV380" << false << int(TAB_VFO);
+        QTest::newRow("UV380 minimum size") << "UV380" << true << int(TAB_VFO);
+    }
+    void tabScrollArrowsReachTheLastShownTab() {
+        QFETCH(QString, model);
+        QFETCH(bool, minimumSize);
+        QFETCH(int, lastTab);
+        Start();
+        form->resize(minimumSize ? form->minimumSize() : TMainForm::kDefaultSize);
+        NewModel(model);
+        QTabBar* bar = Tabs()->tabBar();
+        QTRY_COMPARE(bar->width(), Tabs()->width());
+        QToolButton* right = nullptr;
+        QToolButton* left = nullptr;
+        for (auto* b : bar->findChildren<QToolButton*>()) {
+            if (b->arrowType() == Qt::RightArrow) right = b;
+            if (b->arrowType() == Qt::LeftArrow) left = b;
+        }
+        // The visible part of the bar: up to the first scroll arrow shown.
+        auto visibleRight = [&] {
+            int edge = bar->width();
+            for (QToolButton* b : {left, right})
+                if (b && b->isVisible()) edge = std::min(edge, b->x());
+            return edge;
+        };
+        for (int i = 0; i < 40 && right && right->isVisible() && right->isEnabled(); ++i)
+            QTest::mouseClick(right, Qt::LeftButton);
+        const QRect last = bar->tabRect(lastTab);
+        QVERIFY2(last.width() > 0 && last.right() < visibleRight(),
+                 qPrintable(QString("tab %1..%2, visible up to %3").arg(last.left()).arg(last.right()).arg(visibleRight())));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, last.center());
+        QCOMPARE(Tabs()->currentIndex(), lastTab);
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    void statusBarFollowsTheSlot() {
+        Start();
+        auto text = [this](const char* name) { return Get<QLabel>(name)->text(); };
+        auto* bar = Get<QStatusBar>("StatusBar");
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->geometry().top() >= Tabs()->geometry().bottom());   // at the bottom
+        QCOMPARE(text("SlotStatusLabel"), QString("Slot 1"));
+        QCOMPARE(text("ModifiedStatusLabel"), QString());
+
+        NewModel("MD390");
+        QCOMPARE(text("ModelStatusLabel"), QString("MD-390, 256 KiB"));
+        QCOMPARE(text("FileStatusLabel"), QString("not saved yet"));
+        QCOMPARE(text("ModifiedStatusLabel"), QString("modified"));
+        const QString caption = form->windowTitle();
+
+        const QString file = Path("plug.rdt");
+        driver->ChooseFile(file);
+        driver->Answer(QMessageBox::Yes);   // its template holds a password
+        Click("SaveAsToolButton");
+        QCOMPARE(text("FileStatusLabel"), file);
+        QCOMPARE(text("ModifiedStatusLabel"), QString());
+
+        // An edit through the channels editor shows the mark; Save takes it away.
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        TEditorPage* channels = form->Editor(TAB_CHANNELS);
+        auto* list = channels->findChild<QAbstractItemView*>("ListView");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+        auto* colour = channels->findChild<QComboBox*>("ColourCodeComboBox");
+        QTest::mouseClick(colour, Qt::LeftButton);
+        QTRY_VERIFY(colour->view()->isVisible());
+        colour->view()->setCurrentIndex(colour->view()->model()->index(colour->currentIndex() == 7 ? 8 : 7, 0));
+        QTest::keyClick(colour->view(), Qt::Key_Return);
+        QVERIFY(common->IsModified(0));
+        QTRY_COMPARE(text("ModifiedStatusLabel"), QString("modified"));
+        driver->Answer(QMessageBox::Yes);   // the password warning again
+        Click("SaveToolButton");
+        QVERIFY(!common->IsModified(0));
+        QCOMPARE(text("ModifiedStatusLabel"), QString());
+        QCOMPARE(form->windowTitle(), caption.chopped(1) + "   " + file + " ");   // the caption keeps its wording
+
+        Click("Codeplug2ToolButton");
+        QCOMPARE(text("SlotStatusLabel"), QString("Slot 2"));
+        QCOMPARE(text("ModelStatusLabel"), QString("no codeplug"));
+        QCOMPARE(text("FileStatusLabel"), QString());
+        NewModel("UV390");
+        QCOMPARE(text("ModelStatusLabel"), QString("MD-UV390, 832 KiB"));
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    // At the default size the channels editor's field panel shows all of its
+    // frequency buttons without scrolling.
+    void channelFieldPanelFitsTheDefaultWindow() {
+        Start();
+        form->resize(TMainForm::kDefaultSize);
+        NewModel("UV380");   // the 832 KiB panel has the most rows
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        TEditorPage* channels = form->Editor(TAB_CHANNELS);
+        auto* list = channels->findChild<QAbstractItemView*>("ListView");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+        auto* panel = channels->findChild<QWidget*>("ChannelFieldPanel");
+        auto* scroll = qobject_cast<QAbstractScrollArea*>(panel->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QTRY_COMPARE(form->size(), TMainForm::kDefaultSize);
+        QTest::qWait(50);
+        const QRect viewport = scroll->viewport()->rect();
+        for (const char* name : {"CopyRxFreqToTxFreqBitBtn", "CopyTxFreqToRxFreqBitBtn", "SwapRxTxFreqsBitBtn",
+                                 "TxFrequencyEdit", "RxFrequencyEdit"}) {
+            auto* w = panel->findChild<QWidget*>(name);
+            QVERIFY2(w->isVisible(), name);
+            const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            QVERIFY2(viewport.contains(shown), qPrintable(QString("%1 at %2,%3 %4x%5 outside %6 wide").arg(name)
+                         .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()).arg(viewport.width())));
+        }
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    // A tab hidden for the model is reached by no key, wheel or remembered index.
+    void hiddenTabCannotBeReached() {
+        Start();
+        NewModel("MD380");
+        QVERIFY(!Tabs()->isTabVisible(TAB_VFO));
+        QTabBar* bar = Tabs()->tabBar();
+        auto wheel = [bar](int delta) {
+            const QPointF at = bar->tabRect(bar->currentIndex()).center();
+            QWheelEvent event(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &event);
+        };
+
+        Tabs()->setCurrentIndex(TAB_GPS);
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_GPS));
+        for (int i = 0; i < 3; ++i) wheel(-120);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_GPS));
+        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_BASIC));
+        QTest::keyClick(bar, Qt::Key_Left);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_BASIC));
+        Tabs()->setCurrentIndex(TAB_GPS);
+        QTest::keyClick(bar, Qt::Key_Left);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_DTMF));
+        wheel(120);
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
+
+        // Leaving a UV380 on its VFO tab for the MD380 leaves the VFO tab.
+        Click("Codeplug2ToolButton");
+        NewModel("UV380");
+        Tabs()->setCurrentIndex(TAB_VFO);
+        Click("Codeplug1ToolButton");
+        QVERIFY(Tabs()->isTabVisible(Tabs()->currentIndex()));
+        QVERIFY(Tabs()->currentIndex() != TAB_VFO);
+        driver->Answer(QMessageBox::Yes);
+        driver->Answer(QMessageBox::Yes);
+        QVERIFY(form->close());
+    }
+
+    // The tab control alone, with a hidden tab in the middle and at the end.
+    void tabControlSkipsHiddenTabs() {
+        TMainPageControl tabs;
+        for (int i = 0; i < 12; ++i) tabs.AddPage(new QWidget, QString("Tab number %1").arg(i));
+        tabs.resize(400, 200);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QTabBar* bar = tabs.tabBar();
+        tabs.setCurrentIndex(10);
+        tabs.SetTabShown(10, false);   // current: moves to a shown tab
+        tabs.SetTabShown(11, false);
+        QCOMPARE(tabs.currentIndex(), 9);
+        QVERIFY(!tabs.isTabVisible(10) && !tabs.isTabVisible(11));
+
+        tabs.setCurrentIndex(10);   // as a remembered index would
+        QCOMPARE(tabs.currentIndex(), 9);
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(tabs.currentIndex(), 9);
+        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs.currentIndex(), 0);
+
+        tabs.SetTabShown(11, true);   // 10 hidden between shown tabs
+        QVERIFY(tabs.isTabVisible(11));
+        tabs.setCurrentIndex(9);
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(tabs.currentIndex(), 11);
+        QTest::keyClick(bar, Qt::Key_Left);
+        QCOMPARE(tabs.currentIndex(), 9);
+        QTest::keyClick(bar, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs.currentIndex(), 11);
+        QTest::keyClick(bar, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs.currentIndex(), 9);
+        const QPointF at = bar->tabRect(9).center();
+        QWheelEvent down(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &down);
+        QCOMPARE(tabs.currentIndex(), 11);
+        QVERIFY(tabs.widget(10)->parentWidget());   // the page itself is kept
+        QCOMPARE(tabs.IsTabShown(10), false);
+        QCOMPARE(tabs.IsTabShown(11), true);
+    }
+
+    void rememberedIndexOfAHiddenTabIsNotRestored() {
+        const QString file = Path("md380.rdt");
+        MakeCodeplugFile(file, MODEL_MD380);
+        Start(QString("[CodePlug]\nFile0=%1\n[Misc]\nTab=15\n").arg(file).toUtf8());
+        QVERIFY(common->Current().model == MODEL_MD380 || common->Current().model == MODEL_MD390);
+        QVERIFY(!Tabs()->isTabVisible(TAB_VFO));
+        QVERIFY2(Tabs()->currentIndex() != TAB_VFO, "the hidden VFO tab is shown");
+        QVERIFY(Tabs()->isTabVisible(Tabs()->currentIndex()));
+        QVERIFY(Tabs()->currentWidget()->isVisible());
     }
 
     void acceleratorsRunTheButtons() {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include "codeplug/field_codecs.h"
 #include "channel_test_fixture.h"
 #include "codeplug/memory_map.h"
 #include "editors/channels/channel_csv.h"
@@ -99,7 +101,8 @@ TEST_F(ChannelCsvTest, ExportFailuresLeaveNoFile) {
     EXPECT_EQ(ExportChannels(common, "   "), -2);
     EXPECT_EQ(ExportChannels(common, Path("missing/out.csv")), -3);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back(), "Could not create the file ..\n\n" + Path("missing/out.csv"));
+    EXPECT_EQ(ui.messages.back().rfind("Could not create the file ..\n\n" + Path("missing/out.csv") + "\n\n", 0), 0u)
+        << ui.messages.back();
     EXPECT_FALSE(fs::exists(Path("missing")));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
     c_codeplug empty;
@@ -190,6 +193,20 @@ TEST_F(ChannelCsvTest, FrequencyKeepsSecondBandOnDualBandModels) {
     EXPECT_EQ(GetLE32(Channel(2) + 20), 0x40000000u);
 }
 
+TEST_F(ChannelCsvTest, UnknownBandAAllowsTheWholeFieldAsTheEditorDoes) {
+    Make(MODEL_MD390, 1);
+    S().image[mm::kBandA] = 9;   // not a band this radio family knows
+    auto v = ExportedFields(1);
+    v[0] = "Any";
+    v[2] = "14500000";
+    v[3] = "99999999";
+    EXPECT_EQ(ImportText(ChannelCsvHeader() + "\n" + Line(v) + "\n"), 1);
+    EXPECT_EQ(GetLE32(Channel(2) + 16), 0x14500000u);
+    EXPECT_EQ(GetLE32(Channel(2) + 20), 0x99999999u);
+    // The editor holds typed entries to the same range.
+    EXPECT_EQ(ParseFrequencyEntry("145.000", S().model, 9, 0), 0x14500000u);
+}
+
 TEST_F(ChannelCsvTest, HeaderAndLineSyntax) {
     Make(MODEL_MD390, 1);
     auto v = ExportedFields(1);
@@ -242,6 +259,42 @@ TEST_F(ChannelCsvTest, FileErrors) {
     EXPECT_EQ(ImportChannels(common, dir.string()), -4);   // a directory is not read as a file
     Write(Path("empty.csv"), "");
     EXPECT_EQ(ImportChannels(common, Path("empty.csv")), 0);
+    // A FIFO is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo(Path("fifo.csv").c_str(), 0600), 0);
+    EXPECT_EQ(ImportChannels(common, Path("fifo.csv")), -4);
+}
+
+TEST_F(ChannelCsvTest, OverlongLinesAreCutAtTheFieldsTheFormatUses) {
+    Make(MODEL_MD390, 1);
+    auto v = ExportedFields(1);
+    v[0] = "Extra";
+    const std::string extra = Line(v) + ",\"7\",\"8\"";   // two more integers than the format has
+    const std::string commas(200000, ',');
+    EXPECT_EQ(ImportText(ChannelCsvHeader() + "\n" + commas + "\n" + extra + "\n"), 1);
+    EXPECT_EQ(ChannelName(2), "Extra");
+}
+
+TEST_F(ChannelCsvTest, ExportFollowsLinksAndRefusesOtherTargets) {
+    Make(MODEL_MD390, 2);
+    Write(Path("real.csv"), "old");
+    ::chmod(Path("real.csv").c_str(), 0640);
+    fs::create_symlink("real.csv", Path("link.csv"));
+    EXPECT_EQ(ExportChannels(common, Path("link.csv")), 2);
+    EXPECT_TRUE(fs::is_symlink(Path("link.csv")));
+    EXPECT_EQ(Lines(Read(Path("real.csv"))).size(), 3u);
+    EXPECT_EQ(fs::status(Path("real.csv")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_EQ(::mkfifo(Path("fifo.csv").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", Path("null.csv"));
+    for (const char* name : {"fifo.csv", "null.csv"}) {
+        ui.messages.clear();
+        EXPECT_EQ(ExportChannels(common, Path(name)), -3) << name;
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].find("not a regular file"), std::string::npos) << ui.messages[0];
+    }
+    EXPECT_TRUE(fs::is_fifo(Path("fifo.csv")));
+    EXPECT_TRUE(fs::is_symlink(Path("null.csv")));
 }
 
 } // namespace

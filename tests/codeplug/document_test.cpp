@@ -109,6 +109,8 @@ TEST_F(Document, BadFilesGetTheirCodeAndLeaveTheSlotAlone) {
                                   "\n\nMD380, MD390, UV380, UV390, MD9600 & MD2017 only. ");
     EXPECT_EQ(Load(dir / "missing.rdt", 1), -2);
     EXPECT_EQ(Load(dir, 1), -3);   // a folder is not a codeplug file
+    ASSERT_EQ(::mkfifo((dir / "fifo.rdt").c_str(), 0600), 0);
+    EXPECT_EQ(Load(dir / "fifo.rdt", 1), -3);   // refused at once, no writer awaited
     EXPECT_EQ(common.LoadCodeplugFile(4, (dir / "good.rdt").string(), true), -1);
     ui.messages = 0;
     EXPECT_EQ(common.LoadCodeplugFile(1, (dir / "bad.rdt").string(), false), -10);
@@ -244,7 +246,10 @@ TEST_F(Document, FailedSaveKeepsTheOldFile) {
     ::chmod(target.c_str(), 0640);
     // Saving into a folder that does not exist fails cleanly.
     EXPECT_EQ(common.SaveCodeplugFile(0, (dir / "no" / "such.rdt").string()), -2);
-    EXPECT_EQ(ui.lastMessage, "Could not write to the code plug file");
+    EXPECT_EQ(ui.lastMessage.rfind("Could not write to the code plug file\n\nCannot create a file in the folder of " +
+                                        (dir / "no" / "such.rdt").string(), 0),
+              0u)
+        << ui.lastMessage;
     EXPECT_EQ(WriteCodeplugFile(&common.Current(), "   "), -3);
     EXPECT_EQ(WriteCodeplugFile(nullptr, target.string()), -1);
     // A target that cannot be replaced (a folder) leaves it, and no temporary file.

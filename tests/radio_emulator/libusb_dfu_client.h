@@ -68,6 +68,7 @@ public:
         return r == 6 ? s[4] : (r < 0 ? r : LIBUSB_ERROR_IO);
     }
     int ClrStatus() { return libusb_control_transfer(handle_, 0x21, 4, 0, 0, nullptr, 0, 1000); }
+    int Abort() { return libusb_control_transfer(handle_, 0x21, 6, 0, 0, nullptr, 0, 1000); }
 
     // GETSTATUS, then CLRSTATUS/GETSTATUS until dfuIDLE, dfuDNLOAD-IDLE or dfuUPLOAD-IDLE.
     bool WaitIdle() {

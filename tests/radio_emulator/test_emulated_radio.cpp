@@ -83,7 +83,10 @@ const Transition kTransitions[] = {
     {"dnload-idle: zero-length dnload manifests", ToDnloadIdle, ZeroDnload, false, R::dfuMANIFEST_SYNC, R::OK},
     {"upload-idle: next upload", ToUploadIdle, [](DfuHost& h) { return h.Upload(3, 1024); }, false,
      R::dfuUPLOAD_IDLE, R::OK},
-    {"upload-idle: dnload is refused", ToUploadIdle, Dnload, true, R::dfuERROR, R::errSTALLEDPKT},
+    {"upload-idle: a DfuSe command is taken", ToUploadIdle, Dnload, false, R::dfuDNLOAD_SYNC, R::OK},
+    {"upload-idle: a data block is refused", ToUploadIdle,
+     [](DfuHost& h) { return h.Dnload(2, std::vector<uint8_t>(1024, 0)); }, true, R::dfuERROR, R::errSTALLEDPKT},
+    {"upload-idle: a zero-length dnload is refused", ToUploadIdle, ZeroDnload, true, R::dfuERROR, R::errSTALLEDPKT},
     {"upload-idle: abort returns to idle", ToUploadIdle, Abort, false, R::dfuIDLE, R::OK},
     {"upload-idle: clrstatus returns to idle", ToUploadIdle, ClrStatus, false, R::dfuIDLE, R::OK},
     {"manifest-sync: upload is refused", ToManifestSync, Upload, true, R::dfuERROR, R::errSTALLEDPKT},
@@ -546,6 +549,11 @@ TEST(EmulatedRadioFaults, AbortAndDetachRecoverTheRadio) {
     ASSERT_EQ(h.Dnload(0, {0xA2, 0x01}), 2);
     EXPECT_EQ(h.Abort(), 0);  // the command is dropped before it runs
     EXPECT_EQ(h.Upload(0, 32), 4);
+    // An ABORT after the query has run leaves its reply for the next UPLOAD.
+    ASSERT_EQ(h.Dnload(0, {0xA2, 0x01}), 2);
+    ASSERT_TRUE(h.WaitIdle());
+    EXPECT_EQ(h.Abort(), 0);
+    EXPECT_EQ(h.Upload(0, 32), 32);
     EXPECT_EQ(h.Detach(), 0);
     EXPECT_FALSE(radio.ProgrammingMode());
     EXPECT_EQ(radio.RestartCount(), 1);

@@ -4,6 +4,7 @@
 #include "tests/radio_emulator/libusb_dfu_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -214,6 +215,14 @@ TEST_F(RadioEmulatorTool, PassesTheExitStatusOnAndReportsBadInput) {
     EXPECT_NE(r.err.find("not an MD-380/390 codeplug"), std::string::npos) << r.err;
     r = Emulate({"--codeplug", (dir / "missing.rdt").string()}, {"/bin/true"});
     EXPECT_EQ(r.status, 2);
+    // A FIFO or a folder is refused at once rather than read (a FIFO would block).
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const char* option : {"--codeplug", "--spi-flash"})
+        for (const auto& file : {dir / "fifo", dir}) {
+            r = Emulate({option, file.string()}, {"/bin/true"});
+            EXPECT_EQ(r.status, 2) << option << " " << file;
+            EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+        }
     r = Emulate({"--bogus"}, {"/bin/true"});
     EXPECT_EQ(r.status, 2);
     r = Emulate({}, {(dir / "no-such-program").string()});

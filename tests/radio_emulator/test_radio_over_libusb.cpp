@@ -83,6 +83,36 @@ TEST_F(RadioOverLibusb, ReadsAndWritesTheCodeplugMemory) {
     EXPECT_STREQ(reinterpret_cast<char*>(reply), "MD390");
 }
 
+// Sequences other DFU hosts send, which a real MD-380 accepts.
+TEST_F(RadioOverLibusb, AnswersLikeARealRadioToOtherHostsSequences) {
+    const std::vector<uint8_t> memory = Pattern(EmulatedRadio::kCodeplugSize, 3);
+    testbed.WithRadio([&](EmulatedRadio& r) { r.CodeplugMemory() = memory; });
+    ASSERT_EQ(client->Open(1), 0);
+
+    // The query's reply survives an ABORT sent on finding dfuDNLOAD-IDLE.
+    ASSERT_EQ(client->Dnload(0, {0xA2, 0x01}), 2);
+    int state = 0;
+    for (int i = 0; i < 10 && state != 5; ++i) state = client->GetStatus();
+    ASSERT_EQ(state, 5) << "dfuDNLOAD-IDLE after the query";
+    ASSERT_EQ(client->Abort(), 0);
+    EXPECT_EQ(client->GetStatus(), 2);
+    uint8_t reply[32] = {};
+    ASSERT_EQ(client->Upload(0, reply, 32), 32);
+    EXPECT_STREQ(reinterpret_cast<char*>(reply), "MD390");
+
+    // A DfuSe command straight after an UPLOAD, in dfuUPLOAD-IDLE.
+    ASSERT_EQ(client->Abort(), 0);
+    ASSERT_TRUE(client->CommandWithAddress(0x21, 0));
+    uint8_t block[1024];
+    ASSERT_EQ(client->Upload(2, block, sizeof block), int(sizeof block));
+    EXPECT_EQ(client->GetStatus(), 9) << "dfuUPLOAD-IDLE";
+    ASSERT_EQ(client->Dnload(0, {0x21, 0x00, 0x08, 0x00, 0x00}), 5);   // address pointer to 0x800
+    ASSERT_TRUE(client->WaitIdle());
+    ASSERT_EQ(client->Abort(), 0);
+    ASSERT_EQ(client->Upload(2, block, sizeof block), int(sizeof block));
+    EXPECT_TRUE(std::equal(block, block + sizeof block, memory.begin() + 0x800));
+}
+
 TEST_F(RadioOverLibusb, FaultsSurfaceAsLibusbErrors) {
     ASSERT_EQ(client->Open(), 0);
     // A refused upload is a stall; the radio is then in dfuERROR until cleared.

@@ -14,17 +14,78 @@ struct CliRun {
     }
 };
 
-CliRun RunCli(JobRig& rig, std::vector<std::string> args, const std::string& device = {}) {
+CliRun RunCli(JobRig& rig, std::vector<std::string> args, const std::string& device = {},
+             CUsbBackend* backend = nullptr, double waitSeconds = RadioCommandOptions::kDefaultRadioWait) {
     CliRun run;
     RadioCommandOptions options;
     options.positional = std::move(args);
     options.devicePath = device;
+    options.waitSeconds = waitSeconds;
     run.status = RunRadioCommand(
-        rig.common, rig.ui, options, rig.backend, rig.clock, [&](const std::string& l) { run.out.push_back(l); },
-        [&](const std::string& l) { run.err.push_back(l); });
+        rig.common, rig.ui, options, backend ? *backend : rig.backend, rig.clock,
+        [&](const std::string& l) { run.out.push_back(l); }, [&](const std::string& l) { run.err.push_back(l); });
     return run;
 }
+
+// The bus as it looks while a radio re-enumerates after its reboot: the radio
+// is seen again only from a given time on.
+class CLateRadioBackend : public CUsbBackend {
+public:
+    CLateRadioBackend(CUsbBackend& bus, CManualClock& clock, double appearsAt)
+        : bus_(bus), clock_(clock), appearsAt_(appearsAt) {}
+    std::vector<t_usb_device> Scan() override {
+        return clock_.Seconds() < appearsAt_ ? std::vector<t_usb_device>{} : bus_.Scan();
+    }
+    std::unique_ptr<CUsbConnection> Open(const std::string& path, UsbOpenError& error) override {
+        return bus_.Open(path, error);
+    }
+
+private:
+    CUsbBackend& bus_;
+    CManualClock& clock_;
+    double appearsAt_;
+};
 } // namespace
+
+TEST(RadioCli, ReturnsRightAfterTheRebootAndWaitsForTheRadioNextTime) {
+    TempDir dir;
+    JobRig rig({}, true);
+    // No pause after the reboot: the clock is never put to sleep.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"read", dir.File("r.rdt")}, {"reboot"}}) {
+        const int64_t slept = rig.clock.sleptMilliseconds;
+        ASSERT_EQ(RunCli(rig, args).status, 0) << args[0];
+        EXPECT_EQ(rig.clock.sleptMilliseconds, slept) << args[0];
+    }
+
+    // The next command finds the radio once it is back, within the wait.
+    struct Case {
+        double appearsAfter, wait;
+        int status;
+    } cases[] = {{4, 10, 0}, {9.5, 10, 0}, {1000, 10, 1}, {3, 2, 1}, {1000, 0, 1}};
+    for (const Case& c : cases) {
+        const double start = rig.clock.Seconds();
+        CLateRadioBackend late(rig.backend, rig.clock, start + c.appearsAfter);
+        const CliRun run = RunCli(rig, {"query"}, "", &late, c.wait);
+        const double took = rig.clock.Seconds() - start;
+        EXPECT_EQ(run.status, c.status) << c.appearsAfter << " " << c.wait;
+        if (c.status == 0) {
+            EXPECT_GE(took, c.appearsAfter);
+            EXPECT_TRUE(run.ErrHas("desc 4: DFU Config"));
+        } else {
+            EXPECT_GE(took, c.wait);
+            EXPECT_LT(took, c.wait + 1);
+            EXPECT_TRUE(run.ErrHas("No radio in DFU mode found."));
+        }
+        if (c.wait > 0) {
+            EXPECT_TRUE(run.ErrHas("Waiting up to")) << c.appearsAfter << " " << c.wait;
+        }
+    }
+    // Listing the radios does not wait.
+    const double start = rig.clock.Seconds();
+    CLateRadioBackend never(rig.backend, rig.clock, start + 1000);
+    EXPECT_EQ(RunCli(rig, {"list"}, "", &never).status, 0);
+    EXPECT_LT(rig.clock.Seconds() - start, 1.0);
+}
 
 TEST(RadioCli, ListsAndQueriesTheRadios) {
     JobRig rig;

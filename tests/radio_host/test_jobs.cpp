@@ -1,6 +1,7 @@
 // The codeplug, SPI flash and firmware jobs against the emulated radio.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <sys/stat.h>
 #include "job_rig.h"
 #include "radio/firmware_file.h"
 #include "radio/user_database_image.h"
@@ -415,10 +416,6 @@ TEST(Firmware, BadFilesAreRefusedBeforeTheRadioIsTouched) {
         {"size", [&](auto& f) { put(f, 132, 0x1000); }, " error: invalid firmware size "},
         {"empty payload", [](auto& f) { f.erase(f.begin() + 256, f.end() - 256); }, " error: firmware file is too small "},
         {"short", [](auto& f) { f.resize(300); }, " error: firmware file is too small "},
-        {"too large", [&](auto& f) {
-             f.insert(f.begin() + 256, size_t(0xF4000), uint8_t(0x42));
-             put(f, 132, uint32_t(f.size() - 512));
-         }, " error: firmware file is too large "},
     };
     for (const Case& c : cases) {
         JobRig rig(FirmwareMode());
@@ -447,6 +444,25 @@ TEST(Firmware, BadFilesAreRefusedBeforeTheRadioIsTouched) {
     WriteWhole(dir.File("empty.bin"), {});
     EXPECT_FALSE(WriteFirmwareFromFile(rig.link, rig.ui, dir.File("empty.bin")).ok);
     EXPECT_EQ(rig.ui.lastMessage, "File size error. ");
+
+    // Larger than the radio's flash: refused on its size, before it is read
+    // (a sparse 2 GiB file would otherwise be loaded whole).
+    auto large = FirmwareFile(payload);
+    large.insert(large.begin() + 256, size_t(0xF4000), uint8_t(0x42));
+    WriteWhole(dir.File("large.bin"), large);
+    WriteWhole(dir.File("huge.bin"), {});
+    std::filesystem::resize_file(dir.File("huge.bin"), 2ull << 30);
+    for (const char* name : {"large.bin", "huge.bin"}) {
+        EXPECT_FALSE(WriteFirmwareFromFile(rig.link, rig.ui, dir.File(name)).ok);
+        EXPECT_EQ(rig.ui.lastMessage.rfind("File size error. \r\n\n" + dir.File(name), 0), 0u) << rig.ui.lastMessage;
+    }
+    // A folder or a FIFO is not a firmware file, and opening one never blocks.
+    std::filesystem::create_directory(dir.File("folder.bin"));
+    ASSERT_EQ(::mkfifo(dir.File("fifo.bin").c_str(), 0600), 0);
+    for (const char* name : {"folder.bin", "fifo.bin"}) {
+        EXPECT_FALSE(WriteFirmwareFromFile(rig.link, rig.ui, dir.File(name)).ok);
+        EXPECT_EQ(rig.ui.lastMessage, "Could not open the firmware file .. \r\n\n" + dir.File(name));
+    }
     EXPECT_EQ(rig.radio.TransferCount(), 0u);
 }
 
@@ -543,9 +559,17 @@ TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
             EXPECT_FALSE(rig.link.IsBusy()) << job.name << " " << after;
             EXPECT_EQ(rig.link.WindowLock().Count(), 0) << job.name << " " << after;
             EXPECT_LT(rig.clock.Seconds(), 1000.0) << job.name << " " << after;
-            // A job that lost its radio says why.
+            // A job that lost its radio says why, and never claims to have rebooted it.
             if (!result.ok) {
                 EXPECT_FALSE(result.message.empty()) << job.name << " " << after;
+                ASSERT_TRUE(rig.radio.Unplugged()) << job.name << " " << after;
+                EXPECT_TRUE(rig.Logged(CRadioLink::kJobRadioGone)) << job.name << " " << after << "\n"
+                                                                   << rig.LogText();
+                const int reboot = std::max(rig.Find("rebooting the radio .. "), rig.Find("rebooting the radio .."));
+                if (reboot >= 0) {
+                    ASSERT_LT(size_t(reboot) + 1, rig.log.size());
+                    EXPECT_EQ(rig.log[size_t(reboot) + 1], CRadioLink::kRebootRadioGone) << job.name << " " << after;
+                }
             }
         }
     }

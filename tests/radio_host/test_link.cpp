@@ -213,6 +213,34 @@ TEST(WaitUntilIdle, GivesUpAfterItsTimeout) {
     rig.link.CloseLink(true);
 }
 
+TEST(WaitUntilIdle, ABusyRadioIsVisiblyWaitedFor) {
+    RadioRig rig;
+    std::vector<double> notices;   // elapsed seconds of each call; -1 when the wait ended
+    rig.link.hooks.waiting = [&](double elapsed, double timeout) {
+        EXPECT_EQ(timeout, CRadioLink::kSelectTimeout);
+        notices.push_back(elapsed);
+    };
+    ASSERT_TRUE(rig.link.QueryDevice());
+    EXPECT_TRUE(notices.empty()) << "a radio that answers at once is not reported as busy";
+    const size_t logBefore = rig.log.size();
+    rig.radio.NeverIdle(true);
+    EXPECT_FALSE(rig.link.SelectAndWait(0, 0, 0));
+
+    ASSERT_GE(notices.size(), 20u);
+    EXPECT_EQ(notices.back(), -1);
+    double last = 0;
+    for (size_t i = 0; i + 1 < notices.size(); ++i) {
+        EXPECT_LE(notices[i] - last, CRadioLink::kWaitNoticeInterval + 0.1) << i;
+        last = notices[i];
+    }
+    EXPECT_GE(CRadioLink::kSelectTimeout - last, 0.0);
+    EXPECT_LE(CRadioLink::kSelectTimeout - last, CRadioLink::kWaitNoticeInterval + 0.1);
+    // One log line with each notice.
+    EXPECT_EQ(rig.log.size() - logBefore, notices.size() - 1);
+    EXPECT_EQ(rig.log[logBefore], " the radio is busy: still waiting for it (5 of 100 s) ");
+    rig.link.CloseLink(true);
+}
+
 TEST(WaitUntilIdle, AManifestStateEndsTheWaitAndFreesTheLink) {
     RadioRig rig;
     ASSERT_TRUE(rig.link.QueryDevice());

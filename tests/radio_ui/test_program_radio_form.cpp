@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QProgressBar>
+#include <set>
 #include "radio/radio_jobs.h"
 
 namespace {
@@ -496,16 +498,22 @@ void TestProgramRadioForm::RadioThatStaysBusyDoesNotFreezeTheWindow() {
     const QString gaveUp = " error: select current config ";
     const double start = rig.clock.Seconds();
     bool aliveInWait = false;
+    std::set<int> barWhileWaiting;   // the bar keeps moving while the radio is waited for
+    auto* bar = rig.form->findChild<QProgressBar*>("ProgressBar1");
+    QVERIFY(bar);
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (rig.form->Link().IsBusy() && rig.clock.Seconds() - start > 50 && !rig.Logged(gaveUp)) aliveInWait = true;
+        if (rig.form->Link().IsBusy()) barWhileWaiting.insert(bar->value());
     });
     watch.start();
     QTest::mouseClick(rig.W("ReadCodeplugRadioBitBtn"), Qt::LeftButton);
     watch.stop();
 
     QVERIFY(aliveInWait);
+    QVERIFY2(barWhileWaiting.size() >= 5, qPrintable(QString::number(barWhileWaiting.size())));
+    QVERIFY2(rig.Log().contains(" the radio is busy: still waiting for it (95 of 100 s) "), qPrintable(rig.Log()));
     QVERIFY2(rig.Logged(gaveUp), qPrintable(rig.Log()));
     QVERIFY(rig.clock.Seconds() - start >= 100);   // the wait ran to its timeout
     QVERIFY(rig.ui.Boxes().empty());               // a failed query answers in the log only

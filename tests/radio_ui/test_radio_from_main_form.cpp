@@ -1,7 +1,8 @@
 // The programming window as the main window opens it: the Radio button, the
 // slot it works on, the firmware folder handed over and back, a codeplug read
 // that the main window notices, and the quit guard while a job runs.
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
+#include "codeplug/codeplug.h"
+#include "codeplug/memory_map.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <memory>
 #include <QComboBox>
 #include <QLabel>
@@ -90,8 +91,19 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
     main.RefreshAll();
     QVERIFY(main.windowTitle().contains("plug.rdt"));
 
-    std::vector<uint8_t> memory(kRadioMemory256);
-    for (size_t i = 0; i < memory.size(); ++i) memory[i] = uint8_t(i * 7 + (i >> 10));
+    // The radio holds a codeplug whose channel records differ from the file's.
+    // (The settings tabs rewrite settings bytes that are not in the form they
+    // write them, as soon as they show them, so those come from a real codeplug.)
+    std::vector<uint8_t> memory;
+    {
+        CScriptedUserInterface yes(true);
+        CCommon maker(&yes);
+        QVERIFY(maker.NewCodeplug(MODEL_MD390));
+        const std::vector<uint8_t>& image = maker.Current().image;
+        memory.assign(image.begin() + kHeaderSize, image.begin() + kHeaderSize + kRadioMemory256);
+    }
+    for (size_t i = mm::kChannels256 - kHeaderSize; i < mm::kVfos - kHeaderSize; ++i)
+        memory[i] = uint8_t(i * 7 + (i >> 10));
     radio.CodeplugMemory() = memory;
     auto* form = new TProgramRadioForm(common, ui, backend, clock);
     main.SetProgramRadioForm(form);

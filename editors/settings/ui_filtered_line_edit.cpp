@@ -1,0 +1,52 @@
+#include "ui_filtered_line_edit.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+TFilteredLineEdit::TFilteredLineEdit(std::function<bool(char32_t)> a, bool backspace, QWidget* parent)
+    : QLineEdit(parent), accept(std::move(a)), backspacePasses(backspace) {
+    setAcceptDrops(false);
+    // Its Paste item would bypass the filter.
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+QString TFilteredLineEdit::Accepted(const QString& text) const {
+    QString out;
+    for (QChar c : text)
+        if (accept(c.unicode())) out += c;
+    return out;
+}
+
+void TFilteredLineEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Backspace && !backspacePasses) return;
+    if (e->matches(QKeySequence::Paste)) {
+        insert(Accepted(QGuiApplication::clipboard()->text()));
+        return;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t[0].unicode() >= 32 && t[0].unicode() != 127 && !accept(t[0].unicode())) return;
+    QLineEdit::keyPressEvent(e);
+}
+
+void TFilteredLineEdit::mouseReleaseEvent(QMouseEvent* e) {
+    // The X11 selection paste of the middle button.
+    if (e->button() == Qt::MiddleButton) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection()) insert(Accepted(clipboard->text(QClipboard::Selection)));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void TFilteredLineEdit::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = Accepted(e->commitString());
+    if (commit == e->commitString()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    filtered.setCommitString(commit, e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}

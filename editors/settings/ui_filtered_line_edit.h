@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+#include <QLineEdit>
+
+// A line edit that takes only the characters its owner accepts: typed keys,
+// pasted text and input-method text all pass the same test. Backspace is a
+// key of its own: some boxes refuse it.
+class TFilteredLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TFilteredLineEdit(std::function<bool(char32_t)> accept, bool backspacePasses, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+
+private:
+    QString Accepted(const QString& text) const;
+    std::function<bool(char32_t)> accept;
+    bool backspacePasses;
+};
