@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,6 +30,7 @@
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/channels/ui_channel_list_model.h"
 #include "editors/channels/ui_record_clipboard.h"
+#include "editors/common/undo_menu_items.h"
 
 namespace {
 // The search runs once the text has been left alone for 41 ticks of 25 ms.
@@ -37,6 +39,11 @@ constexpr int kSearchDelayMs = 41 * 25;
 constexpr int kRepeatDelayMs = 400, kRepeatIntervalMs = 75;
 // Without a codeplug the title names the largest channel list.
 constexpr int kLargestChannelList = 3000;
+
+// The list name this editor leaves with its undo steps.
+const char* const kPlaceList = "channels";
+
+std::string Channels(size_t n) { return std::to_string(n) + (n == 1 ? " channel" : " channels"); }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {}) {
     auto* b = new QPushButton(caption, parent);
@@ -124,6 +131,9 @@ TChannelsForm::TChannelsForm(CCommon& c, QWidget* parent) : TEditorPage(c, paren
             if (row < s.views.channelCount) recs.push_back(s.views.channels[row].b);
         return recs;
     }, this);
+    connect(panel, &TChannelFieldPanel::Committed, this, &TChannelsForm::FieldCommitted);
+    connect(model, &TChannelListModel::NameEdited, this,
+            [this](int row) { NoteChange("edit channel name", {row}); });
 
     auto* left = new QWidget(this);
     auto* ll = new QVBoxLayout(left);
@@ -175,6 +185,31 @@ void TChannelsForm::ReloadFromSlot() {
 void TChannelsForm::ShowPage() { Refresh(true); }
 
 void TChannelsForm::DecimalSignChanged() { panel->RedrawFrequencies(); }
+
+bool TChannelsForm::ShowRestored(const t_edit_place& place) {
+    ReloadFromSlot();
+    if (place.list != kPlaceList || !Usable()) return false;
+    std::vector<int> rows;
+    for (int r : place.rows)
+        if (r >= 0 && r < model->rowCount()) rows.push_back(r);
+    SelectRows(rows);
+    if (!rows.empty()) {
+        list->scrollTo(model->index(rows.front(), 0));
+        list->selectionModel()->setCurrentIndex(model->index(rows.front(), TChannelListModel::ColumnName),
+                                                QItemSelectionModel::NoUpdate);
+    }
+    return true;
+}
+
+void TChannelsForm::NoteChange(const std::string& what, const std::vector<int>& rows) {
+    NoteEdit(common.Current(), what, t_edit_place{kPlaceList, rows});
+}
+
+void TChannelsForm::FieldCommitted(const QString& caption) {
+    const auto rows = SelectedRows();
+    const std::string field = caption.toLower().toStdString();
+    NoteChange(rows.size() == 1 ? "edit channel " + field : "edit " + field + " of " + Channels(rows.size()), rows);
+}
 
 std::vector<int> TChannelsForm::SelectedRows() const {
     std::vector<int> rows;
@@ -258,6 +293,7 @@ void TChannelsForm::AddChannel() {
         UpdateButtons();
         return;
     }
+    NoteChange("add channel", {index});
     list->clearSelection();
     Refresh(true, index);
     SelectRows({index});
@@ -274,6 +310,7 @@ void TChannelsForm::InsertChannelAtSelection() {
         UpdateButtons();
         return;
     }
+    NoteChange("insert channel", {index});
     list->clearSelection();
     Refresh(true, -1);
     SelectRows({index});
@@ -290,6 +327,7 @@ void TChannelsForm::DeleteSelection() {
     const int lastSelected = rows.back();
     const int deleted = ::DeleteSelection(ChannelListKind(), common.Current(), rows, common.ui);
     if (deleted == 0) return;
+    NoteChange("delete " + Channels(size_t(deleted)), rows);
     list->clearSelection();
     Refresh(true, top);
     const int row = std::min(lastSelected, model->rowCount() - 1);
@@ -303,7 +341,9 @@ void TChannelsForm::DeleteSelection() {
 void TChannelsForm::MoveSelection(int places) {
     std::vector<int> rows = SelectedRows();
     if (!Usable() || rows.empty()) return;
+    const std::vector<int> before = rows;
     if (::MoveSelection(ChannelListKind(), common.Current(), rows, places) == 0) return;
+    NoteChange("move " + Channels(rows.size()), before);
     {
         const QSignalBlocker block(list->selectionModel());
         SelectRows(rows);
@@ -353,6 +393,9 @@ void TChannelsForm::PasteRecords() {
                                           common.ui, &pasted);
     if (first == kPasteIncorrectFormat) ReleaseClipboardRecords();
     if (first < 0) return;
+    std::vector<int> pastedRows;
+    for (int i = 0; i < pasted; ++i) pastedRows.push_back(first + i);
+    NoteChange("paste " + Channels(size_t(pasted)), pastedRows);
     list->clearSelection();
     Refresh(true, first);
 }
@@ -392,6 +435,7 @@ void TChannelsForm::RunSearch() {
 
 void TChannelsForm::ImportFrom(const QString& fileName) {
     const int n = ImportChannels(common, fileName.toStdString());
+    NoteChange("import of " + QFileInfo(fileName).fileName().toStdString(), {});
     if (common.ui) {
         if (n >= 1) common.ui->ShowMessage(QString::asprintf("Imported %d channels from .. \n\n", n).toStdString() +
                                                fileName.toStdString(), MsgIcon::Information);
@@ -443,6 +487,7 @@ QMenu* TChannelsForm::ShowPopupMenu(const QPoint& globalPos) {
     add("Delete", selected > 0, &TChannelsForm::DeleteSelection);
     add("Select All", selected < model->rowCount(), &TChannelsForm::SelectAll);
     add("Unselect All", selected > 0, &TChannelsForm::UnselectAll);
+    AddUndoRedoItems(popup, this);
     QAction* cancel = popup->addAction("Cancel");
     cancel->setEnabled(usable);
     connect(cancel, &QAction::triggered, popup, &QMenu::close);

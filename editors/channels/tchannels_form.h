@@ -23,6 +23,7 @@ public:
     void ReloadFromSlot() override;
     void ShowPage() override;
     void DecimalSignChanged() override;
+    bool ShowRestored(const t_edit_place& place) override;
 
     // Selected rows, ascending.
     std::vector<int> SelectedRows() const;
@@ -60,6 +61,10 @@ private:
     void MoveButtonClicked(int step);
     void ChooseImportFile();
     void ChooseExportFile();
+    // One undo step for a change of the channel list, with the rows to select
+    // again when it is undone.
+    void NoteChange(const std::string& what, const std::vector<int>& rows);
+    void FieldCommitted(const QString& caption);
 
     TChannelListModel* model = nullptr;
     QTableView* list = nullptr;

@@ -13,6 +13,7 @@ public:
 
     void ReloadFromSlot() override;
     void DecimalSignChanged() override;
+    bool ShowRestored(const t_edit_place& place) override;
     // 0 for VFO A, 1 for VFO B.
     int ShownVfo() const;
 

@@ -71,6 +71,7 @@ bool TChannelListModel::setData(const QModelIndex& index, const QVariant& value,
     if (!r || name.empty()) return false;   // an empty name keeps the old one
     WriteNameField(const_cast<uint8_t*>(r) + kChannelNameOffset, 16, name);
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    Q_EMIT NameEdited(index.row());
     return true;
 }
 

@@ -26,6 +26,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+Q_SIGNALS:
+    // setData stored a new name in the image.
+    void NameEdited(int row);
+
 private:
     const uint8_t* Record(int row) const;
     CCommon& common;

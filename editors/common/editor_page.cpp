@@ -1,5 +1,23 @@
+#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "editor_page.h"
+#include <QMetaMethod>
 
 TEditorPage::TEditorPage(CCommon& common, QWidget* parent) : QWidget(parent), common(common) {}
 
 void TEditorPage::ShowPage() { ReloadFromSlot(); }
+
+bool TEditorPage::ShowRestored(const t_edit_place&) {
+    ReloadFromSlot();
+    return false;
+}
+
+void TEditorPage::RequestUndo(bool redo) {
+    if (redo ? isSignalConnected(QMetaMethod::fromSignal(&TEditorPage::RedoRequested))
+             : isSignalConnected(QMetaMethod::fromSignal(&TEditorPage::UndoRequested))) {
+        if (redo) Q_EMIT RedoRequested();
+        else Q_EMIT UndoRequested();
+        return;
+    }
+    c_codeplug& slot = common.Current();
+    if (redo ? RedoEdit(slot) : UndoEdit(slot)) ShowRestored(slot.history.AppliedPlace());
+}
