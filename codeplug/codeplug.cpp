@@ -340,7 +340,10 @@ int64_t WriteCodeplugFile(c_codeplug* slot, const std::string& rawName) {
     if (!slot) return -1;
     if (slot->image.empty()) return -2;
     std::vector<uint8_t>& img = slot->image;
-    if (img.size() == kImageSize256) PutLE32(img.data() + img.size() - 4, DfuCrc(img.data(), img.size() - 4));
+    if (img.size() == kImageSize256) {
+        PutLE32(img.data() + img.size() - 4, DfuCrc(img.data(), img.size() - 4));
+        slot->history.Absorb(img, img.size() - 4, 4);   // a checksum, not an edit
+    }
 
     std::string name = TrimName(rawName);
     if (name.empty()) return -3;

@@ -95,6 +95,16 @@ bool CUndoHistory::RecordReplacement(const std::vector<uint8_t>& image, const st
     return true;
 }
 
+void CUndoHistory::Absorb(const std::vector<uint8_t>& image, size_t offset, size_t length) {
+    if (image.size() != recorded.size() || offset > image.size()) return;
+    const size_t end = std::min(offset + length, image.size());
+    std::copy(image.begin() + long(offset), image.begin() + long(end), recorded.begin() + long(offset));
+    for (auto& step : steps)
+        for (auto& r : step.ranges)
+            for (size_t i = std::max<size_t>(offset, r.offset); i < std::min(end, r.offset + r.after.size()); ++i)
+                r.before[i - r.offset] = r.after[i - r.offset] = image[i];
+}
+
 void CUndoHistory::Trim() {
     while (!steps.empty() && (steps.size() > kMaxSteps || bytes > kMaxBytes) && position > 0) {
         bytes -= steps.front().Bytes();

@@ -44,6 +44,11 @@ public:
     bool RecordReplacement(const std::vector<uint8_t>& image, const std::string& what, t_document_state before,
                            t_document_state after);
 
+    // Bytes the program derives from the rest (the file's checksum, written
+    // by every save) take `image`'s value everywhere in the history, so no
+    // undo or redo ever brings an old value back.
+    void Absorb(const std::vector<uint8_t>& image, size_t offset, size_t length);
+
     bool CanUndo() const { return position > 0; }
     bool CanRedo() const { return position < steps.size(); }
     // Names of the step that Undo and Redo would apply ("" when none).
