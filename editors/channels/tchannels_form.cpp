@@ -164,6 +164,7 @@ TChannelsForm::~TChannelsForm() {
     // An open name edit must not write back into a half-destroyed form.
     model->disconnect(this);
     list->selectionModel()->disconnect(this);
+    panel->disconnect(this);   // a text box losing its focus commits no field now
     // Channels this editor put on the clipboard go with it.
     if (QGuiApplication::instance()) ReleasePlacedClipboardRecords(ChannelListKind());
 }

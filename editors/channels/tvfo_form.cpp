@@ -41,6 +41,9 @@ TVFOForm::TVFOForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     ReloadFromSlot();
 }
 
+// A text box losing its focus while the form goes commits no field.
+TVFOForm::~TVFOForm() { panel->disconnect(this); }
+
 bool TVFOForm::Usable() const {
     const c_codeplug& s = common.Current();
     return !s.Empty() && s.model != 0 && s.model != MODEL_MD380 && s.model != MODEL_MD390 && s.model != MODEL_TP660 &&

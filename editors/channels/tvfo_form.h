@@ -10,6 +10,7 @@ class TVFOForm : public TEditorPage {
     Q_OBJECT
 public:
     explicit TVFOForm(CCommon& common, QWidget* parent = nullptr);
+    ~TVFOForm() override;
 
     void ReloadFromSlot() override;
     void DecimalSignChanged() override;

@@ -455,6 +455,7 @@ void TChannelFieldPanel::FrequencyEnter(ChannelField field) {
     auto* edit = field == ChannelField::RxFrequency ? rxEdit : txEdit;
     edit->setText(Q(FormatFrequencyAlways(uint32_t(GetChannelField(recs.front(), Model(), field)), common.decimalSign)));
     UpdateOffset();
+    Commit(field);
 }
 
 void TChannelFieldPanel::CopyFrequencies(int how) {
