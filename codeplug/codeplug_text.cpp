@@ -1,4 +1,5 @@
 #include "codeplug_text.h"
+#include <cstdio>
 #include <set>
 #include <yaml-cpp/yaml.h>
 #include "codeplug.h"
@@ -24,20 +25,54 @@ std::string ReferencedName(c_codeplug& slot, const FieldDesc& f, int64_t value) 
     return GetFieldName(record, *name);
 }
 
-void EmitRecord(YAML::Emitter& out, c_codeplug& slot, const FieldTable& table, const uint8_t* record) {
-    out << YAML::BeginMap;
-    for (const FieldDesc& f : table.fields) {
-        out << YAML::Key << f.name << YAML::Value;
-        const std::string text = FieldValueToText(record, f);
-        if (f.codec == FieldCodec::Name) out << YAML::DoubleQuoted;
-        out << text;
-        if (f.codec == FieldCodec::Reference) {
-            const int64_t v = GetField(record, f);
-            const std::string name = ReferencedName(slot, f, v);
-            if (!name.empty()) out << YAML::Comment(name);
+// A scalar as YAML reads it back unchanged: plain where that is safe, else
+// double-quoted with escapes. Names are always quoted so blanks stay visible.
+std::string Scalar(const std::string& v, bool quote) {
+    static const std::string kIndicators = "-?:,[]{}#&*!|>'\"%@`";
+    bool plain = !quote && !v.empty() && v.front() != ' ' && v.back() != ' ' && v.back() != ':' &&
+                 kIndicators.find(v.front()) == std::string::npos && v.find(": ") == std::string::npos &&
+                 v.find(" #") == std::string::npos && v != "~" && v != "null" && v != "Null" && v != "NULL";
+    for (unsigned char c : v)
+        if (c < 0x20 || c >= 0x7F) plain = false;
+    if (plain) return v;
+    std::string out = "\"";
+    for (unsigned char c : v) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += char(c);   // UTF-8 stays as it is
         }
     }
-    out << YAML::EndMap;
+    return out + "\"";
+}
+
+// A comment never ends its line early or starts another.
+std::string CommentText(const std::string& v) {
+    std::string out;
+    for (unsigned char c : v) out += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    return out;
+}
+
+void EmitRecord(std::string& out, c_codeplug& slot, const FieldTable& table, const uint8_t* record,
+                const std::string& firstIndent, const std::string& indent) {
+    bool first = true;
+    for (const FieldDesc& f : table.fields) {
+        out += first ? firstIndent : indent;
+        first = false;
+        out += f.name;
+        out += ": ";
+        out += Scalar(FieldValueToText(record, f), f.codec == FieldCodec::Name);
+        if (f.codec == FieldCodec::Reference) {
+            const std::string name = ReferencedName(slot, f, GetField(record, f));
+            if (!name.empty()) out += "  # " + CommentText(name);
+        }
+        out += '\n';
+    }
 }
 
 TextError At(const YAML::Mark& mark, std::string message) {
@@ -231,35 +266,34 @@ std::string TextError::ToString() const {
 }
 
 std::string ExportCodeplugText(c_codeplug& slot) {
-    YAML::Emitter out;
-    out << YAML::Comment("Quillmere codeplug");
-    out << YAML::BeginMap;
-    out << YAML::Key << kModelKey << YAML::Value << ModelDisplayName(slot.model);
+    std::string out = "# Quillmere codeplug\n";
+    out += std::string(kModelKey) + ": " + Scalar(ModelDisplayName(slot.model), false) + "\n";
     for (const TextSection& section : TextSections()) {
         const FieldTable* table = section.table ? section.table(slot) : nullptr;
         if (!table || !section.records || !section.records(slot)) continue;
-        out << YAML::Key << section.key << YAML::Value;
+        out += section.key;
         if (!section.IsList()) {
-            EmitRecord(out, slot, *table, section.RecordAt(slot, 0));
+            out += ":\n";
+            EmitRecord(out, slot, *table, section.RecordAt(slot, 0), "  ", "  ");
             continue;
         }
         const int used = section.UsedCount(slot);
         if (used == 0) {
-            out << YAML::Flow << YAML::BeginSeq << YAML::EndSeq;
+            out += ": []\n";
             continue;
         }
-        out << YAML::BeginSeq;
+        out += ":\n";
+        out.reserve(out.size() + size_t(used) * table->fields.size() * 32);
         for (int i = 0; i < used; ++i) {
-            out << YAML::Comment(section.recordNoun + " " + std::to_string(i + 1));
-            EmitRecord(out, slot, *table, section.RecordAt(slot, i));
+            out += "  # " + section.recordNoun + " " + std::to_string(i + 1) + "\n";
+            EmitRecord(out, slot, *table, section.RecordAt(slot, i), "  - ", "    ");
         }
-        out << YAML::EndSeq;
     }
-    out << YAML::EndMap;
-    return std::string(out.c_str()) + "\n";
+    return out;
 }
 
 int32_t CodeplugTextModel(const std::string& text, bool admitTp660, TextError& error) {
+    error = {};
     const YAML::Node root = Parse(text, error);
     if (!error.message.empty()) return 0;
     try {

@@ -18,9 +18,14 @@ const TextSection* FindTextSection(const std::string& key) {
     return nullptr;
 }
 
-void RegisterTextSection(TextSection section) {
+void UnregisterTextSection(const std::string& key) {
     auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [&](const TextSection& s) { return s.key == section.key; }), r.end());
+    r.erase(std::remove_if(r.begin(), r.end(), [&](const TextSection& s) { return s.key == key; }), r.end());
+}
+
+void RegisterTextSection(TextSection section) {
+    UnregisterTextSection(section.key);
+    auto& r = Registry();
     const auto at = std::upper_bound(r.begin(), r.end(), section.order,
                                      [](int order, const TextSection& s) { return order < s.order; });
     r.insert(at, std::move(section));

@@ -42,6 +42,7 @@ const std::vector<TextSection>& TextSections();
 const TextSection* FindTextSection(const std::string& key);
 // Registers a section (a later one with the same key replaces it).
 void RegisterTextSection(TextSection section);
+void UnregisterTextSection(const std::string& key);
 
 struct TextSectionRegistration {
     explicit TextSectionRegistration(TextSection (*make)()) { RegisterTextSection(make()); }
