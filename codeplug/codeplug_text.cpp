@@ -1,5 +1,6 @@
 #include "codeplug_text.h"
 #include <cstdio>
+#include <map>
 #include <set>
 #include <yaml-cpp/yaml.h>
 #include "codeplug.h"
@@ -155,8 +156,9 @@ public:
             if (section->IsList()) List(*section, value);
             else Record(*section, *section->table(work), section->RecordAt(work, 0), value);
         }
+        std::map<const TextSection*, int> used;   // counted once per list
         for (const auto& r : references)
-            if (r.value > r.target->UsedCount(work))
+            if (r.value > (used.count(r.target) ? used[r.target] : (used[r.target] = r.target->UsedCount(work))))
                 errors.push_back(At(r.mark, "refers to " + r.target->recordNoun + " " + std::to_string(r.value) +
                                                 ", which does not exist"));
     }
