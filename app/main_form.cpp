@@ -81,6 +81,8 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     connect(settingsForm, &TSettingsForm::SettingsChanged, this, &TMainForm::SettingsChanged, Qt::QueuedConnection);
     radioTransferInProgress = [this] { return programRadioForm && programRadioForm->IsBusy(); };
 
+    RegisterEditorTextSections();
+
     // Every change of a slot's history (an editor noting a change, a load,
     // an undo) keeps the Undo and Redo buttons current.
     for (int i = 0; i < CCommon::kSlotCount; ++i)

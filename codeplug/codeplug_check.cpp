@@ -59,3 +59,11 @@ std::vector<std::string> CheckCodeplug(c_codeplug& slot) {
     }
     return out;
 }
+
+std::string CheckQuestion(const std::vector<std::string>& findings) {
+    constexpr size_t kShown = 20;
+    std::string text = "The check found problems in this codeplug:\n\n";
+    for (size_t i = 0; i < findings.size() && i < kShown; ++i) text += findings[i] + "\n";
+    if (findings.size() > kShown) text += "... and " + std::to_string(findings.size() - kShown) + " more\n";
+    return text + "\nWrite it to the radio anyway ? ";
+}

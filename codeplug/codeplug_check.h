@@ -9,3 +9,7 @@ struct c_codeplug;
 // within a list, and whatever each section checks of its own records
 // (TextSection::check). One line per finding; empty when nothing was found.
 std::vector<std::string> CheckCodeplug(c_codeplug& slot);
+
+// The question asked before a codeplug with findings goes into the radio:
+// the findings (at most 20, then how many more) and whether to write anyway.
+std::string CheckQuestion(const std::vector<std::string>& findings);
