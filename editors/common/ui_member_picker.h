@@ -27,6 +27,9 @@ public:
         std::function<void(const std::vector<uint16_t>&)> write;
         // Capacity to name in the title while nothing is shown.
         std::function<int()> capacity;
+        // Records a change of the members as an undo step named `what`, with
+        // the owner's place; null: a step without a place.
+        std::function<void(const std::string& what)> note;
     };
     struct Options {
         QString suffix;                 // of the object names: "1", "2" or ""

@@ -168,7 +168,8 @@ void TGroupsForm::AddMembers() {
     for (int row : SelectedRowsOf(available))
         added += AddGroupMember(common.Current(), list, availableModel->Contacts()[size_t(row)]) ? 1 : 0;
     if (added == 0) return;
-    NoteEdit(common.Current(), added == 1 ? "add a group list member" : "add " + std::to_string(added) + " group list members");
+    List()->NoteChange(added == 1 ? "add a group list member" : "add " + std::to_string(added) + " group list members",
+                       {list});
     RefreshMembers();
 }
 
@@ -177,8 +178,9 @@ void TGroupsForm::RemoveMembers() {
     const auto rows = SelectedRowsOf(members);
     if (list < 0 || rows.empty()) return;
     RemoveGroupMembers(common.Current(), list, rows);
-    NoteEdit(common.Current(),
-             rows.size() == 1 ? "remove a group list member" : "remove " + std::to_string(rows.size()) + " group list members");
+    List()->NoteChange(
+        rows.size() == 1 ? "remove a group list member" : "remove " + std::to_string(rows.size()) + " group list members",
+        {list});
     RefreshMembers();
 }
 
@@ -187,7 +189,7 @@ void TGroupsForm::MoveSelectedMembers(int places) {
     std::vector<int> rows = SelectedRowsOf(members);
     if (list < 0 || rows.empty() || places == 0) return;
     if (MoveGroupMembers(common.Current(), list, rows, places) == 0) return;
-    NoteEdit(common.Current(), "move group list members");
+    List()->NoteChange("move group list members", {list});
     RefreshMembers();
     SelectRowsOf(members, rows);
     const int focus = places > 0 ? rows.front() : rows.back();
