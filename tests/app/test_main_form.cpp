@@ -1192,7 +1192,9 @@ private slots:
         QCOMPARE(Get("UndoToolButton")->toolTip(), QString("Undo"));
         Tabs()->setCurrentIndex(TAB_CHANNELS);
         auto* editor = qobject_cast<TChannelsForm*>(form->Editor(TAB_CHANNELS));
-        auto* list = Get<QTableView>("ListView");
+        QVERIFY(editor);
+        auto* list = editor->findChild<QTableView*>("ListView");   // every list editor has one
+        QVERIFY(list);
         QTRY_VERIFY(list->isVisible());
         const std::vector<uint8_t> saved = common->Current().image;
         auto zoneMember = [this](int i) { return GetLE16(common->Current().views.zones[0].b + 32 + 2 * i); };
