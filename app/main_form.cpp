@@ -168,7 +168,7 @@ void TMainForm::CreateToolBar() {
     toolBar->addSeparator();
     UndoToolButton = button("UndoToolButton", "&Undo", "Undo", QStyle::SP_ArrowBack, "edit-undo");
     connect(UndoToolButton, &QToolButton::clicked, this, &TMainForm::UndoClicked);
-    RedoToolButton = button("RedoToolButton", "Red&o", "Redo", QStyle::SP_ArrowForward, "edit-redo");
+    RedoToolButton = button("RedoToolButton", "R&edo", "Redo", QStyle::SP_ArrowForward, "edit-redo");
     connect(RedoToolButton, &QToolButton::clicked, this, &TMainForm::RedoClicked);
 
     toolBar->addSeparator();
