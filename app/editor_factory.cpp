@@ -1,5 +1,7 @@
 #include "editor_factory.h"
 #include "contacts_page.h"
+#include "codeplug/text_sections.h"
+#include "editors/channels/channel_table.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
@@ -55,4 +57,8 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
     default:
         return new TPlaceholderPage(common, EditorTabCaption(tabIndex), parent);
     }
+}
+
+void RegisterEditorTextSections() {
+    RegisterTextSection(ChannelTextSection());
 }

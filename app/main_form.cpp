@@ -26,6 +26,7 @@
 #include "build_info.h"
 #include "escape_key.h"
 #include "editors/common/editor_page.h"
+#include "editors/common/undo_menu_items.h"
 #include "gui_user_interface.h"
 #include "main_page_control.h"
 #include "main_status_bar.h"
@@ -90,12 +91,23 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     connect(settingsForm, &TSettingsForm::SettingsChanged, this, &TMainForm::SettingsChanged, Qt::QueuedConnection);
     radioTransferInProgress = [this] { return programRadioForm && programRadioForm->IsBusy(); };
 
+    RegisterEditorTextSections();
+
+    // Every change of a slot's history (an editor noting a change, a load,
+    // an undo) keeps the Undo and Redo buttons current.
+    for (int i = 0; i < CCommon::kSlotCount; ++i)
+        common.Slot(i)->history.onChange = [this, i] {
+            if (i == this->common.currentSlot) UpdateUndoButtons();
+        };
+
     ReadSettings();
     UpdateCaption();
+    UpdateUndoButtons();
     QTimer::singleShot(0, this, &TMainForm::StartUp);
 }
 
 TMainForm::~TMainForm() {
+    for (int i = 0; i < CCommon::kSlotCount; ++i) common.Slot(i)->history.onChange = nullptr;
     ui.SetParentWindow(nullptr);
 }
 
@@ -153,6 +165,12 @@ void TMainForm::CreateToolBar() {
     connect(SaveAsToolButton, &QToolButton::clicked, this, &TMainForm::SaveCodeplugAs);
     CloseToolButton = button("CloseToolButton", "&Close", "Close codeplug", QStyle::SP_DialogCloseButton, "document-close");
     connect(CloseToolButton, &QToolButton::clicked, this, &TMainForm::CloseCodeplugClicked);
+
+    toolBar->addSeparator();
+    UndoToolButton = button("UndoToolButton", "&Undo", "Undo", QStyle::SP_ArrowBack, "edit-undo");
+    connect(UndoToolButton, &QToolButton::clicked, this, &TMainForm::UndoClicked);
+    RedoToolButton = button("RedoToolButton", "R&edo", "Redo", QStyle::SP_ArrowForward, "edit-redo");
+    connect(RedoToolButton, &QToolButton::clicked, this, &TMainForm::RedoClicked);
 
     toolBar->addSeparator();
     for (int i = 0; i < 4; ++i) {
@@ -247,6 +265,9 @@ void TMainForm::CreateShortcuts() {
     bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), SaveAsToolButton);
     bind(QKeySequence(Qt::CTRL | Qt::Key_W), CloseToolButton);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Q), ExitToolButton);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Z), UndoToolButton);
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), RedoToolButton);
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Y), RedoToolButton);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -278,6 +299,8 @@ void TMainForm::StartUp() {
         TEditorPage* editor = CreateEditorPage(i, common, sheet);
         sheet->layout()->addWidget(editor);
         editors[size_t(i)] = editor;
+        connect(editor, &TEditorPage::UndoRequested, this, &TMainForm::UndoClicked);
+        connect(editor, &TEditorPage::RedoRequested, this, &TMainForm::RedoClicked);
     }
     startedUp = true;
 
@@ -317,6 +340,14 @@ void TMainForm::UpdateCaption() {
 }
 
 void TMainForm::RefreshAll() {
+    RefreshShell();
+    for (TEditorPage* editor : editors)
+        if (editor) editor->ReloadFromSlot();
+    PageChanged();
+}
+
+// The window around the editors: caption, buttons, tabs.
+void TMainForm::RefreshShell() {
     const c_codeplug& current = common.Current();
     const bool loaded = !current.Empty();
     MainPageControl->setVisible(loaded && current.model != 0);
@@ -329,9 +360,34 @@ void TMainForm::RefreshAll() {
         MainPageControl->SetTabShown(TAB_VFO, false);
     else if (current.model != MODEL_NONE)
         MainPageControl->SetTabShown(TAB_VFO, true);
-    for (TEditorPage* editor : editors)
-        if (editor) editor->ReloadFromSlot();
-    PageChanged();
+    UpdateUndoButtons();
+}
+
+void TMainForm::UpdateUndoButtons() {
+    const c_codeplug& current = common.Current();
+    UndoToolButton->setEnabled(current.history.CanUndo());
+    RedoToolButton->setEnabled(current.history.CanRedo());
+    UndoToolButton->setToolTip(UndoCommandCaption(current, false));
+    RedoToolButton->setToolTip(UndoCommandCaption(current, true));
+}
+
+void TMainForm::UndoClicked() {
+    if (UndoEdit(common.Current())) ShowRestoredImage();
+}
+
+void TMainForm::RedoClicked() {
+    if (RedoEdit(common.Current())) ShowRestoredImage();
+}
+
+// Every editor shows the image as it is now; the one where the step was made
+// selects its rows again and its tab comes forward.
+void TMainForm::ShowRestoredImage() {
+    const t_edit_place place = common.Current().history.AppliedPlace();
+    int owner = -1;
+    for (int i = 0; i < TAB_COUNT; ++i)
+        if (TEditorPage* editor = editors[size_t(i)]; editor && editor->ShowRestored(place) && owner < 0) owner = i;
+    if (owner >= 0 && MainPageControl->IsTabShown(owner)) MainPageControl->setCurrentIndex(owner);
+    RefreshShell();
 }
 
 void TMainForm::PageChanged() {

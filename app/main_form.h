@@ -44,6 +44,12 @@ public:
     void SaveCodeplugAs();
     void NewCodeplugClicked(int model);
     void CloseCodeplugClicked();
+    // Takes back the current slot's last change, or does it again; every
+    // editor then shows the restored image.
+    void UndoClicked();
+    void RedoClicked();
+    // The Undo and Redo buttons follow the current slot's history.
+    void UpdateUndoButtons();
     // Opens or closes the programming window for the current slot.
     void RadioButtonClicked();
 
@@ -96,6 +102,8 @@ private:
     void ShowSettingsMenu(const QPoint& globalPos);
     void UpdateSettingsMenu();
     void ConfigureFileDialog(class QFileDialog& dialog) const;
+    void ShowRestoredImage();
+    void RefreshShell();
 
     CCommon& common;
     TGuiUserInterface& ui;
@@ -114,6 +122,8 @@ private:
     QToolButton* SaveToolButton = nullptr;
     QToolButton* SaveAsToolButton = nullptr;
     QToolButton* CloseToolButton = nullptr;
+    QToolButton* UndoToolButton = nullptr;
+    QToolButton* RedoToolButton = nullptr;
     std::array<QToolButton*, 4> slotButtons{};
     QToolButton* RadioToolButton = nullptr;
     QToolButton* SettingsToolButton = nullptr;

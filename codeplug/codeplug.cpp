@@ -143,6 +143,38 @@ int CCommon::SetCodeplug(int slotIndex, int32_t model, const std::string& fileNa
     return 0;
 }
 
+int CCommon::ReplaceCodeplug(int slotIndex, int32_t model, const std::string& fileName, int64_t size,
+                             const uint8_t* data, const std::string& what) {
+    c_codeplug* s = Slot(slotIndex);
+    if (!s) return -1;
+    const bool undoable = data && size > 0 && !s->image.empty() && size_t(size) == s->image.size();
+    if (!undoable) return SetCodeplug(slotIndex, model, fileName, size, data);
+    NoteEdit(*s, "edit");   // changes not yet named stay a step of their own
+    t_document_state before{s->model, s->fileName, s->snapshot};
+    CUndoHistory kept = std::move(s->history);
+    const int result = SetCodeplug(slotIndex, model, fileName, size, data);
+    s->history = std::move(kept);
+    if (result < 0) return result;
+    s->history.RecordReplacement(s->image, what, std::move(before), t_document_state{s->model, s->fileName, s->snapshot});
+    return result;
+}
+
+namespace {
+bool ApplyStep(c_codeplug& slot, bool redo) {
+    if (!(redo ? slot.history.Redo(slot.image) : slot.history.Undo(slot.image))) return false;
+    if (const t_document_state* d = slot.history.AppliedDocument()) {
+        slot.model = d->model;
+        slot.fileName = d->fileName;
+        slot.snapshot = d->snapshot;
+        BuildViews(slot);
+    }
+    return true;
+}
+} // namespace
+
+bool UndoEdit(c_codeplug& slot) { return ApplyStep(slot, false); }
+bool RedoEdit(c_codeplug& slot) { return ApplyStep(slot, true); }
+
 bool CCommon::IsModified(int slotIndex) const {
     if (slotIndex < 0 || slotIndex >= kSlotCount) return false;
     const c_codeplug& s = slots[size_t(slotIndex)];
@@ -302,7 +334,10 @@ int64_t WriteCodeplugFile(c_codeplug* slot, const std::string& rawName, std::str
     if (!slot) return -1;
     if (slot->image.empty()) return -2;
     std::vector<uint8_t>& img = slot->image;
-    if (img.size() == kImageSize256) PutLE32(img.data() + img.size() - 4, DfuCrc(img.data(), img.size() - 4));
+    if (img.size() == kImageSize256) {
+        PutLE32(img.data() + img.size() - 4, DfuCrc(img.data(), img.size() - 4));
+        slot->history.Absorb(img, img.size() - 4, 4);   // a checksum, not an edit
+    }
 
     const std::string name = TrimName(rawName);
     if (name.empty()) return -3;

@@ -31,8 +31,18 @@ enum TemplateId { BLANK_MD390 = 0, BLANK_UV390, BLANK_MD9600, BLANK_MD2017, BLAN
 
 // Records the changes made to the slot's image since its last undo step as
 // one step named `what` ("delete 3 channels"). Every operation that changes
-// the image calls it once the change is complete.
-inline bool NoteEdit(c_codeplug& slot, const std::string& what) { return slot.history.Record(slot.image, what); }
+// the image calls it once the change is complete; `place` (the editor's list
+// and selected rows) lets undo show where the change was made.
+inline bool NoteEdit(c_codeplug& slot, const std::string& what, const t_edit_place& place = {}) {
+    return slot.history.Record(slot.image, what, place);
+}
+
+// Takes the slot's last step back (or does the next undone step again): the
+// image bytes and, for a step that replaced the document, its model, file
+// name and snapshot. Returns false when there is nothing to undo or redo;
+// slot.history.AppliedPlace() then tells where the step was made.
+bool UndoEdit(c_codeplug& slot);
+bool RedoEdit(c_codeplug& slot);
 
 // Builds the views of a slot for its model (clears them first). Views never
 // reach outside the image: a layout that does not fit the image gets none.
@@ -60,6 +70,11 @@ public:
     c_codeplug& Current() { return slots[currentSlot]; }
 
     int SetCodeplug(int slot, int32_t model, const std::string& fileName, int64_t size, const uint8_t* data);
+    // SetCodeplug as one undoable step named `what` when the slot holds an image
+    // of the same size (a radio read over a loaded codeplug); otherwise the
+    // slot's history starts afresh, as after any SetCodeplug.
+    int ReplaceCodeplug(int slot, int32_t model, const std::string& fileName, int64_t size, const uint8_t* data,
+                        const std::string& what);
     bool IsModified(int slot) const;
     void MarkSaved(int slot);
     bool HasPasswords(int slot) const;

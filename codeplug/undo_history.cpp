@@ -9,8 +9,10 @@ constexpr size_t kJoinGap = 16;
 } // namespace
 
 size_t CUndoHistory::Step::Bytes() const {
-    size_t n = sizeof(Step) + name.size();
+    size_t n = sizeof(Step) + name.size() + place.list.size() + place.rows.size() * sizeof(int);
     for (const auto& r : ranges) n += sizeof(Range) + r.before.size() + r.after.size();
+    if (documents)
+        for (const auto& d : *documents) n += sizeof(d) + d.fileName.size() + d.snapshot.size();
     return n;
 }
 
@@ -19,14 +21,13 @@ void CUndoHistory::Reset(const std::vector<uint8_t>& image) {
     steps.clear();
     position = 0;
     bytes = 0;
+    appliedPlace = {};
+    appliedDocument = nullptr;
+    Changed();
 }
 
-bool CUndoHistory::Record(const std::vector<uint8_t>& image, const std::string& what) {
-    if (image.size() != recorded.size()) {   // a different image altogether: no step can span it
-        Reset(image);
-        return false;
-    }
-    Step step{what, {}};
+CUndoHistory::Step CUndoHistory::Diff(const std::vector<uint8_t>& image) {
+    Step step;
     const size_t n = image.size();
     const uint8_t* a = recorded.data();
     const uint8_t* b = image.data();
@@ -51,8 +52,10 @@ bool CUndoHistory::Record(const std::vector<uint8_t>& image, const std::string& 
         std::memcpy(recorded.data() + start, b + start, end - start);
         i = end;
     }
-    if (step.ranges.empty()) return false;
+    return step;
+}
 
+void CUndoHistory::Push(Step step) {
     while (steps.size() > position) {
         bytes -= steps.back().Bytes();
         steps.pop_back();
@@ -60,8 +63,46 @@ bool CUndoHistory::Record(const std::vector<uint8_t>& image, const std::string& 
     bytes += step.Bytes();
     steps.push_back(std::move(step));
     position = steps.size();
+    appliedDocument = nullptr;
     Trim();
+    Changed();
+}
+
+bool CUndoHistory::Record(const std::vector<uint8_t>& image, const std::string& what, const t_edit_place& place) {
+    if (image.size() != recorded.size()) {   // a different image altogether: no step can span it
+        Reset(image);
+        return false;
+    }
+    Step step = Diff(image);
+    if (step.ranges.empty()) return false;
+    step.name = what;
+    step.place = place;
+    Push(std::move(step));
     return true;
+}
+
+bool CUndoHistory::RecordReplacement(const std::vector<uint8_t>& image, const std::string& what,
+                                     t_document_state before, t_document_state after) {
+    if (image.size() != recorded.size()) {
+        Reset(image);
+        return false;
+    }
+    Step step = Diff(image);
+    step.name = what;
+    step.documents = std::make_shared<const std::array<t_document_state, 2>>(
+        std::array<t_document_state, 2>{std::move(before), std::move(after)});
+    Push(std::move(step));
+    return true;
+}
+
+void CUndoHistory::Absorb(const std::vector<uint8_t>& image, size_t offset, size_t length) {
+    if (image.size() != recorded.size() || offset > image.size()) return;
+    const size_t end = std::min(offset + length, image.size());
+    std::copy(image.begin() + long(offset), image.begin() + long(end), recorded.begin() + long(offset));
+    for (auto& step : steps)
+        for (auto& r : step.ranges)
+            for (size_t i = std::max<size_t>(offset, r.offset); i < std::min(end, r.offset + r.after.size()); ++i)
+                r.before[i - r.offset] = r.after[i - r.offset] = image[i];
 }
 
 void CUndoHistory::Trim() {
@@ -82,6 +123,8 @@ void CUndoHistory::Apply(std::vector<uint8_t>& image, const Step& step, bool for
         std::memcpy(image.data() + r.offset, bytesToPut.data(), bytesToPut.size());
         std::memcpy(recorded.data() + r.offset, bytesToPut.data(), bytesToPut.size());
     }
+    appliedPlace = step.place;
+    appliedDocument = step.documents ? &(*step.documents)[forward ? 1 : 0] : nullptr;
 }
 
 bool CUndoHistory::Undo(std::vector<uint8_t>& image) {
@@ -89,6 +132,7 @@ bool CUndoHistory::Undo(std::vector<uint8_t>& image) {
     if (!CanUndo() || image.size() != recorded.size()) return false;
     --position;
     Apply(image, steps[position], false);
+    Changed();
     return true;
 }
 
@@ -97,5 +141,6 @@ bool CUndoHistory::Redo(std::vector<uint8_t>& image) {
     if (Record(image, "edit") || !CanRedo() || image.size() != recorded.size()) return false;
     Apply(image, steps[position], true);
     ++position;
+    Changed();
     return true;
 }

@@ -146,7 +146,8 @@ RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot
 
     link.RefreshButtons();
     bool ok = link.TransferReadCodeplug(image.data() + kHeaderSize, int64_t(kRadioMemory256));
-    if (ok && common.SetCodeplug(slot, MODEL_MD390, "", int64_t(image.size()), image.data()) < 0) {
+    if (ok && common.ReplaceCodeplug(slot, MODEL_MD390, "", int64_t(image.size()), image.data(),
+                                      "read codeplug from the radio") < 0) {
         link.Log(" error: the codeplug read could not be installed ");
         ok = false;
     }

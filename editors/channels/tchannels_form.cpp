@@ -36,6 +36,7 @@ TChannelsForm::TChannelsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, p
     connect(listView, &TRecordListView::Refreshed, panel, &TChannelFieldPanel::Refresh);
     connect(listView, &TRecordListView::SelectionChanged, panel, &TChannelFieldPanel::ShowSelection);
     connect(listView, &TRecordListView::NameEdited, panel, &TChannelFieldPanel::ShowSelection);
+    connect(panel, &TChannelFieldPanel::Committed, listView, &TRecordListView::NoteFieldEdit);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(panel);
@@ -54,7 +55,7 @@ QMenu* TChannelsForm::ShowPopupMenu(const QPoint& globalPos) { return list->Show
 
 void TChannelsForm::ImportFrom(const QString& fileName) {
     const int n = ImportChannels(common, fileName.toStdString());
-    if (n >= 1) NoteEdit(common.Current(), "import " + std::to_string(n) + " channels");
+    if (n >= 1) list->NoteChange("import of " + QFileInfo(fileName).fileName().toStdString(), {});
     if (common.ui) {
         if (n >= 1) common.ui->ShowMessage(QString::asprintf("Imported %d channels from .. \n\n", n).toStdString() +
                                                fileName.toStdString(), MsgIcon::Information);

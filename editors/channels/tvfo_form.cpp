@@ -1,11 +1,17 @@
 #include "tvfo_form.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/common/ui_toggle_switch.h"
+
+namespace {
+// The list name this editor leaves with its undo steps; the row is the VFO (0 A, 1 B).
+const char* const kPlaceList = "vfo";
+} // namespace
 
 TVFOForm::TVFOForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     setObjectName("TVFOForm");
@@ -16,6 +22,11 @@ TVFOForm::TVFOForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
         return recs;
     }, this);
     connect(vfoSwitch, &QCheckBox::toggled, this, [this] { panel->Refresh(); });
+    connect(panel, &TChannelFieldPanel::Committed, this, [this](const QString& caption) {
+        const int vfo = ShownVfo();
+        NoteEdit(common.Current(), std::string("edit VFO ") + (vfo ? "B " : "A ") + caption.toLower().toStdString(),
+                 t_edit_place{kPlaceList, {vfo}});
+    });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("VFO", this));
@@ -29,6 +40,9 @@ TVFOForm::TVFOForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     layout->addWidget(scroll, 1);
     ReloadFromSlot();
 }
+
+// A text box losing its focus while the form goes commits no field.
+TVFOForm::~TVFOForm() { panel->disconnect(this); }
 
 bool TVFOForm::Usable() const {
     const c_codeplug& s = common.Current();
@@ -44,3 +58,12 @@ void TVFOForm::ReloadFromSlot() {
 }
 
 void TVFOForm::DecimalSignChanged() { panel->RedrawFrequencies(); }
+
+bool TVFOForm::ShowRestored(const t_edit_place& place) {
+    if (place.list == kPlaceList && place.rows.size() == 1) {
+        const QSignalBlocker block(vfoSwitch);
+        vfoSwitch->SetState(place.rows.front() == 1, true);
+    }
+    ReloadFromSlot();
+    return place.list == kPlaceList && Usable();
+}

@@ -10,9 +10,11 @@ class TVFOForm : public TEditorPage {
     Q_OBJECT
 public:
     explicit TVFOForm(CCommon& common, QWidget* parent = nullptr);
+    ~TVFOForm() override;
 
     void ReloadFromSlot() override;
     void DecimalSignChanged() override;
+    bool ShowRestored(const t_edit_place& place) override;
     // 0 for VFO A, 1 for VFO B.
     int ShownVfo() const;
 

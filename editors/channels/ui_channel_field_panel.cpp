@@ -69,8 +69,8 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
         connect(btn, &QPushButton::clicked, this, [this, how] { CopyFrequencies(how); });
         bl->addWidget(btn);
     }
-    AddRow("Rx Frequency", rxEdit, offsetLabel);
-    AddRow("Tx Frequency", txEdit);
+    AddFieldRow(ChannelField::RxFrequency, "Rx Frequency", rxEdit, offsetLabel);
+    AddFieldRow(ChannelField::TxFrequency, "Tx Frequency", txEdit);
     // The copy and swap buttons get a row of their own under the two
     // frequencies, so the panel stays as narrow as its other rows.
     bl->addStretch(1);
@@ -83,8 +83,11 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
     firstRow = 2;
     for (auto [edit, field] : {std::pair{rxEdit, ChannelField::RxFrequency}, std::pair{txEdit, ChannelField::TxFrequency}}) {
         const ChannelField f = field;
+        // Typing writes each valid entry at once; the field is committed when
+        // Enter is pressed or the box is left.
         connect(edit, &QLineEdit::textEdited, this, [this, f](const QString& t) { FrequencyTyped(f, t); });
         connect(edit, &TFrequencyEdit::EnterPressed, this, [this, f] { FrequencyEnter(f); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, f] { Commit(f); });
     }
 
     AddToggle("ModeToggleSwitch", "Mode", ChannelField::Mode, "Analogue", "Digital", 1, 2);
@@ -141,6 +144,18 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
     Clear();
 }
 
+// A frequency box losing its focus while the panel goes commits no field.
+TChannelFieldPanel::~TChannelFieldPanel() {
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(rxEdit), static_cast<QLineEdit*>(txEdit)}) edit->disconnect(this);
+}
+
+void TChannelFieldPanel::AddFieldRow(ChannelField field, const QString& caption, QWidget* control, QWidget* extra) {
+    captions[field] = caption;
+    AddRow(caption, control, extra);
+}
+
+void TChannelFieldPanel::Commit(ChannelField field) { Q_EMIT Committed(captions[field]); }
+
 void TChannelFieldPanel::AddRow(const QString& caption, QWidget* control, QWidget* extra) {
     auto* layout = static_cast<QGridLayout*>(this->layout());
     auto* label = new QLabel(caption, this);
@@ -157,7 +172,7 @@ TToggleSwitch* TChannelFieldPanel::AddToggle(const QString& name, const QString&
                                              const QString& off, const QString& on, int64_t offValue, int64_t onValue) {
     auto* t = new TToggleSwitch(name, off, on, this);
     toggles[field] = t;
-    AddRow(caption, t);
+    AddFieldRow(field, caption, t);
     connect(t, &QCheckBox::toggled, this, [this, field, offValue, onValue](bool checked) {
         Write(field, checked ? onValue : offValue);
         if (field == ChannelField::Mode) {
@@ -166,6 +181,7 @@ TToggleSwitch* TChannelFieldPanel::AddToggle(const QString& name, const QString&
             m.value = checked ? onValue : offValue;
             RebuildAdmitItems(m);
         }
+        Commit(field);
     });
     return t;
 }
@@ -175,9 +191,11 @@ QComboBox* TChannelFieldPanel::AddCombo(const QString& name, const QString& capt
     box->setObjectName(name);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combos[field] = box;
-    AddRow(caption, box);
+    AddFieldRow(field, caption, box);
     connect(box, &QComboBox::activated, this, [this, box, field](int index) {
-        if (index >= 0) Write(field, box->itemData(index).toLongLong());
+        if (index < 0) return;
+        Write(field, box->itemData(index).toLongLong());
+        Commit(field);
     });
     return box;
 }
@@ -189,8 +207,13 @@ TChannelFieldPanel::Track TChannelFieldPanel::AddTrack(const QString& name, cons
     t.label->setObjectName(labelName);
     t.slider->setPageStep(1);
     tracks[field] = t;
-    AddRow(caption, t.slider, t.label);
-    connect(t.slider, &QSlider::valueChanged, this, [this, field](int pos) { TrackMoved(field, pos); });
+    AddFieldRow(field, caption, t.slider, t.label);
+    // A drag is one change, committed when the handle is let go.
+    connect(t.slider, &QSlider::valueChanged, this, [this, field, slider = t.slider](int pos) {
+        TrackMoved(field, pos);
+        if (!slider->isSliderDown()) Commit(field);
+    });
+    connect(t.slider, &QSlider::sliderReleased, this, [this, field] { Commit(field); });
     return t;
 }
 
@@ -455,6 +478,7 @@ void TChannelFieldPanel::FrequencyEnter(ChannelField field) {
     auto* edit = field == ChannelField::RxFrequency ? rxEdit : txEdit;
     edit->setText(Q(FormatFrequencyAlways(uint32_t(GetChannelField(recs.front(), Model(), field)), common.decimalSign)));
     UpdateOffset();
+    Commit(field);
 }
 
 void TChannelFieldPanel::CopyFrequencies(int how) {
@@ -470,6 +494,8 @@ void TChannelFieldPanel::CopyFrequencies(int how) {
     if (how == 1 || how == 2) rxEdit->setText(txText);
     UpdateOffset();
     Q_EMIT Edited();
+    Q_EMIT Committed(how == 0 ? captions[ChannelField::TxFrequency]
+                     : how == 1 ? captions[ChannelField::RxFrequency] : QStringLiteral("Frequencies"));
 }
 
 void TChannelFieldPanel::UpdateOffset() {

@@ -33,6 +33,7 @@ public:
     using RecordSource = std::function<std::vector<uint8_t*>()>;
 
     TChannelFieldPanel(CCommon& common, Variant variant, RecordSource records, QWidget* parent = nullptr);
+    ~TChannelFieldPanel() override;
 
     // Re-reads the records: per-model layout, reference selectors, every control.
     void Refresh();
@@ -44,6 +45,9 @@ public:
 Q_SIGNALS:
     // A control wrote into the records.
     void Edited();
+    // A field's change is complete (a choice made, a slider let go, a
+    // frequency entered or left): one undo step, named by the field's caption.
+    void Committed(const QString& fieldCaption);
 
 private:
     struct Track { QSlider* slider; QLabel* label; };
@@ -53,6 +57,7 @@ private:
     QComboBox* AddCombo(const QString& name, const QString& caption, ChannelField field);
     Track AddTrack(const QString& name, const QString& labelName, const QString& caption, ChannelField field);
     void AddRow(const QString& caption, QWidget* control, QWidget* extra = nullptr);
+    void AddFieldRow(ChannelField field, const QString& caption, QWidget* control, QWidget* extra = nullptr);
 
     void SetupFixedItems();
     void ApplyModelLayout();
@@ -67,6 +72,7 @@ private:
     void CopyFrequencies(int how);   // 0 rx->tx, 1 tx->rx, 2 swap
     void UpdateOffset();
     void Clear();
+    void Commit(ChannelField field);
 
     int32_t Model() const;
     bool Big() const;
@@ -79,6 +85,7 @@ private:
     std::map<ChannelField, TToggleSwitch*> toggles;
     std::map<ChannelField, QComboBox*> combos;
     std::map<ChannelField, Track> tracks;
+    std::map<ChannelField, QString> captions;
     std::vector<QWidget*> dualBandOnly;   // DCDM and non-QT selectors with their labels
     TFrequencyEdit* rxEdit = nullptr;
     TFrequencyEdit* txEdit = nullptr;

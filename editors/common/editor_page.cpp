@@ -1,4 +1,6 @@
+#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "editor_page.h"
+#include <QMetaMethod>
 
 TEditorPage::TEditorPage(CCommon& common, QWidget* parent) : QWidget(parent), common(common) {}
 
@@ -7,4 +9,20 @@ void TEditorPage::ShowPage() { ReloadFromSlot(); }
 void TEditorPage::DestroyContents() {
     const auto children = findChildren<QObject*>(Qt::FindDirectChildrenOnly);
     for (QObject* child : children) delete child;
+}
+
+bool TEditorPage::ShowRestored(const t_edit_place&) {
+    ReloadFromSlot();
+    return false;
+}
+
+void TEditorPage::RequestUndo(bool redo) {
+    if (redo ? isSignalConnected(QMetaMethod::fromSignal(&TEditorPage::RedoRequested))
+             : isSignalConnected(QMetaMethod::fromSignal(&TEditorPage::UndoRequested))) {
+        if (redo) Q_EMIT RedoRequested();
+        else Q_EMIT UndoRequested();
+        return;
+    }
+    c_codeplug& slot = common.Current();
+    if (redo ? RedoEdit(slot) : UndoEdit(slot)) ShowRestored(slot.history.AppliedPlace());
 }

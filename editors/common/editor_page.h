@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class CCommon;
+struct t_edit_place;
 
 // One editor inside a tab of the main window. An editor is a view over the
 // current slot's image: it re-reads the image whenever the main window asks
@@ -27,6 +28,21 @@ public:
     // only; other pages have none).
     virtual std::optional<QString> CountryFilter() const { return std::nullopt; }
     virtual void SetCountryFilter(const QString& country) {}
+
+    // An undo or redo changed the current slot's image: show it at once.
+    // `place` is where the step was made (NoteEdit); an editor that owns it
+    // selects those rows again and returns true, so the main window brings
+    // its tab forward. Default: ReloadFromSlot(), false.
+    virtual bool ShowRestored(const t_edit_place& place);
+
+    // The editor's own Undo and Redo commands (pop-up menu items): the main
+    // window carries them out when it listens, else the editor does it alone.
+    void RequestUndo(bool redo);
+    CCommon& Common() const { return common; }
+
+Q_SIGNALS:
+    void UndoRequested();
+    void RedoRequested();
 
 protected:
     // Deletes the page's widgets and helpers while the page is still whole: a

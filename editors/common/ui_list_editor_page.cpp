@@ -1,10 +1,12 @@
 #include "ui_list_editor_page.h"
 #include <QHBoxLayout>
 #include <QSplitter>
+#include "codeplug/undo_history.h"
 #include "editors/common/ui_record_list_view.h"
 
 void TListEditorPage::Arrange(TRecordListView* listView, QWidget* panel) {
     list = listView;
+    list->SetUndoPage(this);
     if (!panel) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -27,6 +29,11 @@ void TListEditorPage::ReloadFromSlot() {
 }
 
 void TListEditorPage::ShowPage() { Refresh(true); }
+
+bool TListEditorPage::ShowRestored(const t_edit_place& place) {
+    ReloadFromSlot();
+    return list->ShowPlace(place);
+}
 
 void TListEditorPage::Refresh(bool rebuild, int scrollRow) {
     setEnabled(list->Usable());

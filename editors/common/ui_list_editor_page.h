@@ -13,6 +13,8 @@ public:
 
     void ReloadFromSlot() override;
     void ShowPage() override;
+    // Selects the rows of a step made in this list again.
+    bool ShowRestored(const t_edit_place& place) override;
     TRecordListView* List() const { return list; }
 
 protected:

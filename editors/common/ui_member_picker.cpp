@@ -143,8 +143,10 @@ void TMemberPicker::UpdateButtons() {
 }
 
 void TMemberPicker::Note(const std::string& verb, int count) {
-    NoteEdit(common.Current(), verb + " " + std::to_string(count) + " " +
-                                   (count == 1 ? options.memberSingular : options.memberPlural));
+    const std::string what =
+        verb + " " + std::to_string(count) + " " + (count == 1 ? options.memberSingular : options.memberPlural);
+    if (source.note) source.note(what);
+    else NoteEdit(common.Current(), what);
 }
 
 void TMemberPicker::AddSelected() {

@@ -24,6 +24,7 @@
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_name_delegate.h"
 #include "editors/common/ui_record_clipboard.h"
+#include "editors/common/undo_menu_items.h"
 
 namespace {
 // The search runs once the text has been left alone for 41 ticks of 25 ms.
@@ -82,11 +83,11 @@ TRecordListView::TRecordListView(CCommon& c, const RecordListKind& k, Options o,
         if (f && list->viewport()->isAncestorOf(f)) list->setFocus();
     });
     connect(model, &TRecordListModel::NameWritten, this, [this](int row) {
-        NoteEdit(common.Current(), "edit " + options.singular + " name");
+        NoteChange("edit " + options.singular + " name", {row});
         Q_EMIT NameEdited(row);
     });
     connect(model, &TRecordListModel::FieldWritten, this, [this](int row, const QString& what) {
-        NoteEdit(common.Current(), what.toStdString());
+        NoteChange(what.toStdString(), {row});
         Q_EMIT NameEdited(row);
     });
 
@@ -247,10 +248,36 @@ void TRecordListView::OnSelectionChanged() {
     Q_EMIT SelectionChanged();
 }
 
-void TRecordListView::Note(const std::string& verb, int count) {
+void TRecordListView::Note(const std::string& verb, int count, const std::vector<int>& rows) {
     // "add zone", "delete 1 zone", "move 3 zones": a count of 0 names none.
     const std::string noun = count > 1 ? options.plural : options.singular;
-    NoteEdit(common.Current(), verb + (count > 0 ? " " + std::to_string(count) : std::string()) + " " + noun);
+    NoteChange(verb + (count > 0 ? " " + std::to_string(count) : std::string()) + " " + noun, rows);
+}
+
+void TRecordListView::NoteChange(const std::string& what, const std::vector<int>& rows) {
+    NoteEdit(common.Current(), what, t_edit_place{options.plural, rows});
+}
+
+void TRecordListView::NoteFieldEdit(const QString& fieldCaption) {
+    const auto rows = SelectedRows();
+    const std::string field = fieldCaption.toLower().toStdString();
+    NoteChange(rows.size() == 1 ? "edit " + options.singular + " " + field
+                                : "edit " + field + " of " + std::to_string(rows.size()) + " " + options.plural,
+               rows);
+}
+
+bool TRecordListView::ShowPlace(const t_edit_place& place) {
+    if (place.list != options.plural || !Usable()) return false;
+    std::vector<int> rows;
+    for (int r : place.rows)
+        if (r >= 0 && r < model->rowCount()) rows.push_back(r);
+    SelectRows(rows);
+    if (!rows.empty()) {
+        list->scrollTo(model->index(rows.front(), 0));
+        list->selectionModel()->setCurrentIndex(model->index(rows.front(), TRecordListModel::ColumnName),
+                                                QItemSelectionModel::NoUpdate);
+    }
+    return true;
 }
 
 void TRecordListView::SelectAndFocus(int row) {
@@ -268,7 +295,7 @@ void TRecordListView::AddRecord() {
         UpdateButtons();
         return;
     }
-    Note("add", 0);
+    Note("add", 0, {index});
     list->clearSelection();
     Refresh(true, index);
     SelectAndFocus(index);
@@ -283,7 +310,7 @@ void TRecordListView::InsertAtSelection() {
         UpdateButtons();
         return;
     }
-    Note("insert", 0);
+    Note("insert", 0, {index});
     list->clearSelection();
     Refresh(true, -1);
     SelectAndFocus(index);
@@ -296,7 +323,7 @@ void TRecordListView::DeleteSelection() {
     const int lastSelected = rows.back();
     const int deleted = ::DeleteSelection(kind, common.Current(), rows, common.ui);
     if (deleted == 0) return;
-    Note("delete", deleted);
+    Note("delete", deleted, rows);
     list->clearSelection();
     Refresh(true, top);
     const int row = std::min(lastSelected, model->rowCount() - 1);
@@ -310,8 +337,9 @@ void TRecordListView::DeleteSelection() {
 void TRecordListView::MoveSelection(int places) {
     std::vector<int> rows = SelectedRows();
     if (!Usable() || rows.empty()) return;
+    const std::vector<int> before = rows;   // where an undo puts them back
     if (::MoveSelection(kind, common.Current(), rows, places) == 0) return;
-    Note("move", int(rows.size()));
+    Note("move", int(rows.size()), before);
     {
         const QSignalBlocker block(list->selectionModel());
         model->Reload();   // texts of the moved rows
@@ -356,7 +384,9 @@ void TRecordListView::PasteRecords() {
                                           size_t(data.size()), common.ui, &pasted);
     if (first == kPasteIncorrectFormat) ReleaseClipboardRecords();
     if (first < 0) return;
-    Note("paste", pasted);
+    std::vector<int> pastedRows;
+    for (int i = 0; i < pasted; ++i) pastedRows.push_back(first + i);
+    Note("paste", pasted, pastedRows);
     list->clearSelection();
     Refresh(true, first);
 }
@@ -418,6 +448,7 @@ QMenu* TRecordListView::ShowPopupMenu(const QPoint& globalPos) {
     add("Select All", selected < model->rowCount(), &TRecordListView::SelectAll);
     add("Unselect All", selected > 0, &TRecordListView::UnselectAll);
     if (options.extraMenuItems) options.extraMenuItems(popup, usable, selected);
+    if (undoPage) AddUndoRedoItems(popup, undoPage);
     QAction* cancel = popup->addAction("Cancel");
     cancel->setEnabled(usable);
     connect(cancel, &QAction::triggered, popup, &QMenu::close);

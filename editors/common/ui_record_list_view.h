@@ -8,6 +8,7 @@
 #include "ui_record_list_model.h"
 
 class CCommon;
+class TEditorPage;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 struct RecordListKind;
+struct t_edit_place;
 
 // The left-hand side of every list editor: the title, the optional search
 // box, the list of used records with in-place name editing, the list buttons,
@@ -27,7 +29,9 @@ public:
     struct Options {
         QString titleWord;              // "Channels", "Zones", "Scan Lists"
         int largestCapacity = 0;        // named in the title without a codeplug
-        std::string singular, plural;   // "channel", "channels": names of the undo steps
+        // "channel", "channels": names of the undo steps; the plural also names
+        // the list in the steps' places.
+        std::string singular, plural;
         TRecordListModel::Options columns;
         QString searchHint;             // not empty: a search box with this hint
         bool tenPlaceButtons = false;   // move buttons for ten places as well
@@ -76,6 +80,18 @@ public:
     TRecordListModel* Model() const { return model; }
     // Opens the in-place editor of a row's name.
     void EditName(int row);
+    // The page whose Undo and Redo the pop-up menu offers.
+    void SetUndoPage(TEditorPage* page) { undoPage = page; }
+
+    // One undo step named `what` made at `rows` of this list, which an undo
+    // selects again.
+    void NoteChange(const std::string& what, const std::vector<int>& rows);
+    // One undo step for a field of the selected records committed in the
+    // kind's panel: "edit channel tx power", "edit colour code of 3 channels".
+    void NoteFieldEdit(const QString& fieldCaption);
+    // After an undo or redo made at `place`: selects its rows again and shows
+    // the first of them when the place is this list; false otherwise.
+    bool ShowPlace(const t_edit_place& place);
 
     // The commands of the buttons, the keys and the pop-up menu.
     void AddRecord();
@@ -112,7 +128,7 @@ private:
     void OnSelectionChanged();
     void MoveButtonClicked(int step);
     void SelectAndFocus(int row);
-    void Note(const std::string& verb, int count);
+    void Note(const std::string& verb, int count, const std::vector<int>& rows);
 
     CCommon& common;
     const RecordListKind& kind;
@@ -126,6 +142,7 @@ private:
     QPushButton *addBtn = nullptr, *insertBtn = nullptr, *deleteBtn = nullptr;
     QPushButton *upBtn = nullptr, *downBtn = nullptr, *up10Btn = nullptr, *down10Btn = nullptr;
     QPointer<QMenu> popup;
+    TEditorPage* undoPage = nullptr;
 };
 
 // A push button with its objectName, caption and hint.

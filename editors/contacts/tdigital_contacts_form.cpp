@@ -95,8 +95,9 @@ void TDigitalContactsForm::SetCallTypeOfSelected(int type) {
     if (!list->Usable() || rows.empty() || type < 1 || type > 3) return;
     c_codeplug& s = common.Current();
     for (int row : rows) SetField(s.views.contacts[row].b, ContactCallTypeField(), type);
-    NoteEdit(s, "set " + std::to_string(rows.size()) + (rows.size() == 1 ? " contact to " : " contacts to ") +
-                    kCallTypeNames[type]);
+    list->NoteChange("set " + std::to_string(rows.size()) + (rows.size() == 1 ? " contact to " : " contacts to ") +
+                         kCallTypeNames[type],
+                     rows);
     model->RedrawAll();
 }
 
@@ -105,8 +106,9 @@ void TDigitalContactsForm::SetRxToneOfSelected(bool on) {
     if (!list->Usable() || rows.empty()) return;
     c_codeplug& s = common.Current();
     for (int row : rows) SetField(s.views.contacts[row].b, ContactRxToneField(), on ? 1 : 0);
-    NoteEdit(s, std::string(on ? "rx tone on for " : "rx tone off for ") + std::to_string(rows.size()) +
-                    (rows.size() == 1 ? " contact" : " contacts"));
+    list->NoteChange(std::string(on ? "rx tone on for " : "rx tone off for ") + std::to_string(rows.size()) +
+                         (rows.size() == 1 ? " contact" : " contacts"),
+                     rows);
     model->RedrawAll();
 }
 

@@ -54,6 +54,8 @@ TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, paren
     source.removeAt = [this](std::vector<uint16_t>& slots, const std::vector<int>& positions) {
         RemoveGroupMemberSlots(slots, positions, common.Current().views.contactCount);
     };
+    // Member changes are steps of the selected group list, selected again on undo.
+    source.note = [this](const std::string& what) { List()->NoteChange(what, {SingleSelectedRow()}); };
     picker = new TMemberPicker(common, pickerOptions, source, this);
 
     auto showMembers = [this] {

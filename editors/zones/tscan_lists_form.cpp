@@ -29,6 +29,7 @@ TScanListsForm::TScanListsForm(CCommon& c, QWidget* parent) : TListEditorPage(c,
         WriteScanListMembers(common.Current().views.scanLists[SingleSelectedRow()].b, slots);
     };
     source.capacity = [] { return kScanListMemberSlots; };
+    source.note = [listView](const std::string& what) { listView->NoteChange(what, listView->SelectedRows()); };
     picker = new TMemberPicker(common, pickerOptions, source, this);
 
     selectorPanel = new QWidget(this);
@@ -139,5 +140,5 @@ void TScanListsForm::Write(const FieldDesc& field, int64_t value, bool singleOnl
     const auto records = SelectedRecords();
     if (records.empty() || (singleOnly && records.size() != 1)) return;
     for (uint8_t* r : records) SetField(r, field, value);
-    NoteEdit(common.Current(), "edit scan list " + field.name);
+    list->NoteChange("edit scan list " + field.name, list->SelectedRows());
 }

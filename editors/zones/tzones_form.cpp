@@ -30,6 +30,7 @@ TZonesForm::TZonesForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent)
             const int n = ZoneBankCapacity(common.Current());
             return n > 0 ? n : 64;
         };
+        source.note = [listView](const std::string& what) { listView->NoteChange(what, listView->SelectedRows()); };
         banks[bank] = new TMemberPicker(common, pickerOptions, source, this);
     }
     copyBankBtn = MakeBitBtn(this, "CopyBankAtoBankBBitBtn", "Copy bank A to bank B ", "Copy top bank to bottom bank");
@@ -67,6 +68,6 @@ void TZonesForm::CopyBankAToBankB() {
     if (zone < 0 || ZoneBankCount(common.Current()) < 2) return;
     c_codeplug& s = common.Current();
     WriteZoneBank(s, zone, 1, ReadZoneBank(s, zone, 0));
-    NoteEdit(s, "copy bank A to bank B");
+    list->NoteChange("copy bank A to bank B", {zone});
     banks[1]->Refresh();
 }

@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include "codeplug/codeplug_check.h"
 #include "codeplug/user_interface.h"
 #include "radio/radio_jobs.h"
 #include "radio/ui/read_write_thread.h"
@@ -445,6 +446,14 @@ void TProgramRadioForm::ReadCodeplugClicked() {
 
 void TProgramRadioForm::WriteCodeplugClicked() {
     if (!SlotHasCodeplug()) return;
+    // What would misbehave in the radio is shown first; No keeps the radio as it is.
+    if (!IsBusy()) {
+        const auto findings = CheckCodeplug(*common.Slot(slotIndex));
+        if (!findings.empty()) {
+            ui.Beep(800, 500);
+            if (!ui.AskYesNo(CheckQuestion(findings), MsgIcon::Question, false)) return;
+        }
+    }
     SyncSelection();
     RunJob([this] { WriteCodeplugToRadio(link, common, slotIndex, ui); });
 }

@@ -27,7 +27,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <QTableView>
+#include "app/editor_factory.h"
 #include "app/gui_user_interface.h"
+#include "codeplug/field_codecs.h"
+#include "codeplug/record_init.h"
+#include "editors/channels/tchannels_form.h"
 #include "app/ini_file.h"
 #include "editors/common/editor_page.h"
 #include "app/main_form.h"
@@ -178,6 +183,22 @@ class TestMainForm : public QObject {
         CScriptedUserInterface yes(true);
         CCommon c(&yes);
         QVERIFY(c.NewCodeplug(model));
+        QVERIFY(c.SaveCodeplugFile(0, path.toStdString()) == 0);
+        QVERIFY(c.LoadCodeplugFile(1, path.toStdString(), false) == 0);
+        QVERIFY(c.SaveCodeplugFile(1, path.toStdString()) == 0);
+    }
+
+    // A saved MD-390 codeplug with channels Ch1..Ch5 and one zone holding
+    // channels 2 and 4.
+    void MakeChannelFile(const QString& path) {
+        CScriptedUserInterface yes(true);
+        CCommon c(&yes);
+        QVERIFY(c.NewCodeplug(MODEL_MD390));
+        c_codeplug& s = c.Current();
+        for (int i = 0; i < s.views.channelCount; ++i) InitChannelAt(&s, i, i < 5 ? "Ch" + std::to_string(i + 1) : "");
+        WriteNameField(s.views.zones[0].b, 16, "Zone");
+        PutLE16(s.views.zones[0].b + 32, 2);
+        PutLE16(s.views.zones[0].b + 34, 4);
         QVERIFY(c.SaveCodeplugFile(0, path.toStdString()) == 0);
         QVERIFY(c.LoadCodeplugFile(1, path.toStdString(), false) == 0);
         QVERIFY(c.SaveCodeplugFile(1, path.toStdString()) == 0);
@@ -1202,6 +1223,80 @@ private slots:
         QCOMPARE(ThemeManager::ActiveThemeName(), ThemeManager::kDarkTheme);
         QCOMPARE(common->decimalSign, ',');
         ThemeManager::ApplyTheme("Fusion");
+    }
+
+    void ctrlZInTheChannelsEditorTakesBackADelete() {
+        MakeChannelFile(Path("channels.rdt"));
+        Start();
+        QVERIFY(common->LoadCodeplugFile(0, Path("channels.rdt").toStdString(), false) == 0);
+        form->SelectSlot(0);
+        QVERIFY(!common->IsModified(0));
+        QVERIFY(!Get("UndoToolButton")->isEnabled());
+        QCOMPARE(Get("UndoToolButton")->toolTip(), QString("Undo"));
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        auto* editor = qobject_cast<TChannelsForm*>(form->Editor(TAB_CHANNELS));
+        QVERIFY(editor);
+        auto* list = editor->findChild<QTableView*>("ListView");   // every list editor has one
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        const std::vector<uint8_t> saved = common->Current().image;
+        auto zoneMember = [this](int i) { return GetLE16(common->Current().views.zones[0].b + 32 + 2 * i); };
+
+        auto clickRow = [list](int row, Qt::KeyboardModifiers mods = {}) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualRect(list->model()->index(row, 2)).center());
+        };
+        clickRow(1);
+        clickRow(3, Qt::ShiftModifier);
+        driver->Answer(QMessageBox::Yes);   // "Ch4" is used in a zone
+        driver->Answer(QMessageBox::Yes);   // so is "Ch2"
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(zoneMember(0), uint16_t(0));
+        QVERIFY(common->IsModified(0));
+        QVERIFY(Get("UndoToolButton")->isEnabled());
+        QCOMPARE(Get("UndoToolButton")->toolTip(), QString("Undo delete 3 channels"));
+
+        // The questions' boxes have closed: the window is active again.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(common->Current().image == saved);
+        QCOMPARE(list->model()->rowCount(), 5);
+        QCOMPARE(list->model()->index(1, 2).data().toString(), QString("Ch2"));
+        QCOMPARE(editor->SelectedRows(), (std::vector<int>{1, 2, 3}));
+        QCOMPARE(zoneMember(0), uint16_t(2));
+        QCOMPARE(zoneMember(1), uint16_t(4));
+        QVERIFY(!common->IsModified(0));
+        QVERIFY(!Get("UndoToolButton")->isEnabled());
+        QCOMPARE(Get("RedoToolButton")->toolTip(), QString("Redo delete 3 channels"));
+
+        // Both redo keys; then undo from another tab brings the channels forward.
+        QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(list->model()->rowCount(), 2);
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(list->model()->rowCount(), 2);
+        Tabs()->setCurrentIndex(TAB_BASIC);
+        Click("UndoToolButton");
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
+        QCOMPARE(list->model()->rowCount(), 5);
+
+        // The editor's pop-up menu offers the same commands.
+        QMenu* menu = editor->ShowPopupMenu(list->mapToGlobal(QPoint(5, 5)));
+        auto* redo = menu->findChild<QAction*>("RedoMenuItem");
+        QVERIFY(redo && redo->isEnabled());
+        QCOMPARE(redo->text(), QString("Redo delete 3 channels"));
+        redo->trigger();
+        QCOMPARE(list->model()->rowCount(), 2);
+        menu->close();
+
+        // Reload starts the history afresh (after the discard question).
+        driver->Answer(QMessageBox::Yes);
+        Click("ReloadToolButton");
+        QCOMPARE(list->model()->rowCount(), 5);
+        QVERIFY(!Get("UndoToolButton")->isEnabled());
+        QVERIFY(!Get("RedoToolButton")->isEnabled());
     }
 };
 

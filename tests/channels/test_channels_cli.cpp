@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,50 @@ TEST_F(ChannelsCliTest, FailuresExitOneAndWriteNothing) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Imported 1 channels\n");
     EXPECT_TRUE(fs::exists(P("out.rdt")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChannelsCliTest, TextExportImportDiffAndCheck) {
+    ASSERT_EQ(Cli("new UV390 " + P("new.rdt")).status, 0);
+    ASSERT_EQ(Cli("resave " + P("new.rdt") + " " + P("a.rdt")).status, 0);   // tidied as loading tidies it
+    ASSERT_EQ(Cli("export " + P("a.rdt") + " " + P("a.yaml")).status, 0);
+    const std::string text = Read(P("a.yaml"));
+    EXPECT_EQ(text.rfind("# Quillmere codeplug\nmodel: MD-UV390\nchannels:\n", 0), 0u) << text.substr(0, 80);
+
+    // Onto the same codeplug: the same bytes.
+    EXPECT_EQ(Cli("import " + P("a.yaml") + " " + P("b.rdt") + " --onto " + P("a.rdt")).status, 0);
+    EXPECT_EQ(Read(P("a.rdt")), Read(P("b.rdt")));
+    CliRun r = Cli("diff " + P("a.rdt") + " " + P("b.rdt"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+
+    // An edited text: a second, digital channel without a contact.
+    std::ofstream(P("c.yaml")) << text << "  - name: \"Net\"\n    mode: Digital\n";
+    EXPECT_EQ(Cli("import " + P("c.yaml") + " " + P("c.rdt")).status, 0);   // onto the blank UV390
+    r = Cli("diff " + P("a.rdt") + " " + P("c.rdt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "channel 2 Net: added\n");
+    r = Cli("check " + P("c.rdt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "channel 2 Net: digital channel without a contact\n");
+    EXPECT_EQ(Cli("check " + P("a.rdt")).status, 0);
+
+    // A bad value: its place is named and nothing is written; an existing file needs --yes.
+    std::ofstream(P("d.yaml")) << text << "  - name: \"Net\"\n    colour code: 99\n";
+    r = Cli("import " + P("d.yaml") + " " + P("d.rdt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line " + std::to_string(std::count(text.begin(), text.end(), '\n') + 2) +
+                         ", column 18: colour code: value 99 outside 0 .. 15"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(P("d.rdt")));
+    EXPECT_EQ(Cli("import " + P("c.yaml") + " " + P("b.rdt")).status, 1);
+    EXPECT_EQ(Read(P("a.rdt")), Read(P("b.rdt")));
+    EXPECT_EQ(Cli("import " + P("c.yaml") + " " + P("b.rdt") + " --yes").status, 0);
+    EXPECT_EQ(Cli("diff " + P("c.rdt") + " " + P("b.rdt")).status, 0);
+
+    EXPECT_EQ(Cli("diff " + P("a.rdt") + " " + P("missing.rdt")).status, 2);
 }
 
 } // namespace

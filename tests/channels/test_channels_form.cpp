@@ -386,7 +386,7 @@ private Q_SLOTS:
         QTRY_VERIFY((menu = form->findChild<QMenu*>("PopupMenu")) && menu->isVisible());
         QStringList items;
         for (QAction* a : menu->actions()) items << a->text();
-        QCOMPARE(items, (QStringList{"Copy", "Paste", "Add", "Insert", "Delete", "Select All", "Unselect All", "Cancel"}));
+        QCOMPARE(items, (QStringList{"Copy", "Paste", "Add", "Insert", "Delete", "Select All", "Unselect All", "Undo", "Redo", "Cancel"}));
         QVERIFY(MenuAction(menu, "Delete")->isEnabled());
         QVERIFY(MenuAction(menu, "Unselect All")->isEnabled());
         MenuAction(menu, "Unselect All")->trigger();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <functional>
+#include "codeplug/codeplug.h"
 #include "codeplug/undo_history.h"
+#include "codeplug/user_interface.h"
+#include "test_support.h"
 
 namespace {
 
@@ -69,6 +73,113 @@ TEST(UndoHistory, OldestStepsGoFirstPastTheBound) {
     // Steps 0..4 were dropped: their changes stay.
     for (size_t i = 0; i < 5; ++i) EXPECT_NE(img[i * 100], Image()[i * 100]);
     EXPECT_EQ(img[5 * 100], Image()[5 * 100]);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- a slot's history
+
+
+namespace {
+
+class SlotUndo : public ::testing::Test {
+protected:
+    CScriptedUserInterface ui{true};   // every question answered Yes
+    CCommon common{&ui};
+    std::filesystem::path dir = ScratchDir("slot_undo");
+
+    // Slot 0 holds a saved MD-390 codeplug "saved.rdt", unmodified.
+    c_codeplug& LoadSaved() {
+        const std::string name = (dir / "saved.rdt").string();
+        WriteFile(name, common.templates[BLANK_MD390]);
+        EXPECT_EQ(common.LoadCodeplugFile(0, name, false), 0);
+        EXPECT_EQ(common.SaveCodeplugFile(0, name), 0);   // as loading tidies it
+        EXPECT_FALSE(common.IsModified(0));
+        return common.slots[0];
+    }
+};
+
+TEST_F(SlotUndo, ModifiedStateFollowsTheImageThroughUndoAndRedo) {
+    c_codeplug& s = LoadSaved();
+    s.image[20000] ^= 0x0F;
+    ASSERT_TRUE(NoteEdit(s, "edit channel name", {"channels", {3}}));
+    EXPECT_TRUE(common.IsModified(0));
+    ASSERT_TRUE(UndoEdit(s));
+    EXPECT_FALSE(common.IsModified(0)) << "undone back to the saved image";
+    EXPECT_EQ(s.history.AppliedPlace().list, "channels");
+    EXPECT_EQ(s.history.AppliedPlace().rows, std::vector<int>{3});
+    ASSERT_TRUE(RedoEdit(s));
+    EXPECT_TRUE(common.IsModified(0));
+
+    // Save does not clear the history; undo past the save is a change again.
+    ASSERT_EQ(common.SaveCodeplugFile(0, s.fileName), 0);
+    EXPECT_FALSE(common.IsModified(0));
+    EXPECT_TRUE(s.history.CanUndo());
+    ASSERT_TRUE(UndoEdit(s));
+    EXPECT_TRUE(common.IsModified(0));
+}
+
+TEST_F(SlotUndo, LoadNewAndCloseStartTheHistoryAfresh) {
+    using Op = std::function<bool(CCommon&)>;
+    const std::vector<std::pair<const char*, Op>> ops = {
+        {"reload", [this](CCommon& c) { return c.LoadCodeplugFile(0, (dir / "saved.rdt").string(), false) == 0; }},
+        {"new", [](CCommon& c) { return c.NewCodeplug(MODEL_UV390); }},
+        {"close", [](CCommon& c) { return c.CloseCodeplug(); }},
+    };
+    for (const auto& [name, op] : ops) {
+        c_codeplug& s = LoadSaved();
+        s.image[30000] ^= 1;
+        NoteEdit(s, "edit");
+        s.image[30000] ^= 1;   // back to the saved bytes: no question asked
+        NoteEdit(s, "edit");
+        ASSERT_TRUE(s.history.CanUndo()) << name;
+        ASSERT_TRUE(op(common)) << name;
+        EXPECT_FALSE(s.history.CanUndo()) << name;
+        EXPECT_FALSE(UndoEdit(s)) << name;
+    }
+}
+
+TEST_F(SlotUndo, AReplacedDocumentComesBackWithItsModelNameAndSavedState) {
+    c_codeplug& s = LoadSaved();
+    const auto loaded = s.image;
+    const std::string name = s.fileName;
+    std::vector<uint8_t> read = common.templates[BLANK_MD390];
+    for (size_t i = kHeaderSize; i < read.size() - 16; i += 3) read[i] = uint8_t(i);
+    ASSERT_EQ(common.ReplaceCodeplug(0, MODEL_MD390, "", int64_t(read.size()), read.data(), "read codeplug from the radio"), 0);
+    EXPECT_EQ(s.image, read);
+    EXPECT_TRUE(s.fileName.empty());
+    EXPECT_EQ(s.history.UndoName(), "read codeplug from the radio");
+
+    ASSERT_TRUE(UndoEdit(s));
+    EXPECT_EQ(s.image, loaded);
+    EXPECT_EQ(s.fileName, name);
+    EXPECT_EQ(s.model, MODEL_MD390);
+    EXPECT_FALSE(common.IsModified(0));
+    ASSERT_TRUE(RedoEdit(s));
+    EXPECT_EQ(s.image, read);
+    EXPECT_TRUE(s.fileName.empty());
+    EXPECT_TRUE(common.IsModified(0));
+
+    // Over an image of another size (or an empty slot) there is nothing to go back to.
+    ASSERT_TRUE(common.NewCodeplug(MODEL_UV390));
+    ASSERT_EQ(common.ReplaceCodeplug(0, MODEL_MD390, "", int64_t(read.size()), read.data(), "read"), 0);
+    EXPECT_EQ(s.image, read);
+    EXPECT_FALSE(s.history.CanUndo());
+}
+
+TEST_F(SlotUndo, TheHistoryTellsItsObserverOfEveryChange) {
+    c_codeplug& s = LoadSaved();
+    int calls = 0;
+    s.history.onChange = [&] { ++calls; };
+    s.image[40000] ^= 1;
+    NoteEdit(s, "a");
+    EXPECT_FALSE(NoteEdit(s, "nothing changed"));
+    UndoEdit(s);
+    RedoEdit(s);
+    EXPECT_EQ(calls, 3);
+    UndoEdit(s);
+    ASSERT_TRUE(common.CloseCodeplug());   // unmodified: closes without a question
+    EXPECT_EQ(calls, 5);
 }
 
 } // namespace

@@ -120,7 +120,7 @@ private Q_SLOTS:
                                                "Set Selected to Group Call", "Set Selected to Private Call",
                                                "Set Selected to All Call", "-", "Set Selected to No Rx Tone",
                                                "Set Selected to Rx Tone", "-", "Move Selected Up", "Move Selected Down",
-                                               "-", "Cancel"}));
+                                               "-", "Undo", "Redo", "Cancel"}));
         const std::vector<uint8_t> before(Contact(1), Contact(6));
         MenuAction(menu, "Set Selected to Private Call")->trigger();
         QCOMPARE(Contact(4)[3], uint8_t(0xC2));

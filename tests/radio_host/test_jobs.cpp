@@ -115,6 +115,26 @@ TEST(ReadCodeplug, AsksBeforeReplacingUnsavedChanges) {
     }
 }
 
+TEST(ReadCodeplug, ReadingOverALoadedCodeplugIsOneUndoableStep) {
+    JobRig rig({}, true);
+    FillSlot(rig, 0, Pattern(kRadioMemory256, 4));
+    c_codeplug& slot = rig.common.slots[0];
+    const auto loaded = slot.image;
+    rig.radio.CodeplugMemory() = Pattern(kRadioMemory256, 5);
+    ASSERT_TRUE(ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui).ok) << rig.LogText();
+    const auto read = slot.image;
+    EXPECT_EQ(slot.history.UndoName(), "read codeplug from the radio");
+
+    ASSERT_TRUE(UndoEdit(slot));
+    EXPECT_EQ(slot.image, loaded);
+    EXPECT_EQ(slot.fileName, "loaded.rdt");
+    EXPECT_FALSE(rig.common.IsModified(0));
+    ASSERT_TRUE(RedoEdit(slot));
+    EXPECT_EQ(slot.image, read);
+    EXPECT_TRUE(slot.fileName.empty());
+    EXPECT_TRUE(rig.common.IsModified(0));
+}
+
 TEST(ReadCodeplug, NeedsNormalUserMode) {
     JobRig rig(FirmwareMode());
     const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui);

@@ -1,6 +1,8 @@
 // The "Program Radio" window driven like a user would, with emulated radios
 // on an in-process USB bus and a clock that never waits.
 #include "radio_ui_rig.h"
+#include "codeplug/codeplug_check.h"
+#include "codeplug/text_sections.h"
 #include <cstring>
 #include <fstream>
 #include <QAbstractItemView>
@@ -102,6 +104,7 @@ private slots:
     void ReadCodeplugFillsTheSlot();
     void ReadIntoUnsavedSlotAsksFirst();
     void WriteCodeplugPutsTheSlotIntoTheRadio();
+    void WriteCodeplugAsksFirstWhenTheCheckFindsProblems();
     void FaultDuringReadLeavesTheWindowUsable();
     void NothingElseStartsWhileAJobRuns();
     void RadioThatStaysBusyDoesNotFreezeTheWindow();
@@ -403,6 +406,40 @@ void TestProgramRadioForm::WriteCodeplugPutsTheSlotIntoTheRadio() {
     QVERIFY(rig.ui.EachPrecededByBeep("Could not write the codeplug ", 440, 100));
     QCOMPARE(rig.ui.events.back().icon, MsgIcon::Error);
     QVERIFY(rig.Radio().CodeplugMemory() == memory);
+}
+
+void TestProgramRadioForm::WriteCodeplugAsksFirstWhenTheCheckFindsProblems() {
+    // A section whose own check flags the image's first radio byte.
+    TextSection probe;
+    probe.key = "probe";
+    static const FieldTable table{"probe", 1, {}};
+    probe.table = [](const c_codeplug&) { return &table; };
+    probe.records = [](c_codeplug& slot) { return slot.image.data() + kHeaderSize; };
+    probe.capacity = [](const c_codeplug&) { return 0; };
+    probe.check = [](c_codeplug& slot, int, const std::string& label, std::vector<std::string>& out) {
+        if (slot.image[kHeaderSize] == 0x42) out.push_back(label + ": flagged");
+    };
+    RegisterTextSection(probe);
+
+    RadioUiRig rig(1);
+    std::vector<uint8_t> memory = Pattern(kRadioMemory256, 12);
+    memory[0] = 0x42;
+    LoadSlot(rig.common, 2, memory);
+    const std::vector<uint8_t> before = rig.Radio().CodeplugMemory();
+    QVERIFY(ShowWithRadios(rig, 2, 1));
+    const std::string question = CheckQuestion({"probe: flagged"});
+    QVERIFY(question.find("probe: flagged\n") != std::string::npos);
+    int asked = 0;
+    for (bool answer : {false, true}) {
+        rig.ui.answer = answer;
+        QTest::mouseClick(rig.W("WriteCodeplugRadioBitBtn"), Qt::LeftButton);
+        QCOMPARE(int(std::count_if(rig.ui.events.begin(), rig.ui.events.end(),
+                                   [&](const UiEvent& e) { return e.kind == "ask" && e.text == question; })),
+                 ++asked);
+        QVERIFY(rig.ui.EachPrecededByBeep(question, 800, 500));
+        QVERIFY(rig.Radio().CodeplugMemory() == (answer ? memory : before));
+    }
+    UnregisterTextSection(probe.key);
 }
 
 void TestProgramRadioForm::FaultDuringReadLeavesTheWindowUsable() {

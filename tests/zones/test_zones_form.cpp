@@ -212,6 +212,45 @@ private Q_SLOTS:
         QCOMPARE(S().history.UndoName(), std::string("delete 4 zones"));
     }
 
+    // Undo and Redo from the list's pop-up menu name the step, give back the
+    // image and select the rows where the step was made.
+    void undoFromThePopupMenuSelectsTheRowsAgain() {
+        auto choose = [this](const char* item, const QString& caption) {
+            QMenu* menu = form->List()->ShowPopupMenu(form->mapToGlobal(QPoint(5, 5)));
+            auto* action = menu->findChild<QAction*>(item);
+            QVERIFY(action);
+            QCOMPARE(action->text(), caption);
+            QVERIFY(action->isEnabled());
+            action->trigger();
+            menu->close();
+        };
+        const std::vector<uint8_t> start = S().image;
+        ClickRow(Zones(), 1);
+        ClickRow(Zones(), 2, Qt::ShiftModifier);
+        QTest::mouseClick(Button("DeleteBitBtn"), Qt::LeftButton);
+        const std::vector<uint8_t> deleted = S().image;
+        QCOMPARE(Column(Zones(), 2), QStringList{"Z1"});
+        choose("UndoMenuItem", "Undo delete 2 zones");
+        QVERIFY(S().image == start);
+        QCOMPARE(Column(Zones(), 2), (QStringList{"Z1", "Z2", "Z3"}));
+        QCOMPARE(form->List()->SelectedRows(), (std::vector<int>{1, 2}));
+        choose("RedoMenuItem", "Redo delete 2 zones");
+        QVERIFY(S().image == deleted);
+        choose("UndoMenuItem", "Undo delete 2 zones");
+
+        // A member added to zone 3, then another zone chosen: undo shows zone 3
+        // with its members as they were.
+        ClickRow(Zones(), 2);
+        ClickRow(Available(1), 0);
+        QTest::mouseClick(Button("AddToMemberBitBtn1"), Qt::LeftButton);
+        QCOMPARE(Members(1)->model()->rowCount(), 1);
+        ClickRow(Zones(), 0);
+        choose("UndoMenuItem", "Undo add 1 bank A member");
+        QVERIFY(S().image == start);
+        QCOMPARE(form->List()->SelectedRows(), std::vector<int>{2});
+        QCOMPARE(Members(1)->model()->rowCount(), 0);
+    }
+
     void pasteBetweenSlotsOfBothSizes() {
         // Slot 1: an 832 KiB codeplug whose zone 1 has 20 members in bank A.
         LoadCodeplug(*common, 1, MODEL_UV390, 30, 1, 1);

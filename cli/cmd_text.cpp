@@ -1,0 +1,124 @@
+// The codeplug as text: export, import, diff, check.
+#include <filesystem>
+#include <iostream>
+#include "cli_command.h"
+#include "codeplug/codeplug.h"
+#include "codeplug/codeplug_check.h"
+#include "codeplug/codeplug_diff.h"
+#include "codeplug/codeplug_text.h"
+#include "codeplug/safe_file.h"
+
+namespace {
+
+constexpr size_t kMaxText = 64u << 20;
+
+bool Load(CCommon& common, int slot, const CliArgs& args, const std::string& file) {
+    const int rc = common.LoadCodeplugFile(slot, file, true, args.tp660);
+    if (rc == -2) CliError("File not found: " + file);
+    return rc == 0;
+}
+
+int RunExport(CCommon& common, const CliArgs& args) {
+    if (args.positional.size() != 2 || !args.flags.empty()) {
+        CliError("usage: quillmere-cli export FILE OUT.yaml [--tp660]");
+        return 1;
+    }
+    if (!Load(common, 0, args, args.positional[0])) return 1;
+    std::string error;
+    if (WriteFileSafely(args.positional[1], ExportCodeplugText(common.slots[0]), &error) != 0) {
+        CliError("Could not write " + args.positional[1] + (error.empty() ? "" : ": " + error));
+        return 1;
+    }
+    return 0;
+}
+
+// --onto=BASE, or --onto followed by BASE as the third name.
+bool ImportArguments(const CliArgs& args, std::string& in, std::string& out, std::string& base) {
+    bool ontoFlag = false;
+    for (const auto& f : args.flags) {
+        if (f == "--onto") ontoFlag = true;
+        else if (f.rfind("--onto=", 0) == 0) base = f.substr(7);
+        else return false;
+    }
+    if (args.positional.size() != (ontoFlag ? 3u : 2u) || (ontoFlag && !base.empty())) return false;
+    in = args.positional[0];
+    out = args.positional[1];
+    if (ontoFlag) base = args.positional[2];
+    return !ontoFlag || !base.empty();
+}
+
+int RunImport(CCommon& common, const CliArgs& args) {
+    std::string in, out, base;
+    if (!ImportArguments(args, in, out, base)) {
+        CliError("usage: quillmere-cli import IN.yaml OUT.rdt [--onto BASE.rdt] [--yes] [--tp660]");
+        return 1;
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadRegularFile(in, kMaxText, bytes, &error)) {
+        CliError("Could not read " + in + (error.empty() ? "" : ": " + error));
+        return 1;
+    }
+    const std::string text(bytes.begin(), bytes.end());
+    TextError modelError;
+    const int32_t model = CodeplugTextModel(text, args.tp660, modelError);
+    if (model == 0) {
+        CliError(in + ": " + modelError.ToString());
+        return 1;
+    }
+    if (!base.empty()) {
+        if (!Load(common, 0, args, base)) return 1;
+        if (LayoutImageSize(common.slots[0].model) != LayoutImageSize(model)) {
+            CliError(in + ": the text is of a " + ModelDisplayName(model) + ", " + base + " of a " +
+                     ModelDisplayName(common.slots[0].model));
+            return 1;
+        }
+    } else if (!common.NewCodeplug(model)) {
+        CliError("Unknown radio type.");
+        return 1;
+    }
+    c_codeplug& slot = common.slots[0];
+    const auto errors = ImportCodeplugText(text, slot);
+    for (const auto& e : errors) CliError(in + ": " + e.ToString());
+    if (!errors.empty()) return 1;
+    std::error_code ec;
+    if (std::filesystem::exists(out, ec) && !args.yes) {
+        CliError(out + " exists; --yes replaces it");
+        return 1;
+    }
+    if (WriteCodeplugFile(&slot, out) < 0) {
+        CliError("Could not write to the code plug file");
+        return 1;
+    }
+    return 0;
+}
+
+// Like diff: 0 equal, 1 different, 2 trouble.
+int RunDiff(CCommon& common, const CliArgs& args) {
+    if (args.positional.size() != 2 || !args.flags.empty()) {
+        CliError("usage: quillmere-cli diff A.rdt B.rdt [--tp660]");
+        return 2;
+    }
+    if (!Load(common, 0, args, args.positional[0]) || !Load(common, 1, args, args.positional[1])) return 2;
+    const auto lines = DiffCodeplugs(common.slots[0], common.slots[1]);
+    for (const auto& l : lines) std::cout << l << '\n';
+    return lines.empty() ? 0 : 1;
+}
+
+int RunCheck(CCommon& common, const CliArgs& args) {
+    if (args.positional.size() != 1 || !args.flags.empty()) {
+        CliError("usage: quillmere-cli check FILE [--tp660]");
+        return 2;
+    }
+    if (!Load(common, 0, args, args.positional[0])) return 2;
+    const auto findings = CheckCodeplug(common.slots[0]);
+    for (const auto& f : findings) std::cout << f << '\n';
+    return findings.empty() ? 0 : 1;
+}
+
+CliRegistration exportReg("export", "export FILE OUT.yaml [--tp660]", RunExport);
+CliRegistration importReg("import", "import IN.yaml OUT.rdt [--onto BASE.rdt] [--yes] [--tp660]", RunImport);
+CliRegistration diffReg("diff", "diff A.rdt B.rdt [--tp660]", RunDiff);
+CliRegistration checkReg("check", "check FILE [--tp660]", RunCheck);
+
+} // namespace

@@ -1,0 +1,7 @@
+// The channel list joins the text export, import, comparison and check.
+#include "codeplug/text_sections.h"
+#include "editors/channels/channel_table.h"
+
+namespace {
+TextSectionRegistration reg(ChannelTextSection);
+}

@@ -1,0 +1,69 @@
+#include "codeplug_check.h"
+#include <map>
+#include "codeplug.h"
+#include "field_text.h"
+#include "text_sections.h"
+
+namespace {
+
+// Used records per list, counted once.
+using UsedCounts = std::map<const TextSection*, int>;
+
+void CheckReferences(c_codeplug& slot, const FieldTable& table, const uint8_t* record, const std::string& label,
+                     UsedCounts& used, std::vector<std::string>& out) {
+    for (const FieldDesc& f : table.fields) {
+        if (f.codec != FieldCodec::Reference) continue;
+        const TextSection* target = FindTextSection(f.refersTo);
+        if (!target || !target->IsList()) continue;
+        const int64_t v = GetField(record, f);
+        if (v == 0) continue;
+        const int capacity = target->capacity(slot);
+        if (v > capacity) continue;   // above the list's size: the radio reads it as none
+        auto it = used.find(target);
+        if (it == used.end()) it = used.emplace(target, target->UsedCount(slot)).first;
+        if (v > it->second)
+            out.push_back(label + ": " + f.name + " refers to " + target->recordNoun + " " + std::to_string(v) +
+                          ", which is not in use");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> CheckCodeplug(c_codeplug& slot) {
+    std::vector<std::string> out;
+    UsedCounts used;
+    for (const TextSection& s : TextSections()) {
+        const FieldTable* table = s.table ? s.table(slot) : nullptr;
+        if (!table || !s.records || !s.records(slot)) continue;
+        if (!s.IsList()) {
+            CheckReferences(slot, *table, s.RecordAt(slot, 0), s.key, used, out);
+            if (s.check) s.check(slot, -1, s.key, out);
+            continue;
+        }
+        const FieldDesc* name = table->Find(s.nameField);
+        std::map<std::string, int> firstWithName;
+        const int count = s.UsedCount(slot);
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* record = s.RecordAt(slot, i);
+            const std::string n = name ? GetFieldName(record, *name) : std::string();
+            const std::string label = s.recordNoun + " " + std::to_string(i + 1) + " " + n;
+            if (name) {
+                auto [it, fresh] = firstWithName.emplace(n, i);
+                if (!fresh)
+                    out.push_back(label + ": the name is used by " + s.recordNoun + " " + std::to_string(it->second + 1) +
+                                  " too");
+            }
+            CheckReferences(slot, *table, record, label, used, out);
+            if (s.check) s.check(slot, i, label, out);
+        }
+    }
+    return out;
+}
+
+std::string CheckQuestion(const std::vector<std::string>& findings) {
+    constexpr size_t kShown = 20;
+    std::string text = "The check found problems in this codeplug:\n\n";
+    for (size_t i = 0; i < findings.size() && i < kShown; ++i) text += findings[i] + "\n";
+    if (findings.size() > kShown) text += "... and " + std::to_string(findings.size() - kShown) + " more\n";
+    return text + "\nWrite it to the radio anyway ? ";
+}

@@ -1,0 +1,337 @@
+#include "codeplug_text.h"
+#include <cstdio>
+#include <map>
+#include <set>
+#include <yaml-cpp/yaml.h>
+#include "codeplug.h"
+#include "field_text.h"
+#include "radio_model.h"
+#include "text_sections.h"
+
+namespace {
+
+constexpr size_t kMaxTextSize = 64u << 20;
+constexpr int kMaxNesting = 64;
+
+const char* const kModelKey = "model";
+
+// The referenced record's name, for the comment after a reference.
+std::string ReferencedName(c_codeplug& slot, const FieldDesc& f, int64_t value) {
+    const TextSection* target = FindTextSection(f.refersTo);
+    if (!target || value < 1) return {};
+    const uint8_t* record = target->RecordAt(slot, int(value - 1));
+    const FieldTable* table = target->table(slot);
+    const FieldDesc* name = table ? table->Find(target->nameField) : nullptr;
+    if (!record || !name) return {};
+    return GetFieldName(record, *name);
+}
+
+// A scalar as YAML reads it back unchanged: plain where that is safe, else
+// double-quoted with escapes. Names are always quoted so blanks stay visible.
+std::string Scalar(const std::string& v, bool quote) {
+    static const std::string kIndicators = "-?:,[]{}#&*!|>'\"%@`";
+    bool plain = !quote && !v.empty() && v.front() != ' ' && v.back() != ' ' && v.back() != ':' &&
+                 kIndicators.find(v.front()) == std::string::npos && v.find(": ") == std::string::npos &&
+                 v.find(" #") == std::string::npos && v != "~" && v != "null" && v != "Null" && v != "NULL";
+    for (unsigned char c : v)
+        if (c < 0x20 || c >= 0x7F) plain = false;
+    if (plain) return v;
+    std::string out = "\"";
+    for (unsigned char c : v) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += char(c);   // UTF-8 stays as it is
+        }
+    }
+    return out + "\"";
+}
+
+// A comment never ends its line early or starts another.
+std::string CommentText(const std::string& v) {
+    std::string out;
+    for (unsigned char c : v) out += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    return out;
+}
+
+void EmitRecord(std::string& out, c_codeplug& slot, const FieldTable& table, const uint8_t* record,
+                const std::string& firstIndent, const std::string& indent) {
+    bool first = true;
+    for (const FieldDesc& f : table.fields) {
+        out += first ? firstIndent : indent;
+        first = false;
+        out += f.name;
+        out += ": ";
+        out += Scalar(FieldValueToText(record, f), f.codec == FieldCodec::Name);
+        if (f.codec == FieldCodec::Reference) {
+            const std::string name = ReferencedName(slot, f, GetField(record, f));
+            if (!name.empty()) out += "  # " + CommentText(name);
+        }
+        out += '\n';
+    }
+}
+
+TextError At(const YAML::Mark& mark, std::string message) {
+    return {mark.is_null() ? 0 : mark.line + 1, mark.is_null() ? 0 : mark.column + 1, std::move(message)};
+}
+
+// yaml-cpp reads nested collections recursively: very deep nesting is refused
+// before it is parsed.
+bool NestingTooDeep(const std::string& text) {
+    int flow = 0;
+    char quote = 0;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            lineStart = i + 1;
+            quote = 0;
+            continue;
+        }
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') quote = c;
+        else if (c == '#' ) { while (i + 1 < text.size() && text[i + 1] != '\n') ++i; }
+        else if (c == '[' || c == '{') { if (++flow > kMaxNesting) return true; }
+        else if (c == ']' || c == '}') { if (flow > 0) --flow; }
+        else if (i == lineStart) {
+            // Indentation and "- " markers at the start of a line: block nesting.
+            size_t j = i;
+            int depth = 0;
+            while (j < text.size() && (text[j] == ' ' || text[j] == '-' || text[j] == '?' || text[j] == ':')) {
+                if (text[j] != ' ') ++depth;
+                ++j;
+            }
+            if (depth > kMaxNesting || j - i > size_t(kMaxNesting) * 8) return true;
+        }
+    }
+    return false;
+}
+
+struct PendingReference {
+    const TextSection* target;
+    int64_t value;
+    YAML::Mark mark;
+};
+
+class Importer {
+public:
+    Importer(c_codeplug& work) : work(work) {}
+
+    void Root(const YAML::Node& root) {
+        if (!root.IsMap()) {
+            errors.push_back(At(root.Mark(), "expected a map of the codeplug's sections"));
+            return;
+        }
+        std::set<std::string> seen;
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const YAML::Node key = it->first;
+            if (!key.IsScalar()) {
+                errors.push_back(At(key.Mark(), "expected a section name"));
+                continue;
+            }
+            const std::string name = key.Scalar();
+            if (!seen.insert(name).second) {
+                errors.push_back(At(key.Mark(), "\"" + name + "\" appears twice"));
+                continue;
+            }
+            if (name == kModelKey) continue;   // checked by the caller
+            const TextSection* section = FindTextSection(name);
+            if (!section) {
+                errors.push_back(At(key.Mark(), "unknown section \"" + name + "\""));
+                continue;
+            }
+            if (!section->table(work) || !section->records(work)) {
+                errors.push_back(At(key.Mark(), "this radio model has no " + name));
+                continue;
+            }
+            const YAML::Node value = it->second;
+            if (section->IsList()) List(*section, value);
+            else Record(*section, *section->table(work), section->RecordAt(work, 0), value);
+        }
+        std::map<const TextSection*, int> used;   // counted once per list
+        for (const auto& r : references)
+            if (r.value > (used.count(r.target) ? used[r.target] : (used[r.target] = r.target->UsedCount(work))))
+                errors.push_back(At(r.mark, "refers to " + r.target->recordNoun + " " + std::to_string(r.value) +
+                                                ", which does not exist"));
+    }
+
+    std::vector<TextError> errors;
+
+private:
+    void List(const TextSection& section, const YAML::Node& node) {
+        if (node.IsNull()) return Pack(section, 0);
+        if (!node.IsSequence()) {
+            errors.push_back(At(node.Mark(), "expected a list of " + section.key));
+            return;
+        }
+        const int capacity = section.capacity(work);
+        if (int(node.size()) > capacity) {
+            errors.push_back(At(node.Mark(), std::to_string(node.size()) + " " + section.key + ", but this model holds " +
+                                                 std::to_string(capacity)));
+            return;
+        }
+        const FieldTable& table = *section.table(work);
+        const int baseUsed = section.UsedCount(work);
+        int index = 0;
+        for (const YAML::Node& item : node) {
+            std::string name;
+            if (item.IsMap() && item[section.nameField] && item[section.nameField].IsScalar())
+                name = item[section.nameField].Scalar();
+            if (name.empty()) {
+                errors.push_back(At(item.Mark(), "a " + section.recordNoun + " needs a " + section.nameField));
+                ++index;
+                continue;
+            }
+            if (index >= baseUsed) section.initRecord(work, index, name);
+            Record(section, table, section.RecordAt(work, index), item);
+            ++index;
+        }
+        Pack(section, index);
+    }
+
+    // Records past the text's last one are no longer in use.
+    void Pack(const TextSection& section, int used) {
+        const int baseUsed = section.UsedCount(work);
+        for (int i = used; i < baseUsed; ++i) section.initRecord(work, i, "");
+    }
+
+    void Record(const TextSection& section, const FieldTable& table, uint8_t* record, const YAML::Node& node) {
+        if (!node.IsMap()) {
+            errors.push_back(At(node.Mark(), "expected the fields of a " +
+                                                 (section.IsList() ? section.recordNoun : section.key)));
+            return;
+        }
+        std::set<std::string> seen;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const YAML::Node key = it->first;
+            const YAML::Node value = it->second;
+            const std::string name = key.IsScalar() ? key.Scalar() : std::string();
+            const FieldDesc* f = table.Find(name);
+            if (!f) {
+                errors.push_back(At(key.Mark(), "unknown field \"" + name + "\" of a " + table.name));
+                continue;
+            }
+            if (!seen.insert(name).second) {
+                errors.push_back(At(key.Mark(), "\"" + name + "\" appears twice"));
+                continue;
+            }
+            if (!value.IsScalar()) {
+                errors.push_back(At(value.Mark(), "expected a value for \"" + name + "\""));
+                continue;
+            }
+            const std::string problem = FieldValueFromText(record, *f, value.Scalar());
+            if (!problem.empty()) {
+                errors.push_back(At(value.Mark(), name + ": " + problem));
+                continue;
+            }
+            if (f->codec == FieldCodec::Reference)
+                if (const TextSection* target = FindTextSection(f->refersTo); target && target->IsList())
+                    if (const int64_t v = GetField(record, *f); v != 0)
+                        references.push_back({target, v, value.Mark()});
+        }
+    }
+
+    c_codeplug& work;
+    std::vector<PendingReference> references;
+};
+
+YAML::Node Parse(const std::string& text, TextError& error) {
+    if (text.size() > kMaxTextSize) {
+        error = {0, 0, "the text is larger than " + std::to_string(kMaxTextSize >> 20) + " MiB"};
+        return {};
+    }
+    if (NestingTooDeep(text)) {
+        error = {0, 0, "the text nests deeper than " + std::to_string(kMaxNesting) + " levels"};
+        return {};
+    }
+    try {
+        return YAML::Load(text);
+    } catch (const YAML::Exception& e) {
+        error = At(e.mark, e.msg);
+        return {};
+    }
+}
+
+} // namespace
+
+std::string TextError::ToString() const {
+    if (line <= 0) return message;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
+}
+
+std::string ExportCodeplugText(c_codeplug& slot) {
+    std::string out = "# Quillmere codeplug\n";
+    out += std::string(kModelKey) + ": " + Scalar(ModelDisplayName(slot.model), false) + "\n";
+    for (const TextSection& section : TextSections()) {
+        const FieldTable* table = section.table ? section.table(slot) : nullptr;
+        if (!table || !section.records || !section.records(slot)) continue;
+        out += section.key;
+        if (!section.IsList()) {
+            out += ":\n";
+            EmitRecord(out, slot, *table, section.RecordAt(slot, 0), "  ", "  ");
+            continue;
+        }
+        const int used = section.UsedCount(slot);
+        if (used == 0) {
+            out += ": []\n";
+            continue;
+        }
+        out += ":\n";
+        out.reserve(out.size() + size_t(used) * table->fields.size() * 32);
+        for (int i = 0; i < used; ++i) {
+            out += "  # " + section.recordNoun + " " + std::to_string(i + 1) + "\n";
+            EmitRecord(out, slot, *table, section.RecordAt(slot, i), "  - ", "    ");
+        }
+    }
+    return out;
+}
+
+int32_t CodeplugTextModel(const std::string& text, bool admitTp660, TextError& error) {
+    error = {};
+    const YAML::Node root = Parse(text, error);
+    if (!error.message.empty()) return 0;
+    try {
+        const YAML::Node model = root.IsMap() ? root[kModelKey] : YAML::Node();
+        if (!model || !model.IsScalar()) {
+            error = At(root.Mark(), "the text names no model (\"model: MD-UV390\")");
+            return 0;
+        }
+        const std::string name = model.Scalar();
+        int32_t m = ParseModelName(name);
+        if (m == 0 && name == ModelDisplayName(MODEL_TP660)) m = admitTp660 ? MODEL_TP660 : -1;
+        if (m <= 0) {
+            error = At(model.Mark(), m < 0 ? "TP660 codeplugs need --tp660" : "unknown model \"" + name + "\"");
+            return 0;
+        }
+        return m;
+    } catch (const YAML::Exception& e) {
+        error = At(e.mark, e.msg);
+        return 0;
+    }
+}
+
+std::vector<TextError> ImportCodeplugText(const std::string& text, c_codeplug& slot) {
+    TextError error;
+    const YAML::Node root = Parse(text, error);
+    if (!error.message.empty()) return {error};
+    c_codeplug work;
+    work.model = slot.model;
+    work.image = slot.image;
+    BuildViews(work);
+    Importer importer(work);
+    try {
+        importer.Root(root);
+    } catch (const YAML::Exception& e) {
+        importer.errors.push_back(At(e.mark, e.msg));
+    }
+    if (importer.errors.empty()) slot.image = work.image;
+    return importer.errors;
+}

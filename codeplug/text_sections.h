@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include "field_table.h"
+
+struct c_codeplug;
+
+// One record list or settings block of the codeplug as the text export and
+// import, the comparison of two codeplugs and the check see it. Each record
+// kind registers its section once its field table exists; everything else is
+// generic over the field tables.
+struct TextSection {
+    std::string key;            // stable lower-case key in the text: "channels", "general settings"
+    std::string recordNoun;     // "channel" (comparison lines); empty for a block
+    int order = 0;              // position in the text: lower first
+    // The field table for the slot's model (tables may differ between layouts).
+    std::function<const FieldTable*(const c_codeplug&)> table;
+    // The first record (or the block) in the slot's image; null when the model has none.
+    std::function<uint8_t*(c_codeplug&)> records;
+    // Records the list holds; 0 for a block.
+    std::function<int(const c_codeplug&)> capacity;
+    // Lists: a blank record named `name` at `index` (new records start from it;
+    // an empty name leaves the record unused, past the end of the list).
+    std::function<void(c_codeplug&, int index, const std::string& name)> initRecord;
+    // Lists: the name field; a record is used when its name is (the first
+    // unused record ends the list).
+    std::string nameField = "name";
+    // The section's own checks of record `index` (-1 for a block), adding one
+    // line per finding, each starting with `label` ("channel 3 Home").
+    std::function<void(c_codeplug&, int index, const std::string& label, std::vector<std::string>& findings)> check;
+
+    bool IsList() const { return !recordNoun.empty(); }
+    // Used records of a list (1 for a block that exists, 0 otherwise).
+    int UsedCount(c_codeplug& slot) const;
+    uint8_t* RecordAt(c_codeplug& slot, int index) const;
+};
+
+// The registered sections in text order.
+const std::vector<TextSection>& TextSections();
+const TextSection* FindTextSection(const std::string& key);
+// Registers a section (a later one with the same key replaces it).
+void RegisterTextSection(TextSection section);
+void UnregisterTextSection(const std::string& key);
+
+struct TextSectionRegistration {
+    explicit TextSectionRegistration(TextSection (*make)()) { RegisterTextSection(make()); }
+};

@@ -1,0 +1,149 @@
+#include "channel_table.h"
+#include <string>
+#include "codeplug/channel_references.h"
+#include "codeplug/codeplug.h"
+#include <optional>
+#include "codeplug/field_codecs.h"
+#include "codeplug/field_text.h"
+#include "codeplug/memory_map.h"
+#include "codeplug/record_list.h"
+#include "codeplug/text_sections.h"
+
+namespace {
+
+FieldDesc Field(const std::string& name, int offset, int firstBit, int bitCount, FieldCodec codec = FieldCodec::Unsigned,
+                std::vector<FieldValueText> texts = {}) {
+    FieldDesc f;
+    f.name = name;
+    f.offset = offset;
+    f.firstBit = firstBit;
+    f.bitCount = bitCount;
+    f.codec = codec;
+    f.texts = std::move(texts);
+    return f;
+}
+
+FieldDesc Toggle(const std::string& name, int offset, int bit, bool inverted = false) {
+    return Field(name, offset, bit, 1, inverted ? FieldCodec::Inverted : FieldCodec::Unsigned, NumberedTexts({"Off", "On"}));
+}
+
+FieldDesc Reference(const std::string& name, int offset, int bitCount, const std::string& list) {
+    FieldDesc f = Field(name, offset, 0, bitCount, FieldCodec::Reference);
+    f.refersTo = list;
+    return f;
+}
+
+std::vector<FieldValueText> Texts(int count, std::string (*text)(uint8_t)) {
+    std::vector<FieldValueText> v;
+    for (int i = 0; i < count; ++i) v.push_back({i, TrimName(text(uint8_t(i)))});
+    return v;
+}
+
+FieldTable MakeTable(bool big) {
+    FieldTable t{"channel", 64, {}};
+    auto& f = t.fields;
+    f.push_back(Field("name", 32, 0, 16 * 16, FieldCodec::Name));
+    f.push_back(Field("mode", 0, 0, 2, FieldCodec::Unsigned, {{1, "Analogue"}, {2, "Digital"}}));
+    f.push_back(Field("rx frequency", 16, 0, 32, FieldCodec::Frequency));
+    f.push_back(Field("tx frequency", 20, 0, 32, FieldCodec::Frequency));
+    f.push_back(Field("bandwidth", 0, 2, 2, FieldCodec::Unsigned, {{0, "12.5kHz"}, {1, "20kHz"}, {2, "25kHz"}}));
+    f.push_back(big ? Field("tx power", 30, 0, 2, FieldCodec::Unsigned, {{0, "Low"}, {2, "Mid"}, {3, "High"}})
+                    : Field("tx power", 4, 5, 1, FieldCodec::Unsigned, {{0, "Low"}, {1, "High"}}));
+    f.push_back(big ? Field("squelch", 15, 0, 8) : Field("squelch", 0, 5, 1, FieldCodec::Unsigned, {{0, "Hard"}, {1, "Normal"}}));
+    f.push_back(Field("rx ref frequency", 3, 0, 2, FieldCodec::Unsigned, NumberedTexts({"Low", "Mid", "High"})));
+    f.push_back(Field("tx ref frequency", 4, 0, 2, FieldCodec::Unsigned, NumberedTexts({"Low", "Mid", "High"})));
+    f.push_back(Field("repeater slot", 1, 2, 2, FieldCodec::Unsigned, {{1, "1"}, {2, "2"}}));
+    f.push_back(Field("colour code", 1, 4, 4));
+    f.push_back(Reference("contact", 6, 16, "contacts"));
+    f.push_back(Reference("group list", 12, 8, "rx group lists"));
+    f.push_back(Reference("scan list", 11, 8, "scan lists"));
+    f.push_back(Reference("emergency system", 10, 8, "emergency systems"));
+    f.push_back(Field("admit criteria", 4, 6, 2, FieldCodec::Unsigned,
+                      NumberedTexts({"Always", "Channel Free", "Correct CTCSS / CDCSS", "Colour Code"})));
+    f.push_back(Field("in call criteria", 5, 4, 2, FieldCodec::Unsigned,
+                      big ? NumberedTexts({"Always", "Follow Admit Criteria", "Tx Interrupt"})
+                          : NumberedTexts({"Always", "Follow Admit Criteria"})));
+    f.push_back(Field("privacy type", 2, 4, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Basic", "Enhanced"})));
+    f.push_back(Field("privacy key", 2, 0, 4));
+    f.push_back(Field("rx tone", 24, 0, 16, FieldCodec::Tone));
+    f.push_back(Field("tx tone", 26, 0, 16, FieldCodec::Tone));
+    f.push_back(big ? Field("qt reverse", 5, 0, 2, FieldCodec::Unsigned, NumberedTexts({"180 deg", "120 deg", "240 deg", "Silent"}))
+                    : Field("qt reverse", 4, 3, 1, FieldCodec::Unsigned, NumberedTexts({"180 deg", "120 deg"})));
+    f.push_back(Field("rx signalling system", 28, 0, 8, FieldCodec::Unsigned,
+                      NumberedTexts({"Off", "DTMF 1", "DTMF 2", "DTMF 3", "DTMF 4"})));
+    f.push_back(Field("tx signalling system", 29, 0, 8, FieldCodec::Unsigned,
+                      NumberedTexts({"Off", "DTMF 1", "DTMF 2", "DTMF 3", "DTMF 4"})));
+    f.push_back(Field("tx timeout", 8, 0, 8, FieldCodec::Unsigned, Texts(38, TxTimeoutText)));
+    f.push_back(Field("tx timeout rekey delay", 9, 0, 8, FieldCodec::Unsigned, Texts(256, TxRekeyDelayText)));
+    f.push_back(Reference("gps system", 13, 5, "gps systems"));
+    if (big) {
+        f.push_back(Field("dcdm switch", 31, 3, 2, FieldCodec::Unsigned, {{0, "Leader"}, {1, "Off"}, {2, "MS"}}));
+        f.push_back(Field("non qt/dqt turn off freq", 5, 6, 2, FieldCodec::Unsigned, {{0, "259.2 Hz"}, {1, "55.2 Hz"}, {3, "None"}}));
+    }
+    f.push_back(Toggle("auto scan", 0, 4));
+    f.push_back(Toggle("lone worker", 0, 7));
+    f.push_back(Toggle("allow talk around", 1, 0));
+    f.push_back(Toggle("rx only", 1, 1));
+    f.push_back(Toggle("private call confirmed", 2, 6));
+    f.push_back(Toggle("data call confirmed", 2, 7));
+    f.push_back(Toggle("emergency alarm ack", 3, 3));
+    f.push_back(Toggle("compressed udp data header", 3, 6, true));
+    f.push_back(Toggle("display ptt id", 3, 7, true));
+    f.push_back(Toggle("reverse burst/turn off code", 4, 2));
+    f.push_back(Toggle("vox", 4, 4));
+    f.push_back(Toggle("tx gps info", 31, 0, true));
+    f.push_back(Toggle("rx gps info", 31, 1, true));
+    for (int i = 0; i < 8; ++i) f.push_back(Toggle("decode " + std::to_string(i + 1), 14, i));
+    return t;
+}
+
+// Hertz of a BCD frequency field, or nothing for one that is not decimal.
+std::optional<int64_t> Hertz(uint32_t bcd) {
+    int64_t v = 0;
+    for (int i = 7; i >= 0; --i) {
+        const uint32_t d = (bcd >> (4 * i)) & 0xF;
+        if (d > 9) return std::nullopt;
+        v = v * 10 + d;
+    }
+    return v * 10;
+}
+
+void CheckChannel(c_codeplug& slot, int index, const std::string& label, std::vector<std::string>& out) {
+    const FieldTable& t = ChannelFieldTable(slot.model);
+    const uint8_t* r = slot.views.channels[index].b;
+    auto value = [&](const char* name) { return GetField(r, *t.Find(name)); };
+    if (value("mode") == 2 && value("contact") == 0) out.push_back(label + ": digital channel without a contact");
+    if (slot.image.size() <= mm::kBandB) return;
+    const BandLimits a = BandRange(slot.image[mm::kBandA]);
+    const BandLimits b = Is832KModel(slot.model) ? BandRange(slot.image[mm::kBandB]) : BandLimits{};
+    if (a.high == 0) return;   // an unknown band code says nothing about the radio
+    for (const char* field : {"rx frequency", "tx frequency"}) {
+        const auto hz = Hertz(uint32_t(value(field)));
+        if (!hz || *hz == 0) continue;
+        const bool inA = *hz >= a.low && *hz <= a.high, inB = b.high && *hz >= b.low && *hz <= b.high;
+        if (!inA && !inB)
+            out.push_back(label + ": " + field + " " + FieldValueToText(r, *t.Find(field)) + " outside the radio's bands");
+    }
+}
+
+} // namespace
+
+const FieldTable& ChannelFieldTable(int32_t model) {
+    static const FieldTable small = MakeTable(false), big = MakeTable(true);
+    return Is832KModel(model) ? big : small;
+}
+
+TextSection ChannelTextSection() {
+    TextSection s;
+    s.key = "channels";
+    s.recordNoun = "channel";
+    s.order = 300;
+    s.table = [](const c_codeplug& slot) -> const FieldTable* {
+        return slot.views.channels ? &ChannelFieldTable(slot.model) : nullptr;
+    };
+    s.records = [](c_codeplug& slot) { return slot.views.channels ? slot.views.channels[0].b : nullptr; };
+    s.capacity = [](const c_codeplug& slot) { return slot.views.channels ? slot.views.channelCount : 0; };
+    s.initRecord = ChannelListKind().initRecord;
+    s.check = CheckChannel;
+    return s;
+}

@@ -1,0 +1,53 @@
+// Feeds arbitrary text to the codeplug text import. The first input byte picks
+// the model layout and whether a valid start ("model: ...\nchannels:\n  - ")
+// is put in front, so that the record fields are reached. A refused text must
+// leave the image exactly as it was; an accepted one must leave the channel
+// list contiguous and export again.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "codeplug/codeplug.h"
+#include "codeplug/codeplug_text.h"
+#include "codeplug/field_codecs.h"
+#include "codeplug/text_sections.h"
+#include "editors/channels/channel_table.h"
+
+namespace {
+struct Setup {
+    CCommon common;
+    std::vector<uint8_t> pristine[2];
+    Setup() {
+        RegisterTextSection(ChannelTextSection());
+        for (int i = 0; i < 2; ++i) {
+            const int32_t model = i ? MODEL_UV390 : MODEL_MD390;
+            const auto* tpl = common.TemplateForModel(model);
+            common.SetCodeplug(i, model, "", int64_t(tpl->size()), tpl->data());
+            pristine[i] = common.slots[size_t(i)].image;
+        }
+    }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Setup setup;
+    if (size == 0) return 0;
+    const int which = data[0] & 1;
+    c_codeplug& slot = setup.common.slots[size_t(which)];
+    std::memcpy(slot.image.data(), setup.pristine[which].data(), slot.image.size());
+
+    std::string text;
+    if (data[0] & 2) text = std::string("model: ") + (which ? "MD-UV390" : "MD390") + "\nchannels:\n  - ";
+    text.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    const auto errors = ImportCodeplugText(text, slot);
+    if (!errors.empty()) {
+        if (std::memcmp(slot.image.data(), setup.pristine[which].data(), slot.image.size()) != 0) __builtin_trap();
+        return 0;
+    }
+    int used = 0;
+    while (used < slot.views.channelCount && IsRecordUsed(slot.views.channels[used].b + 32)) ++used;
+    for (int i = used; i < slot.views.channelCount; ++i)
+        if (IsRecordUsed(slot.views.channels[i].b + 32)) __builtin_trap();
+    if (ExportCodeplugText(slot).empty()) __builtin_trap();
+    return 0;
+}
