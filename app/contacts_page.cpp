@@ -1,11 +1,15 @@
 #include "contacts_page.h"
 #include <cstring>
+#include <QDropEvent>
 #include <QLayout>
+#include <QMimeData>
+#include <QTableView>
 #include "codeplug/codeplug.h"
 #include "codeplug/contact_references.h"
 #include "codeplug/record_list.h"
 #include "editors/common/ui_record_list_view.h"
 #include "online/tuser_database_view.h"
+#include "online/ui_user_list_model.h"
 
 TContactsPage::TContactsPage(CCommon& c, QWidget* parent) : TDigitalContactsForm(c, parent) {
     // A user already among the contacts is inserted where that contact is (the
@@ -22,6 +26,28 @@ TContactsPage::TContactsPage(CCommon& c, QWidget* parent) : TDigitalContactsForm
     UserDatabasePanel()->layout()->addWidget(database);
     connect(database, &TUserDatabaseView::ContactsAdded, this, [this] { TDigitalContactsForm::ReloadFromSlot(); });
     connect(List(), &TRecordListView::Refreshed, database, &TUserDatabaseView::ContactsChanged);
+
+    if (auto* users = database->findChild<QTableView*>("DatabaseListView")) {
+        users->setDragEnabled(true);
+        users->setDragDropMode(QAbstractItemView::DragOnly);
+    }
+    QWidget* contacts = List()->ListView()->viewport();
+    contacts->setAcceptDrops(true);
+    contacts->installEventFilter(this);
+}
+
+bool TContactsPage::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == List()->ListView()->viewport() &&
+        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasFormat(QString::fromLatin1(TUserListModel::kDragFormat))) return false;
+        drop->acceptProposedAction();
+        // The dragged rows are the database view's selection.
+        if (type == QEvent::Drop) database->AddSelectedToContacts();
+        return true;
+    }
+    return TDigitalContactsForm::eventFilter(watched, event);
 }
 
 void TContactsPage::ReloadFromSlot() {

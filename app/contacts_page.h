@@ -18,6 +18,10 @@ public:
 
     TUserDatabaseView* DatabaseView() const { return database; }
 
+protected:
+    // Database rows dropped onto the contact list are added as with the button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TUserDatabaseView* database = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "online/ui_user_list_model.h"
+#include <QMimeData>
+#include <QStringList>
 
 namespace {
 const char* const kColumns[] = {"", "DMR ID", "Callsign", "Name", "City", "State", "Country"};
@@ -38,4 +40,19 @@ QVariant TUserListModel::data(const QModelIndex& index, int role) const {
 QVariant TUserListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 7) return {};
     return QString::fromLatin1(kColumns[section]);
+}
+
+Qt::ItemFlags TUserListModel::flags(const QModelIndex& index) const {
+    return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+}
+
+QStringList TUserListModel::mimeTypes() const { return {QString::fromLatin1(kDragFormat)}; }
+
+QMimeData* TUserListModel::mimeData(const QModelIndexList& indexes) const {
+    QStringList ids;
+    for (const QModelIndex& i : indexes)
+        if (i.column() == 0 && Entry(i.row())) ids << QString::number(Entry(i.row())->dmrId);
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kDragFormat), ids.join(QLatin1Char('\n')).toUtf8());
+    return data;
 }

@@ -17,6 +17,12 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Rows can be dragged onto the contact list; the drag carries the DMR IDs
+    // in a format of its own, so only that list takes it.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    static constexpr const char* kDragFormat = "application/x-quillmere-dmr-users";
 
 private:
     const std::vector<t_database_file_entry>* list = nullptr;

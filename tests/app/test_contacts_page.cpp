@@ -1,10 +1,13 @@
 // The contacts tab: the user database beside the contact list adds users
-// through the list's insert, so the contacts after the insert point move down
+// (dragged onto the list) through the list's insert, so the contacts after the insert point move down
 // with every reference to them, and the list shows the result at once.
 #include "codeplug/codeplug.h"
 #include "codeplug/contact_references.h"
 #include "codeplug/record_list.h"
 #include <cstring>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +15,7 @@
 #include "editors/common/ui_record_list_view.h"
 #include "online/program_lists.h"
 #include "online/tuser_database_view.h"
+#include "online/ui_user_list_model.h"
 #include "online/user_database.h"
 
 namespace {
@@ -58,7 +62,16 @@ private Q_SLOTS:
         QVERIFY(users);
         QCOMPARE(users->model()->rowCount(), 1);
         users->selectAll();
-        database->AddSelectedToContacts();
+        // The rows are dragged from the database onto the contact list.
+        QMimeData* dragged = users->model()->mimeData(users->selectionModel()->selectedIndexes());
+        QVERIFY(dragged->hasFormat(TUserListModel::kDragFormat));
+        QWidget* target = page.List()->ListView()->viewport();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        delete dragged;
 
         QCOMPARE(UsedCount(ContactListKind(), slot), used + 1);
         QCOMPARE(ContactIdAt(slot, 1), 2621234);   // the new contact, where the old one was
