@@ -107,21 +107,8 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
     layout->addLayout(progress);
 
     download = new TListDownload(this);
-    connect(download, &TListDownload::Progress, this, [this](const QString& text) {
-        ProgressLabel->setText(text);
-        ProgressLabel->repaint();
-    });
     connect(download, &TListDownload::Finished, this, [this](const ListDownload& r) { DownloadFinished(r); });
-    list.progress.label = [this](const std::string& text) {
-        ProgressLabel->setText(QString::fromStdString(text));
-        ProgressLabel->repaint();
-    };
-    list.progress.bar = [this](int64_t position, int64_t maximum) {
-        ProgressBar1->setVisible(maximum >= 0);
-        if (maximum < 0) return;
-        ProgressBar1->setMaximum(int(std::min<int64_t>(maximum, INT32_MAX)));
-        ProgressBar1->setValue(int(std::min<int64_t>(position, INT32_MAX)));
-    };
+    ShowListProgress(download, list.progress, ProgressLabel, ProgressBar1);
 
     connect(CountryFilterComboBox, &QComboBox::currentIndexChanged, this, [this] { RefreshRepeaterList(true); });
     connect(SearchBox1, &QLineEdit::textChanged, this, [this] { searchDelay = 0; });

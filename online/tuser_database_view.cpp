@@ -114,22 +114,8 @@ TUserDatabaseView::TUserDatabaseView(CCommon& common, InsertContactHook insert, 
     layout->addLayout(progress);
 
     download = new TListDownload(this);
-    connect(download, &TListDownload::Progress, this, [this](const QString& text) {
-        ProgressLabel->setText(text);
-        ProgressLabel->repaint();
-    });
     connect(download, &TListDownload::Finished, this, [this](const ListDownload& r) { DownloadFinished(r); });
-
-    lists.progress.label = [this](const std::string& text) {
-        ProgressLabel->setText(QString::fromStdString(text));
-        ProgressLabel->repaint();
-    };
-    lists.progress.bar = [this](int64_t position, int64_t maximum) {
-        ProgressBar1->setVisible(maximum >= 0);
-        if (maximum < 0) return;
-        ProgressBar1->setMaximum(int(std::min<int64_t>(maximum, INT32_MAX)));
-        ProgressBar1->setValue(int(std::min<int64_t>(position, INT32_MAX)));
-    };
+    ShowListProgress(download, lists.progress, ProgressLabel, ProgressBar1);
 
     connect(DatabaseSpeedButton, &QPushButton::clicked, this, [this] { ShowLastHeard(false); });
     connect(LastHeardSpeedButton, &QPushButton::clicked, this, [this] { ShowLastHeard(true); });

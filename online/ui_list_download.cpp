@@ -1,4 +1,9 @@
 #include "online/ui_list_download.h"
+#include "online/user_database.h"
+#include <QProgressBar>
+#include <QLabel>
+#include <cstdint>
+#include <algorithm>
 #include <QMetaObject>
 
 TListDownload::~TListDownload() { Wait(); }
@@ -29,4 +34,21 @@ bool TListDownload::Start(int id, const QString& url, const QString& directory, 
     });
     worker->start();
     return true;
+}
+
+void ShowListProgress(TListDownload* download, ListProgress& progress, QLabel* label, QProgressBar* bar) {
+    QObject::connect(download, &TListDownload::Progress, label, [label](const QString& text) {
+        label->setText(text);
+        label->repaint();
+    });
+    progress.label = [label](const std::string& text) {
+        label->setText(QString::fromStdString(text));
+        label->repaint();
+    };
+    progress.bar = [bar](int64_t position, int64_t maximum) {
+        bar->setVisible(maximum >= 0);
+        if (maximum < 0) return;
+        bar->setMaximum(int(std::min<int64_t>(maximum, INT32_MAX)));
+        bar->setValue(int(std::min<int64_t>(position, INT32_MAX)));
+    };
 }

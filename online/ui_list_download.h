@@ -28,3 +28,11 @@ private:
     QThread* worker = nullptr;
 };
 Q_DECLARE_METATYPE(ListDownload)
+
+class QLabel;
+class QProgressBar;
+struct ListProgress;
+
+// Shows what a download and the parsing and storing of its list report in a
+// view's progress label and bar (the bar only while a size is known).
+void ShowListProgress(TListDownload* download, ListProgress& progress, QLabel* label, QProgressBar* bar);
