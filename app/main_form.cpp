@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "app_settings.h"
+#include "list_server_settings.h"
 #include "application_icon.h"
 #include "build_info.h"
 #include "escape_key.h"
@@ -382,6 +383,12 @@ void TMainForm::RedoClicked() {
 // Every editor shows the image as it is now; the one where the step was made
 // selects its rows again and its tab comes forward.
 void TMainForm::ShowRestoredImage() {
+    // A step that replaced the document (a read from the radio) may have
+    // changed the model or emptied the slot: every tab and command follows.
+    if (common.Current().history.AppliedDocument()) {
+        RefreshAll();
+        return;
+    }
     const t_edit_place place = common.Current().history.AppliedPlace();
     int owner = -1;
     for (int i = 0; i < TAB_COUNT; ++i)
@@ -606,9 +613,7 @@ void TMainForm::StoreStateIn(t_app_settings& s) const {
     s.selected = common.currentSlot;
     for (int i = 0; i < 4; ++i) s.files[size_t(i)] = FromSlotName(common.Slot(i)->fileName);
     s.codeplugPath = codeplugFolder;
-    s.listUrls.clear();
-    for (const ListServers::Key& k : ListServers::Keys())
-        s.listUrls.emplace_back(QString::fromLatin1(k.key), QString::fromStdString(ProgramListServers().*k.url));
+    StoreListUrls(s);
     s.firmwarePath = firmwareFolder;
     s.flashPath = flashFolder;
     s.csvPath = QString::fromStdString(common.csvFolder);
@@ -642,9 +647,7 @@ void TMainForm::ReadSettings() {
     common.csvFolder = s.csvPath.toStdString();
     common.decimalSign = s.decimalSign;
     ui.warningBeepOn = s.warningBeep;
-    for (const auto& [key, url] : s.listUrls)
-        for (const ListServers::Key& k : ListServers::Keys())
-            if (key == QLatin1String(k.key)) ProgramListServers().*k.url = url.trimmed().toStdString();
+    ApplyListUrls(s);
     if (s.style != ThemeManager::ActiveThemeName()) ThemeManager::ApplyTheme(s.style);
     UpdateSettingsMenu();
 }

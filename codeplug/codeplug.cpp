@@ -147,8 +147,8 @@ int CCommon::ReplaceCodeplug(int slotIndex, int32_t model, const std::string& fi
                              const uint8_t* data, const std::string& what) {
     c_codeplug* s = Slot(slotIndex);
     if (!s) return -1;
-    const bool undoable = data && size > 0 && !s->image.empty() && size_t(size) == s->image.size();
-    if (!undoable) return SetCodeplug(slotIndex, model, fileName, size, data);
+    // Whatever was in the slot (nothing, or a codeplug of either size) comes back on undo.
+    if (!data || size <= 0) return SetCodeplug(slotIndex, model, fileName, size, data);
     NoteEdit(*s, "edit");   // changes not yet named stay a step of their own
     t_document_state before{s->model, s->fileName, s->snapshot};
     CUndoHistory kept = std::move(s->history);

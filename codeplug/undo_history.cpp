@@ -12,7 +12,7 @@ size_t CUndoHistory::Step::Bytes() const {
     size_t n = sizeof(Step) + name.size() + place.list.size() + place.rows.size() * sizeof(int);
     for (const auto& r : ranges) n += sizeof(Range) + r.before.size() + r.after.size();
     if (documents)
-        for (const auto& d : *documents) n += sizeof(d) + d.fileName.size() + d.snapshot.size();
+        for (const auto& d : *documents) n += sizeof(d) + d.fileName.size() + d.snapshot.size() + d.image.size();
     return n;
 }
 
@@ -83,11 +83,15 @@ bool CUndoHistory::Record(const std::vector<uint8_t>& image, const std::string& 
 
 bool CUndoHistory::RecordReplacement(const std::vector<uint8_t>& image, const std::string& what,
                                      t_document_state before, t_document_state after) {
+    Step step;
     if (image.size() != recorded.size()) {
-        Reset(image);
-        return false;
+        before.wholeImage = after.wholeImage = true;
+        before.image = std::move(recorded);
+        after.image = image;
+        recorded = image;
+    } else {
+        step = Diff(image);
     }
-    Step step = Diff(image);
     step.name = what;
     step.documents = std::make_shared<const std::array<t_document_state, 2>>(
         std::array<t_document_state, 2>{std::move(before), std::move(after)});
@@ -117,14 +121,18 @@ std::string CUndoHistory::UndoName() const { return CanUndo() ? steps[position -
 std::string CUndoHistory::RedoName() const { return CanRedo() ? steps[position].name : std::string(); }
 
 void CUndoHistory::Apply(std::vector<uint8_t>& image, const Step& step, bool forward) {
+    appliedPlace = step.place;
+    appliedDocument = step.documents ? &(*step.documents)[forward ? 1 : 0] : nullptr;
+    if (appliedDocument && appliedDocument->wholeImage) {
+        image = recorded = appliedDocument->image;
+        return;
+    }
     for (const auto& r : step.ranges) {
         const auto& bytesToPut = forward ? r.after : r.before;
         if (r.offset + bytesToPut.size() > image.size()) continue;   // never outside the image
         std::memcpy(image.data() + r.offset, bytesToPut.data(), bytesToPut.size());
         std::memcpy(recorded.data() + r.offset, bytesToPut.data(), bytesToPut.size());
     }
-    appliedPlace = step.place;
-    appliedDocument = step.documents ? &(*step.documents)[forward ? 1 : 0] : nullptr;
 }
 
 bool CUndoHistory::Undo(std::vector<uint8_t>& image) {

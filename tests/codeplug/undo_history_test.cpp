@@ -160,11 +160,38 @@ TEST_F(SlotUndo, AReplacedDocumentComesBackWithItsModelNameAndSavedState) {
     EXPECT_TRUE(s.fileName.empty());
     EXPECT_TRUE(common.IsModified(0));
 
-    // Over an image of another size (or an empty slot) there is nothing to go back to.
+}
+
+TEST_F(SlotUndo, AReadIntoAnEmptySlotOrOverAnotherSizeIsUndoneToWhatWasThere) {
+    std::vector<uint8_t> read = common.templates[BLANK_MD390];
+    for (size_t i = kHeaderSize; i < read.size() - 16; i += 5) read[i] = uint8_t(i);
+    c_codeplug& s = common.Current();
+    ASSERT_TRUE(s.Empty());
+    ASSERT_EQ(common.ReplaceCodeplug(0, MODEL_MD390, "", int64_t(read.size()), read.data(), "read"), 0);
+    ASSERT_TRUE(UndoEdit(s));
+    EXPECT_TRUE(s.Empty());
+    EXPECT_EQ(s.model, 0);
+    ASSERT_TRUE(RedoEdit(s));
+    EXPECT_EQ(s.image, read);
+    EXPECT_EQ(s.model, MODEL_MD390);
+
+    // Over an 832 KiB codeplug with an edit of its own: undo gives back that
+    // codeplug with the edit, byte for byte, and its model.
     ASSERT_TRUE(common.NewCodeplug(MODEL_UV390));
+    s.image[300000] ^= 0x55;
+    const std::vector<uint8_t> big = s.image;
     ASSERT_EQ(common.ReplaceCodeplug(0, MODEL_MD390, "", int64_t(read.size()), read.data(), "read"), 0);
     EXPECT_EQ(s.image, read);
-    EXPECT_FALSE(s.history.CanUndo());
+    ASSERT_TRUE(UndoEdit(s));
+    EXPECT_EQ(s.image, big);
+    EXPECT_EQ(s.model, MODEL_UV390);
+    EXPECT_EQ(s.views.channelCount, 3000);
+    ASSERT_TRUE(UndoEdit(s));   // the edit before the read is a step of its own
+    EXPECT_NE(s.image, big);
+    ASSERT_TRUE(RedoEdit(s));
+    ASSERT_TRUE(RedoEdit(s));
+    EXPECT_EQ(s.image, read);
+    EXPECT_EQ(s.views.channelCount, 1000);
 }
 
 TEST_F(SlotUndo, TheHistoryTellsItsObserverOfEveryChange) {

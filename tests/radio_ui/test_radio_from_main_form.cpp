@@ -265,6 +265,18 @@ void TestRadioFromMainForm::RadioButtonOnAnEmptySlot() {
     QTRY_VERIFY(main.findChild<QWidget*>("MainPageControl")->isVisible());
     QVERIFY(radioButton->isEnabled());
     main.SetProgramRadioForm(nullptr);
+
+    // The read is one step: undo gives the empty slot back, redo the codeplug read.
+    const std::vector<uint8_t> read = common.Current().image;
+    auto* undo = main.findChild<QToolButton*>("UndoToolButton");
+    QVERIFY(undo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QTRY_VERIFY(common.Current().Empty());
+    QTRY_VERIFY(!main.findChild<QWidget*>("MainPageControl")->isVisible());
+    QTest::mouseClick(main.findChild<QToolButton*>("RedoToolButton"), Qt::LeftButton);
+    QTRY_COMPARE(common.Current().image, read);
+    QCOMPARE(common.Current().model, int32_t(MODEL_MD390));
+    QTRY_VERIFY(main.findChild<QWidget*>("MainPageControl")->isVisible());
 }
 
 QTEST_MAIN(TestRadioFromMainForm)
