@@ -2,7 +2,8 @@
 #include "editor_page.h"
 #include <QMetaMethod>
 
-TEditorPage::TEditorPage(CCommon& common, QWidget* parent) : QWidget(parent), common(common) {}
+TEditorPage::TEditorPage(CCommon& common, QWidget* parent, std::string placeName)
+    : QWidget(parent), common(common), placeName(std::move(placeName)) {}
 
 void TEditorPage::ShowPage() { ReloadFromSlot(); }
 
@@ -11,9 +12,16 @@ void TEditorPage::DestroyContents() {
     for (QObject* child : children) delete child;
 }
 
-bool TEditorPage::ShowRestored(const t_edit_place&) {
+bool TEditorPage::ShowRestored(const t_edit_place& place) {
     ReloadFromSlot();
-    return false;
+    return !placeName.empty() && place.list == placeName;
+}
+
+t_edit_place PagePlace(const QObject* inside) {
+    for (const QObject* o = inside; o; o = o->parent())
+        if (const auto* page = qobject_cast<const TEditorPage*>(o); page && !page->PlaceName().empty())
+            return {page->PlaceName(), {}};
+    return {};
 }
 
 void TEditorPage::RequestUndo(bool redo) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <QString>
 #include <QWidget>
 
@@ -12,7 +13,10 @@ struct t_edit_place;
 class TEditorPage : public QWidget {
     Q_OBJECT
 public:
-    TEditorPage(CCommon& common, QWidget* parent = nullptr);
+    // `placeName` names the page in the undo history ("general settings"):
+    // undoing a step made here brings the page forward. Empty: the page
+    // finds its places itself (list editors override ShowRestored).
+    TEditorPage(CCommon& common, QWidget* parent = nullptr, std::string placeName = {});
 
     // The current slot's image was replaced, or another slot selected.
     virtual void ReloadFromSlot() = 0;
@@ -32,13 +36,15 @@ public:
     // An undo or redo changed the current slot's image: show it at once.
     // `place` is where the step was made (NoteEdit); an editor that owns it
     // selects those rows again and returns true, so the main window brings
-    // its tab forward. Default: ReloadFromSlot(), false.
+    // its tab forward. Default: ReloadFromSlot(), and true when the step
+    // was made on this page (its place name).
     virtual bool ShowRestored(const t_edit_place& place);
 
     // The editor's own Undo and Redo commands (pop-up menu items): the main
     // window carries them out when it listens, else the editor does it alone.
     void RequestUndo(bool redo);
     CCommon& Common() const { return common; }
+    const std::string& PlaceName() const { return placeName; }
 
 Q_SIGNALS:
     void UndoRequested();
@@ -51,4 +57,11 @@ protected:
     void DestroyContents();
 
     CCommon& common;
+
+private:
+    std::string placeName;
 };
+
+// The place of an edit made by `inside` (a widget, model or helper of a page
+// with a place name): the page's name, no rows. Empty when there is none.
+t_edit_place PagePlace(const QObject* inside);

@@ -1,4 +1,5 @@
 #include "ui_field_binder.h"
+#include "editor_page.h"
 #include <algorithm>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -166,7 +167,7 @@ void TFieldBinder::Write(const Binding& b, int64_t value, bool commit) {
 void TFieldBinder::Commit(const Binding& b) {
     if (!block()) return;
     const std::string name = b.field.name;
-    if (NoteEdit(Slot(), b.what)) Q_EMIT Committed(name);
+    if (NoteEdit(Slot(), b.what, PagePlace(this))) Q_EMIT Committed(name);
 }
 
 void TFieldBinder::ShowBinding(Binding& b, const uint8_t* base) {

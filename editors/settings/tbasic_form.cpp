@@ -19,7 +19,7 @@ QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
 
 TBasicForm::~TBasicForm() { DestroyContents(); }
 
-TBasicForm::TBasicForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TBasicForm::TBasicForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "basic information") {
     setObjectName("TBasicForm");
     auto blockAt = [this](size_t offset, size_t size) {
         return [this, offset, size]() -> uint8_t* {
@@ -118,12 +118,12 @@ void TBasicForm::NormaliseSerialNumber() {
     const QString shown = serialEdit->text();
     const QString cleaned = QString::fromStdString(WriteSerialNumber(field, shown.toStdString()));
     if (cleaned != shown) serialEdit->setText(cleaned);
-    if (std::memcmp(before, field, sizeof before) != 0) NoteEdit(common.Current(), "normalise serial number");
+    if (std::memcmp(before, field, sizeof before) != 0) NoteEdit(common.Current(), "normalise serial number", PagePlace(this));
 }
 
 void TBasicForm::BandChosen(int which, QComboBox* box, int index) {
     uint8_t* block = info->Block();
     if (!block || index < 0) return;
     StoreBand(block, which, int(box->itemData(index).toLongLong()));
-    NoteEdit(common.Current(), which == 0 ? "choose frequency range A" : "choose frequency range B");
+    NoteEdit(common.Current(), which == 0 ? "choose frequency range A" : "choose frequency range B", PagePlace(this));
 }

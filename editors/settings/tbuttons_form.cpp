@@ -35,7 +35,7 @@ QTableView* Table(const char* name, QAbstractItemModel* model, QWidget* parent) 
 
 TButtonsForm::~TButtonsForm() { DestroyContents(); }
 
-TButtonsForm::TButtonsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TButtonsForm::TButtonsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "buttons") {
     setObjectName("TButtonsForm");
     binder = new TFieldBinder(common, [this] { return Usable() ? common.Current().views.buttonSettings : nullptr; }, this);
 
@@ -133,7 +133,7 @@ void TButtonsForm::OpenCell(QTableView* table, const QModelIndex& index) {
     if (!choices.offered) {
         // The message of a digital call has no list; its item number goes back to 1.
         if (isOneTouch && index.column() == ColItem && ApplyOneTouchChoice(s, index.row(), ColItem, 1)) {
-            NoteEdit(s, "edit one-touch access");
+            NoteEdit(s, "edit one-touch access", PagePlace(this));
             Redraw();
         }
         return;
@@ -165,7 +165,7 @@ void TButtonsForm::CommitCell() {
     if (index < 0 || !Usable()) return;
     c_codeplug& s = common.Current();
     const bool changed = isOneTouch ? ApplyOneTouchChoice(s, row, column, value) : ApplyQuickContactChoice(s, row, value);
-    if (changed) NoteEdit(s, isOneTouch ? "edit one-touch access" : "edit quick contact");
+    if (changed) NoteEdit(s, isOneTouch ? "edit one-touch access" : "edit quick contact", PagePlace(this));
     Redraw();
 }
 

@@ -61,7 +61,7 @@ std::function<int()> Rows(CCommon& common, int count) {
 }
 } // namespace
 
-TDTMFForm::TDTMFForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TDTMFForm::TDTMFForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "dtmf") {
     setObjectName("TDTMFForm");
     auto* pages = new QTabWidget(this);
     pages->setObjectName("PageControl");

@@ -83,7 +83,7 @@ std::vector<TSettingsColumn> Columns(CCommon& common) {
 }
 } // namespace
 
-TEmergencySystemForm::TEmergencySystemForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TEmergencySystemForm::TEmergencySystemForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "emergency systems") {
     setObjectName("TEmergencySystemForm");
     title = new QLabel(this);
     title->setObjectName("TitleLabel");
@@ -239,7 +239,7 @@ void TEmergencySystemForm::AddSystem() {
     }
     list->CommitEdit();
     kind.initRecord(s, used, kind.newRecordName);
-    NoteEdit(s, "add emergency system");
+    NoteEdit(s, "add emergency system", PagePlace(this));
     {
         const QSignalBlocker block(list->selectionModel());
         list->clearSelection();
@@ -260,7 +260,7 @@ void TEmergencySystemForm::DeleteSelection() {
     c_codeplug& s = common.Current();
     const int deleted = ::DeleteSelection(EmergencySystemListKind(), s, rows, common.ui);
     if (deleted > 0) {
-        NoteEdit(s, deleted == 1 ? "delete emergency system" : "delete " + std::to_string(deleted) + " emergency systems");
+        NoteEdit(s, deleted == 1 ? "delete emergency system" : "delete " + std::to_string(deleted) + " emergency systems", PagePlace(this));
         {
             const QSignalBlocker block(list->selectionModel());
             list->clearSelection();
@@ -282,7 +282,7 @@ void TEmergencySystemForm::MoveSelection(int places) {
     list->CommitEdit();
     c_codeplug& s = common.Current();
     if (::MoveSelection(EmergencySystemListKind(), s, rows, places) == 0) return;
-    NoteEdit(s, "move emergency systems");
+    NoteEdit(s, "move emergency systems", PagePlace(this));
     {
         const QSignalBlocker block(list->selectionModel());
         list->Model()->Reload();

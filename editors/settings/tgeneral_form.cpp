@@ -36,7 +36,7 @@ QFormLayout* Group(const QString& title, QVBoxLayout* column, QWidget* parent) {
 
 } // namespace
 
-TGeneralForm::TGeneralForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TGeneralForm::TGeneralForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "general settings") {
     setObjectName("TGeneralForm");
     binder = new TFieldBinder(common, [this] { return Block(); }, this);
     BuildControls();
@@ -227,7 +227,7 @@ void TGeneralForm::ShowPage() {
     savePreamble->setEnabled(batterySaver);
     saveModeRx->setEnabled(batterySaver);
     // Fields not in the form the editor writes are rewritten as shown.
-    if (NormaliseGeneralSettings(block, model)) NoteEdit(common.Current(), "normalise general settings");
+    if (NormaliseGeneralSettings(block, model)) NoteEdit(common.Current(), "normalise general settings", PagePlace(this));
     binder->Show();
 }
 
@@ -256,7 +256,7 @@ void TGeneralForm::CheckPassword(QLineEdit* edit, bool atKey) {
     const bool powerOn = edit == powerOnPassword;
     if (powerOn) WritePowerOnPassword(block, "");
     else WriteRadioProgPassword(block, "");
-    NoteEdit(common.Current(), powerOn ? "clear power-on password" : "clear radio programming password");
+    NoteEdit(common.Current(), powerOn ? "clear power-on password" : "clear radio programming password", PagePlace(this));
     if (text.isEmpty()) return;
     const char* message = !powerOn ? "Radio-Program password must be 8 characters in length, or empty"
                           : atKey  ? "Power-On-Password must be 8 characters in length, or empty"

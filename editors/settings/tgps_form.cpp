@@ -21,7 +21,7 @@ TSettingsColumn DropDown(CCommon& common, const char* caption, const FieldDesc& 
 }
 } // namespace
 
-TGPSForm::TGPSForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TGPSForm::TGPSForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "gps") {
     setObjectName("TGPSForm");
     content = new QWidget(this);
     std::vector<TSettingsColumn> columns{

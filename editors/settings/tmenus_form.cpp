@@ -13,7 +13,7 @@
 
 TMenusForm::~TMenusForm() { DestroyContents(); }
 
-TMenusForm::TMenusForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TMenusForm::TMenusForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "menus") {
     setObjectName("TMenusForm");
     binder = new TFieldBinder(common, [this] { return Block(); }, this);
     const FieldTable& table = MenuItemsTable();

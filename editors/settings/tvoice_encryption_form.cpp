@@ -39,7 +39,7 @@ TSettingsTable* TVoiceEncryptionForm::MakeTable(const char* name, int keyCount, 
     return t;
 }
 
-TVoiceEncryptionForm::TVoiceEncryptionForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
+TVoiceEncryptionForm::TVoiceEncryptionForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "privacy") {
     setObjectName("TVoiceEncryptionForm");
     basicList = MakeTable("BasicListView", kBasicKeyCount, BasicPrivacyKeyFields(), BasicPrivacyKey, "edit basic privacy key");
     enhancedList = MakeTable("EnhancedListView", kEnhancedKeyCount, EnhancedPrivacyKeyFields(), EnhancedPrivacyKey,

@@ -1,4 +1,5 @@
 #include "ui_settings_table.h"
+#include "editors/common/editor_page.h"
 #include <algorithm>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -79,7 +80,7 @@ void TSettingsTableModel::Flip(const QModelIndex& index) {
 }
 
 void TSettingsTableModel::Stored(const QModelIndex& index, const TSettingsColumn& c) {
-    NoteEdit(common.Current(), c.what);
+    NoteEdit(common.Current(), c.what, PagePlace(this));
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
 }
 

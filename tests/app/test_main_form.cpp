@@ -1298,6 +1298,30 @@ private slots:
         QVERIFY(!Get("UndoToolButton")->isEnabled());
         QVERIFY(!Get("RedoToolButton")->isEnabled());
     }
+
+    // A settings page names its steps' place: undoing a change made there
+    // from another tab brings that page forward, showing the value restored.
+    void undoOfASettingsChangeBringsItsPageForward() {
+        MakeChannelFile(Path("channels.rdt"));
+        Start();
+        QVERIFY(common->LoadCodeplugFile(0, Path("channels.rdt").toStdString(), false) == 0);
+        form->SelectSlot(0);
+        Tabs()->setCurrentIndex(TAB_GENERAL);
+        auto* vox = form->Editor(TAB_GENERAL)->findChild<QComboBox*>("VOXSensitivityComboBox");
+        QVERIFY(vox);
+        QTRY_VERIFY(vox->isVisible());
+        const std::vector<uint8_t> before = common->Current().image;
+        const int old = vox->currentIndex();
+        QTest::keyClick(vox, old + 1 < vox->count() ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(common->Current().image != before);
+        QVERIFY(Get("UndoToolButton")->isEnabled());
+
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        Click("UndoToolButton");
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_GENERAL));
+        QVERIFY(common->Current().image == before);
+        QCOMPARE(vox->currentIndex(), old);
+    }
 };
 
 QTEST_MAIN(TestMainForm)
