@@ -1,7 +1,8 @@
-// quillmere-cli repeaters import FILE.csv | download [--url URL] | show [--country NAME] [--search TEXT],
+// quillmere-cli repeaters import FILE.csv | download [--url URL] [--settings FILE] | show [--country NAME] [--search TEXT],
 // with --dir DIR for the folder of the list files and --debug for "repeater_parse_debug.txt".
 #include <iostream>
 #include "cli_command.h"
+#include "list_servers.h"
 #include "codeplug/codeplug.h"
 #include "online/download.h"
 #include "online/list_filter.h"
@@ -12,7 +13,7 @@
 
 namespace {
 const char* const kUsage =
-    "repeaters import FILE.csv | download [--url URL] | show [--country NAME] [--search TEXT] [--debug] [--dir DIR]";
+    "repeaters import FILE.csv | download [--url URL] [--settings FILE] | show [--country NAME] [--search TEXT] [--debug] [--dir DIR]";
 
 int Stored(const CRepeaterList& list, int result, const std::string& failure) {
     if (result < 0) {
@@ -24,7 +25,7 @@ int Stored(const CRepeaterList& list, int result, const std::string& failure) {
 }
 
 int RunRepeaters(CCommon& common, const CliArgs& args) {
-    const ValueOptions o = SplitValueOptions(args.raw, {"--url", "--country", "--search", "--dir"});
+    const ValueOptions o = SplitValueOptions(args.raw, {"--url", "--country", "--search", "--dir", "--settings"});
     const std::string sub = o.positional.empty() ? std::string() : o.positional[0];
     const size_t wanted = sub == "import" ? 2 : 1;
     if (o.missingValue || (sub != "import" && sub != "download" && sub != "show") || o.positional.size() != wanted) {
@@ -45,6 +46,7 @@ int RunRepeaters(CCommon& common, const CliArgs& args) {
         return Stored(list, result, result == -10 ? refused : label.empty() ? "Could not read " + o.positional[1] : label);
     }
     if (sub == "download") {
+        if (!UseConfiguredListServers(o.Last("--settings"))) return 1;
         const std::string url = o.Last("--url").empty() ? ProgramListServers().repeatersHttps : o.Last("--url");
         const ListDownload d = DownloadList(1, url, list.directory, "repeater_database.csv");
         for (const DownloadBox& box : d.download.boxes) CliError(box.text);

@@ -1,7 +1,8 @@
-// quillmere-cli users import FILE.csv | download [--url URL] | show [--country NAME] [--search TEXT],
+// quillmere-cli users import FILE.csv | download [--url URL] [--settings FILE] | show [--country NAME] [--search TEXT],
 // with --last-heard for the last-heard list and --dir DIR for the folder of the list files.
 #include <iostream>
 #include "cli_command.h"
+#include "list_servers.h"
 #include "online/download.h"
 #include "online/list_filter.h"
 #include "online/list_locations.h"
@@ -10,7 +11,7 @@
 
 namespace {
 const char* const kUsage =
-    "users import FILE.csv | download [--url URL] | show [--country NAME] [--search TEXT] [--last-heard] [--dir DIR]";
+    "users import FILE.csv | download [--url URL] [--settings FILE] | show [--country NAME] [--search TEXT] [--last-heard] [--dir DIR]";
 
 std::string Line(const t_database_file_entry& e) {
     return std::to_string(e.dmrId) + "\t" + EntryText(e.callsign) + "\t" + EntryText(e.name) + "\t" +
@@ -27,7 +28,7 @@ int Stored(CUserLists& lists, int result, const std::string& failure) {
 }
 
 int RunUsers(CCommon&, const CliArgs& args) {
-    const ValueOptions o = SplitValueOptions(args.raw, {"--url", "--country", "--search", "--dir"});
+    const ValueOptions o = SplitValueOptions(args.raw, {"--url", "--country", "--search", "--dir", "--settings"});
     const std::string sub = o.positional.empty() ? std::string() : o.positional[0];
     const bool lastHeard = o.Has("--last-heard");
     const size_t wanted = sub == "import" ? 2 : 1;
@@ -47,6 +48,7 @@ int RunUsers(CCommon&, const CliArgs& args) {
         return Stored(lists, result, result == -3 ? "Could not read " + o.positional[1] : label);
     }
     if (sub == "download") {
+        if (!UseConfiguredListServers(o.Last("--settings"))) return 1;
         const ListServers& servers = ProgramListServers();
         const std::string url = !o.Last("--url").empty() ? o.Last("--url")
                               : lastHeard                ? servers.lastHeard

@@ -1,8 +1,10 @@
 // Downloads against a local HTTP and HTTPS server started by the test.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <tuple>
 #include "codeplug/safe_file.h"
 #include "online/download.h"
 #include "online_fixtures.h"
@@ -27,6 +29,12 @@ void Routes(httplib::Server& s) {
     s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
         res.set_content(std::string(300, 'e'), "text/html");
+    });
+    s.Get("/lists/users.csv", [](const httplib::Request&, httplib::Response& res) {
+        std::string list = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n";
+        for (int i = 0; i < 400; ++i)
+            list += std::to_string(2620000 + i) + ",DL" + std::to_string(1000 + i) + ",Anna,Meier,Bonn,NW,Germany\r\n";
+        res.set_content(list, "text/csv");
     });
     s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/users.csv"); });
     s.Get("/stall", [](const httplib::Request&, httplib::Response& res) {
@@ -177,3 +185,38 @@ TEST(Download, HttpsWithACertificateTheTestTrusts) {
     EXPECT_NE(untrusted.code, 0);
     EXPECT_TRUE(out.empty());
 }
+
+#ifdef QM_CLI_PATH
+// quillmere-cli downloads from the servers in the settings file's "Lists"
+// section; --url still comes first, and a settings file that is not there is
+// an error rather than a silent fall back to the public servers.
+TEST(Download, TheCommandLineToolTakesItsServersFromTheSettingsFile) {
+    httplib::Server server;
+    Running running(server);
+    TempFolder dir;
+    const std::string settings = dir.File("quillmere.ini");
+    ASSERT_EQ(WriteFileSafely(settings, "[Misc]\nTab=3\n\n[Lists]\nUserDatabaseHttps=" +
+                                            Url(running.port, "/lists/users.csv") + "\n"), 0);
+    const auto run = [&](const std::string& args) {
+        const std::string command = std::string(QM_CLI_PATH) + " " + args + " --dir " + dir.path + " 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return std::make_pair(-1, out);
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        return std::make_pair(pclose(pipe), out);
+    };
+
+    auto [code, out] = run("users download --settings " + settings);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("Stored 400 users"), std::string::npos) << out;
+
+    std::tie(code, out) = run("users download --settings " + settings + " --url " + Url(running.port, "/missing"));
+    EXPECT_NE(code, 0) << out;
+    EXPECT_NE(out.find("Download failed"), std::string::npos) << out;
+
+    std::tie(code, out) = run("users download --settings " + dir.File("absent.ini"));
+    EXPECT_NE(code, 0) << out;
+    EXPECT_NE(out.find("Could not read the settings file"), std::string::npos) << out;
+}
+#endif
