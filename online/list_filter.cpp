@@ -2,18 +2,30 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 #include "online/list_text.h"
 
 namespace {
 // Lower-case containment without building lower-case copies of the haystack.
+// The scan for the needle's first character is the hot loop of a search over
+// every user: a letter is found by folding one bit, anything else by memchr.
 bool ContainsLower(const char* text, size_t size, const std::string& needle) {
+    if (needle.empty()) return true;
     if (needle.size() > size) return false;
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
     const char first = needle[0];
+    const bool letter = first >= 'a' && first <= 'z';
     const size_t last = size - needle.size();
     for (size_t i = 0; i <= last; ++i) {
-        if (lower(text[i]) != first) continue;
+        if (letter) {
+            while (i <= last && (static_cast<unsigned char>(text[i]) | 0x20) != static_cast<unsigned char>(first)) ++i;
+            if (i > last) return false;
+        } else {
+            const void* hit = std::memchr(text + i, first, last - i + 1);
+            if (!hit) return false;
+            i = size_t(static_cast<const char*>(hit) - text);
+        }
         size_t k = 1;
         while (k < needle.size() && lower(text[i + k]) == needle[k]) ++k;
         if (k == needle.size()) return true;
@@ -71,8 +83,22 @@ bool RepeaterMatches(const t_repeater_database_file_entry& e, const ListFilter& 
 std::vector<int> FilterUsers(const std::vector<t_database_file_entry>& list, const ListFilter& f) {
     std::vector<int> out;
     out.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-        if (UserMatches(list[i], f)) out.push_back(int(i));
+    // The list is sorted by ID and IDs are given out by country, so runs of
+    // users share their country: its two tests are made once per run.
+    const char* runCountry = nullptr;
+    bool countryPasses = true, countryHasSearch = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const t_database_file_entry& e = list[i];
+        if (!runCountry || std::memcmp(runCountry, e.country, sizeof e.country) != 0) {
+            runCountry = e.country;
+            countryPasses = !f.HasCountry() || CountryIs(e.country, f.country);
+            countryHasSearch = !f.search.empty() && FieldHas(e.country, f.search);
+        }
+        if (!countryPasses) continue;
+        if (f.search.empty() || countryHasSearch || IdHas(e.dmrId, f.search) || FieldHas(e.callsign, f.search) ||
+            FieldHas(e.name, f.search))
+            out.push_back(int(i));
+    }
     return out;
 }
 

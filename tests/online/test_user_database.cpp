@@ -1,5 +1,8 @@
 // The user list and last-heard parsers and their stored files.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include "online/list_filter.h"
 #include "online/list_text.h"
 #include "online/user_database.h"
 #include "online/user_database_lines.h"
@@ -143,6 +146,46 @@ TEST(UserDatabaseLines, KeepOrderAndFilterByCountry) {
     const auto german = UserDatabaseLines(db, {"GERMANY"});
     ASSERT_EQ(german.size(), 2u);
     EXPECT_EQ(german[1].dmrId, 102u);
+}
+
+// The view's filter over a list whose users share countries in runs (with
+// different bytes after the name's end) and fields filled to their last byte.
+TEST(UserFilter, CountryAndSearchPickTheRightUsers) {
+    std::vector<t_database_file_entry> db(6, t_database_file_entry{});
+    const struct { int32_t id; const char* call; const char* name; const char* country; } users[] = {
+        {2621234, "DL1ABC", "Jurgen Muller", "Germany"}, {2621235, "DL1ABD", "Bob", "Germany"},
+        {2081234, "F1ABC", "Anne", "France"},            {3101111, "K1XYZ", "Zed @home", "United States"},
+        {3102222, "W1ABCDEFGHIJKLMN", "Ann", "United States"}, {3103333, "N1Q", "Quinn", "Canada"}};
+    for (size_t i = 0; i < db.size(); ++i) {
+        db[i].dmrId = users[i].id;
+        SetEntryText(db[i].callsign, users[i].call);
+        SetEntryText(db[i].name, users[i].name);
+        SetEntryText(db[i].country, users[i].country);
+    }
+    std::memcpy(db[4].callsign, "W1ABCDEFGHIJKLMN", 16);   // no terminating zero
+    db[1].country[40] = 'x';                                // same country, other bytes after it
+    struct Case { const char* country; const char* search; std::vector<int> want; };
+    const Case cases[] = {
+        {"", "", {0, 1, 2, 3, 4, 5}},
+        {"All ", "abc", {0, 2, 4}},
+        {"germany", "", {0, 1}},
+        {" GERMANY ", "bob", {1}},
+        {"", "many", {0, 1}},                 // the country is searched too
+        {"", "2621", {0, 1}},                 // so is the ID
+        {"", "@HOME", {3}},                   // a needle that does not start with a letter
+        {"", "lmn", {4}},                     // up to a field's last byte
+        {"", "lmno", {}},
+        {"united states", "ann", {4}},
+        {"canada", "zed", {}},
+        {"nowhere", "", {}},
+    };
+    for (const Case& c : cases) {
+        const ListFilter f = ListFilter::From(c.country, c.search);
+        EXPECT_EQ(FilterUsers(db, f), c.want) << c.country << "/" << c.search;
+        for (size_t i = 0; i < db.size(); ++i)   // one user at a time agrees with the list
+            EXPECT_EQ(UserMatches(db[i], f),
+                      std::find(c.want.begin(), c.want.end(), int(i)) != c.want.end()) << c.search << " " << i;
+    }
 }
 
 TEST(ListLine, SplitsAndStopsEarly) {
