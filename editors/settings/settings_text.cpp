@@ -13,6 +13,7 @@
 #include "codeplug/memory_map.h"
 #include "codeplug/one_touch_entry.h"
 #include "codeplug/records.h"
+#include "codeplug/reference_items.h"
 #include "editors/settings/button_settings.h"
 #include "editors/settings/dtmf_digits.h"
 #include "editors/settings/dtmf_fields.h"
@@ -172,8 +173,13 @@ const FieldTable& ButtonsTextTable(int32_t model) {
     auto it = tables.find(panel);
     if (it == tables.end()) {
         FieldTable t = ButtonSettingsTable(model);
-        for (FieldDesc& f : t.fields)
+        for (FieldDesc& f : t.fields) {
             for (char& c : f.name) c = char(std::tolower(static_cast<unsigned char>(c)));
+            // A one-touch entry calls its contact only in digital mode: the
+            // block's check looks at it then (entries without a function keep
+            // whatever number they held).
+            if (f.name.rfind("one touch ", 0) == 0) f.refersTo.clear();
+        }
         it = tables.emplace(panel, std::move(t)).first;
     }
     return it->second;
@@ -184,6 +190,10 @@ const FieldTable& ButtonsTextTable(int32_t model) {
 bool ChannelUsed(const c_codeplug& slot, int number) {
     return slot.views.channels && number >= 1 && number <= slot.views.channelCount &&
            IsRecordUsed(slot.views.channels[number - 1].b + kChannelNameOffset);
+}
+bool ContactUsed(const c_codeplug& slot, int number) {
+    const uint8_t* name = ContactNameField(slot, number);
+    return name && IsRecordUsed(name);
 }
 bool TextMessageUsed(const c_codeplug& slot, int number) {
     return slot.views.textMessages && number >= 1 && number <= mm::kTextMessageCount &&
@@ -211,6 +221,8 @@ void CheckButtons(c_codeplug& slot, int, const std::string& label, std::vector<s
             if (contact == 0) out.push_back(entry + " calls no contact");
             else if (contact > slot.views.contactCount)
                 out.push_back(entry + " refers to contact " + std::to_string(contact) + ", which does not exist");
+            else if (!ContactUsed(slot, contact))
+                out.push_back(entry + " refers to contact " + std::to_string(contact) + ", which is not in use");
             if (OneTouchCallType(e) == kOneTouchCallTypeTextMessage && !TextMessageUsed(slot, e[1]))
                 out.push_back(entry + " sends text message " + std::to_string(e[1]) + ", which is not in use");
         } else if (mode == buttons::ModeAnalogue) {
