@@ -314,6 +314,12 @@ TEST_F(SettingsText, CheckFindsEachSettingsProblem) {
              ASSERT_TRUE(ApplyOneTouchChoice(s, 4, buttons::ColContact, 9999));
          },
          {"buttons: one touch 5 refers to contact 9999, which is not in use"}},
+        {"quick contact not in use",
+         [](c_codeplug& s) { ASSERT_TRUE(ApplyQuickContactChoice(s, 3, 9999)); },
+         {"buttons: key 3 contact refers to contact 9999, which is not in use"}},
+        {"GPS destination contact not in use",
+         [](c_codeplug& s) { SetGpsField(s, 4, GpsContactField(), 9999); },
+         {"gps system 5: destination contact refers to contact 9999, which is not in use"}},
         {"one touch message not in use",
          [](c_codeplug& s) {
              oneTouch(s, 2, buttons::ModeDigital);
@@ -351,6 +357,17 @@ TEST_F(SettingsText, CheckFindsEachSettingsProblem) {
          [](c_codeplug& s) { SetField(DtmfDecodeRecord(s, 2), DtmfDecodeFields().fields[size_t(DtmfDecodeColumn::Ack)], 7); },
          {"dtmf decode entry 3: ack refers to DTMF encode entry 7, which is empty"}},
     };
+    // The contact list as its section describes it (name at byte 4), for the
+    // references into it.
+    static const FieldTable contactTable{"contact", 36, {NameFieldDesc(4, 16)}};
+    TextSection contacts;
+    contacts.key = "contacts";
+    contacts.recordNoun = "contact";
+    contacts.order = 500;
+    contacts.table = [](const c_codeplug&) { return &contactTable; };
+    contacts.records = [](c_codeplug& s) { return s.views.contacts ? s.views.contacts[0].b : nullptr; };
+    contacts.capacity = [](const c_codeplug& s) { return s.views.contactCount; };
+    RegisterTextSection(contacts);
     for (const Case& c : cases) {
         c_codeplug& s = Load(MODEL_UV390);
         InitChannelAt(&s, 0, "Dig");
@@ -368,6 +385,7 @@ TEST_F(SettingsText, CheckFindsEachSettingsProblem) {
             if (std::find(clean.begin(), clean.end(), f) == clean.end()) found.push_back(f);
         EXPECT_EQ(found, c.findings) << c.what;
     }
+    UnregisterTextSection("contacts");
 }
 
 } // namespace
