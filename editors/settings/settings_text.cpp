@@ -34,7 +34,7 @@ constexpr int kModelStringBytes = 16;
 std::string ModelStringShown(const uint8_t* field) {
     std::string s;
     for (int i = 0; i < kModelStringBytes && field[i] != 0x00 && field[i] != 0xFF; ++i)
-        if (field[i] >= 0x20) s += char(field[i]);
+        if (field[i] >= 0x20 && field[i] <= 0x7E) s += char(field[i]);   // the text stays ASCII
     return s;
 }
 

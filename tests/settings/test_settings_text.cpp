@@ -6,6 +6,7 @@
 #include <map>
 #include <gtest/gtest.h>
 #include <cstring>
+#include "codeplug/basic_info.h"
 #include "codeplug/channel_references.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/codeplug_check.h"
@@ -147,6 +148,34 @@ TEST_F(SettingsText, FieldsReadAsTheTabsShowThem) {
                              "\n  - message: 0123456789ABCD*#0123456789ABCD\n", "\n  upper side button short press: ",
                              "\n  one touch 1 mode: ", "\n  # gps system 16\n", "\n  # vfo channel 2\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// A field stored in a form its editor would not write keeps its bytes while
+// the text leaves it alone; an edited text is stored as the editor stores it.
+TEST_F(SettingsText, ForeignFormsStayUntilEdited) {
+    c_codeplug& s = Load(MODEL_MD390);
+    uint8_t* serial = s.image.data() + basic_info::kBlockOffset + 0x20;
+    std::memcpy(serial, "ab-12", 5);
+    std::memset(serial + 5, 0xFF, 11);
+    uint8_t* encode = DtmfEncodeRecord(s, 3);
+    encode[0] = 2;
+    encode[1] = 0x21;
+    encode[2] = 0x43;   // digits past the count
+    const std::string text = ExportCodeplugText(s);
+    EXPECT_NE(text.find("\n  serial number: ab-12\n"), std::string::npos);
+    EXPECT_NE(text.find("\n  # dtmf encode entry 4\n  - message: 12\n"), std::string::npos);
+    const std::vector<uint8_t> before = s.image;
+    ASSERT_TRUE(ImportCodeplugText(text, s).empty());
+    EXPECT_TRUE(s.image == before);
+
+    std::string edited = text;
+    edited.replace(edited.find("serial number: ab-12"), 20, "serial number: ab-123");
+    edited.replace(edited.find("- message: 12\n", edited.find("# dtmf encode entry 4")), 14, "- message: 12*");
+    ASSERT_TRUE(ImportCodeplugText(edited, s).empty());
+    const uint8_t serialBytes[16] = {'A', 'B', '1', '2', '3', 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(std::memcmp(serial, serialBytes, 16), 0);
+    const uint8_t encodeBytes[5] = {3, 0x21, 0xFE, 0xFF, 0xFF};
+    EXPECT_EQ(std::memcmp(encode, encodeBytes, 5), 0);
 }
 
 // An edit of one value in the text changes only that value's bits (and, for
