@@ -178,6 +178,20 @@ TEST_F(SettingsText, ForeignFormsStayUntilEdited) {
     EXPECT_EQ(std::memcmp(encode, encodeBytes, 5), 0);
 }
 
+// The lists of records without names hold all their records: a text that
+// names fewer sets those and leaves the others alone.
+TEST_F(SettingsText, ShortFixedListsLeaveTheRestAlone) {
+    c_codeplug& s = Load(MODEL_UV390);
+    std::vector<uint8_t> expected = s.image;
+    const auto errors = ImportCodeplugText("model: MD-UV390\ngps systems:\n  - report interval: 60 secs\n"
+                                           "vfo channels:\n  - frequency step: 25kHz\n",
+                                           s);
+    ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+    SetField(expected.data() + mm::kGpsSystems, GpsReportIntervalField(), 2);
+    SetField(expected.data() + mm::kVfos, *VfoFieldTable(MODEL_UV390).Find("frequency step"), 7);
+    EXPECT_TRUE(s.image == expected);
+}
+
 // An edit of one value in the text changes only that value's bits (and, for
 // a band, its limits as the tab stores them), and the comparison names it.
 TEST_F(SettingsText, OneEditedValueChangesOnlyItsBits) {
