@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kBandACodeOffset = 0x11;   // in the basic information block
 constexpr int kModelStringBytes = 16;
+constexpr uint8_t kNoBand = 0xFF;          // a single-band radio's range B
 
 // ---- texts of the fields the codecs cannot read ----------------------------
 
@@ -60,6 +61,7 @@ std::string StoreSerial(uint8_t* field, const std::string& text) {
 // A band: the tab's item text (with or without its trailing blank) or, for a
 // code the tab has no item for, the number.
 std::string BandShown(const uint8_t* field) {
+    if (field[0] == kNoBand) return "None";
     const std::string item = BandItemText(field[0]);
     return item.empty() ? std::to_string(field[0]) : TrimName(item);
 }
@@ -70,9 +72,14 @@ std::string StoreBandOf(uint8_t* block, int which, const std::string& text) {
             StoreBand(block, which, code);   // the code and its limits, as the tab stores a choice
             return {};
         }
-    std::string known;
-    for (int code = 0; code < basic_info::kBandCodeCount; ++code) known += (code ? ", " : "") + TrimName(BandItemText(code));
     const std::string t = TrimName(text);
+    if (t == "None") {
+        block[kBandACodeOffset + which] = kNoBand;   // the limits stay as the text gives them
+        return {};
+    }
+    std::string known;
+    for (int code = 0; code < basic_info::kBandCodeCount; ++code) known += TrimName(BandItemText(code)) + ", ";
+    known += "None";
     if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos || std::stoi(t) > 255)
         return "\"" + text + "\" is not a band (" + known + ")";
     block[kBandACodeOffset + which] = uint8_t(std::stoi(t));   // a code of its own: only the code

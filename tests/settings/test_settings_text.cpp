@@ -163,6 +163,7 @@ TEST_F(SettingsText, ForeignFormsStayUntilEdited) {
     encode[2] = 0x43;   // digits past the count
     const std::string text = ExportCodeplugText(s);
     EXPECT_NE(text.find("\n  serial number: ab-12\n"), std::string::npos);
+    EXPECT_NE(text.find("\n  band b: None\n"), std::string::npos);   // a single-band radio
     EXPECT_NE(text.find("\n  # dtmf encode entry 4\n  - message: 12\n"), std::string::npos);
     const std::vector<uint8_t> before = s.image;
     ASSERT_TRUE(ImportCodeplugText(text, s).empty());
