@@ -7,6 +7,7 @@
 #include "editors/common/placeholder_page.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
+#include "editors/settings/settings_text.h"
 #include "editors/settings/tbasic_form.h"
 #include "editors/settings/tbuttons_form.h"
 #include "editors/settings/tdtmf_form.h"
@@ -61,4 +62,6 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
 
 void RegisterEditorTextSections() {
     RegisterTextSection(ChannelTextSection());
+    RegisterTextSection(VfoTextSection());
+    RegisterSettingsTextSections();
 }

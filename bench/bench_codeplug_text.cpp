@@ -9,6 +9,7 @@
 #include "codeplug/record_init.h"
 #include "codeplug/text_sections.h"
 #include "editors/channels/channel_table.h"
+#include "editors/settings/settings_text.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ struct FullCodeplug {
     CCommon common;
     FullCodeplug() {
         RegisterTextSection(ChannelTextSection());
+        RegisterTextSection(VfoTextSection());
+        RegisterSettingsTextSections();
         for (int slot : {0, 1}) {
             const auto* tpl = common.TemplateForModel(MODEL_UV390);
             common.SetCodeplug(slot, MODEL_UV390, "", int64_t(tpl->size()), tpl->data());

@@ -1,7 +1,8 @@
-// The channel list joins the text export, import, comparison and check.
+// The channel list and the VFOs join the text export, import, comparison and check.
 #include "codeplug/text_sections.h"
 #include "editors/channels/channel_table.h"
 
 namespace {
 TextSectionRegistration reg(ChannelTextSection);
+TextSectionRegistration vfos(VfoTextSection);
 }

@@ -46,7 +46,7 @@ std::vector<std::string> CheckCodeplug(c_codeplug& slot) {
         for (int i = 0; i < count; ++i) {
             const uint8_t* record = s.RecordAt(slot, i);
             const std::string n = name ? GetFieldName(record, *name) : std::string();
-            const std::string label = s.recordNoun + " " + std::to_string(i + 1) + " " + n;
+            const std::string label = s.recordNoun + " " + std::to_string(i + 1) + (n.empty() ? "" : " " + n);
             if (name) {
                 auto [it, fresh] = firstWithName.emplace(n, i);
                 if (!fresh)

@@ -7,7 +7,7 @@
 namespace {
 
 std::string RecordLabel(const TextSection& s, int index, const std::string& name) {
-    return s.recordNoun + " " + std::to_string(index + 1) + " " + name;
+    return s.recordNoun + " " + std::to_string(index + 1) + (name.empty() ? "" : " " + name);
 }
 
 void DiffFields(const FieldTable& ta, const uint8_t* ra, const FieldTable& tb, const uint8_t* rb, const std::string& label,

@@ -67,10 +67,16 @@ void EmitRecord(std::string& out, c_codeplug& slot, const FieldTable& table, con
         first = false;
         out += f.name;
         out += ": ";
-        out += Scalar(FieldValueToText(record, f), f.codec == FieldCodec::Name);
+        const std::string value = FieldValueToText(record, f);
+        out += Scalar(value, f.codec == FieldCodec::Name);
         if (f.codec == FieldCodec::Reference) {
             const std::string name = ReferencedName(slot, f, GetField(record, f));
             if (!name.empty()) out += "  # " + CommentText(name);
+        } else if (f.codec == FieldCodec::Bytes && f.show && !f.store) {
+            // Bytes only shown by their editor (versions, time stamps): the
+            // hex keeps them exactly, the comment says what they read as.
+            const std::string shown = f.show(record + f.offset);
+            if (!shown.empty() && shown != value) out += "  # " + CommentText(shown);
         }
         out += '\n';
     }
@@ -180,12 +186,15 @@ private:
         }
         const FieldTable& table = *section.table(work);
         const int baseUsed = section.UsedCount(work);
+        // A list of records without names (GPS systems, DTMF entries) has all
+        // its records in use: the text's records are the first ones.
+        const bool named = table.Find(section.nameField) != nullptr;
         int index = 0;
         for (const YAML::Node& item : node) {
             std::string name;
             if (item.IsMap() && item[section.nameField] && item[section.nameField].IsScalar())
                 name = item[section.nameField].Scalar();
-            if (name.empty()) {
+            if (name.empty() && named) {
                 errors.push_back(At(item.Mark(), "a " + section.recordNoun + " needs a " + section.nameField));
                 ++index;
                 continue;
@@ -234,7 +243,7 @@ private:
             }
             if (f->codec == FieldCodec::Reference)
                 if (const TextSection* target = FindTextSection(f->refersTo); target && target->IsList())
-                    if (const int64_t v = GetField(record, *f); v != 0)
+                    if (const int64_t v = GetField(record, *f); v != 0 && v != f->Highest())   // all ones: none
                         references.push_back({target, v, value.Mark()});
         }
     }

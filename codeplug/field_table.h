@@ -40,6 +40,12 @@ struct FieldDesc {
     // A field shown in a form of its own (versions, time stamps): the text of
     // the bytes from `offset`. Null: the codec decides.
     std::string (*show)(const uint8_t* field) = nullptr;
+    // A field whose text the codecs cannot read (serial number, privacy key,
+    // DTMF digits): stores a text into the bytes from `offset` the way its
+    // editor does, returning "" or why not. With `store` set, the text of the
+    // codeplug as text is `show` (or the codec's when null), and a text equal
+    // to the stored one leaves the bytes as they are.
+    std::string (*store)(uint8_t* field, const std::string& text) = nullptr;
 
     int ByteCount() const { return (firstBit + bitCount + 7) / 8; }
     int64_t Highest() const;                 // largest value the bits hold

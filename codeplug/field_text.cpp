@@ -70,6 +70,7 @@ std::string OutsideRange(const std::string& text, int64_t low, int64_t high) {
 } // namespace
 
 std::string FieldValueToText(const uint8_t* record, const FieldDesc& f) {
+    if (f.store && f.show) return f.show(record + f.offset);
     switch (f.codec) {
     case FieldCodec::Name: return GetFieldName(record, f);
     case FieldCodec::Bytes: {
@@ -104,6 +105,10 @@ std::string FieldValueToText(const uint8_t* record, const FieldDesc& f) {
 }
 
 std::string FieldValueFromText(uint8_t* record, const FieldDesc& f, const std::string& text) {
+    if (f.store) {
+        if (FieldValueToText(record, f) == text) return {};   // unchanged: its bytes stay as they are
+        return f.store(record + f.offset, text);
+    }
     switch (f.codec) {
     case FieldCodec::Name: {
         if (GetFieldName(record, f) == text) return {};   // unchanged: its bytes stay as they are

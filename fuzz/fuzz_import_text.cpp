@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the codeplug text import. The first input byte picks
-// the model layout and whether a valid start ("model: ...\nchannels:\n  - ")
-// is put in front, so that the record fields are reached. A refused text must
+// the model layout and whether a valid start ("model: ...\nchannels:\n  - ",
+// or the start of a settings block or list) is put in front, so that the
+// record fields are reached. A refused text must
 // leave the image exactly as it was; an accepted one must leave the channel
 // list contiguous and export again.
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/text_sections.h"
 #include "editors/channels/channel_table.h"
+#include "editors/settings/settings_text.h"
 
 namespace {
 struct Setup {
@@ -19,6 +21,8 @@ struct Setup {
     std::vector<uint8_t> pristine[2];
     Setup() {
         RegisterTextSection(ChannelTextSection());
+        RegisterTextSection(VfoTextSection());
+        RegisterSettingsTextSections();
         for (int i = 0; i < 2; ++i) {
             const int32_t model = i ? MODEL_UV390 : MODEL_MD390;
             const auto* tpl = common.TemplateForModel(model);
@@ -37,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(slot.image.data(), setup.pristine[which].data(), slot.image.size());
 
     std::string text;
-    if (data[0] & 2) text = std::string("model: ") + (which ? "MD-UV390" : "MD390") + "\nchannels:\n  - ";
+    static const char* const kStarts[] = {"channels:\n  - ", "general settings:\n  ", "buttons:\n  ",
+                                          "basic information:\n  ", "gps systems:\n  - ", "dtmf decode entries:\n  - ",
+                                          "emergency systems:\n  - ", "vfo channels:\n  - "};
+    if (data[0] & 2) text = std::string("model: ") + (which ? "MD-UV390" : "MD390") + "\n" + kStarts[(data[0] >> 2) & 7];
     text.append(reinterpret_cast<const char*>(data + 1), size - 1);
     const auto errors = ImportCodeplugText(text, slot);
     if (!errors.empty()) {

@@ -147,3 +147,32 @@ TextSection ChannelTextSection() {
     s.check = CheckChannel;
     return s;
 }
+
+const FieldTable& VfoFieldTable(int32_t model) {
+    static const FieldTable big = [] {
+        FieldTable t{"vfo channel", 64, {}};
+        for (const FieldDesc& f : ChannelFieldTable(MODEL_UV390).fields)
+            if (f.codec != FieldCodec::Name) t.fields.push_back(f);
+        t.fields.push_back(Field("frequency step", 32, 0, 4, FieldCodec::Unsigned,
+                                 NumberedTexts({"2.5kHz", "5kHz", "6.25kHz", "8.33kHz", "10kHz", "12.5kHz", "20kHz",
+                                                "25kHz", "30kHz", "50kHz"})));
+        return t;
+    }();
+    (void)model;   // the VFOs exist only in the 832 KiB layout
+    return big;
+}
+
+TextSection VfoTextSection() {
+    TextSection s;
+    s.key = "vfo channels";
+    s.recordNoun = "vfo channel";
+    s.order = 310;
+    s.table = [](const c_codeplug& slot) -> const FieldTable* {
+        return slot.views.vfos ? &VfoFieldTable(slot.model) : nullptr;
+    };
+    s.records = [](c_codeplug& slot) { return slot.views.vfos ? slot.views.vfos[0].b : nullptr; };
+    s.capacity = [](const c_codeplug& slot) { return slot.views.vfos ? slot.views.vfoCount : 0; };
+    s.initRecord = [](c_codeplug&, int, const std::string&) {};   // a VFO left out keeps its bytes
+    s.nameField = {};   // both VFOs are always there
+    return s;
+}

@@ -97,7 +97,17 @@ TEST_F(ChannelsCliTest, TextExportImportDiffAndCheck) {
     ASSERT_EQ(Cli("resave " + P("new.rdt") + " " + P("a.rdt")).status, 0);   // tidied as loading tidies it
     ASSERT_EQ(Cli("export " + P("a.rdt") + " " + P("a.yaml")).status, 0);
     const std::string text = Read(P("a.yaml"));
-    EXPECT_EQ(text.rfind("# Quillmere codeplug\nmodel: MD-UV390\nchannels:\n", 0), 0u) << text.substr(0, 80);
+    EXPECT_EQ(text.rfind("# Quillmere codeplug\nmodel: MD-UV390\n", 0), 0u) << text.substr(0, 80);
+    // The text with `record` added at the end of the channel list (other
+    // sections may follow it).
+    const size_t list = text.find("\nchannels:\n");
+    ASSERT_NE(list, std::string::npos);
+    size_t listEnd = list + 1;
+    while ((listEnd = text.find('\n', listEnd) + 1) < text.size() && text[listEnd] == ' ') {
+    }
+    const auto withChannel = [&](const std::string& record) {
+        return text.substr(0, listEnd) + record + text.substr(listEnd);
+    };
 
     // Onto the same codeplug: the same bytes.
     EXPECT_EQ(Cli("import " + P("a.yaml") + " " + P("b.rdt") + " --onto " + P("a.rdt")).status, 0);
@@ -107,7 +117,7 @@ TEST_F(ChannelsCliTest, TextExportImportDiffAndCheck) {
     EXPECT_EQ(r.out, "");
 
     // An edited text: a second, digital channel without a contact.
-    std::ofstream(P("c.yaml")) << text << "  - name: \"Net\"\n    mode: Digital\n";
+    std::ofstream(P("c.yaml")) << withChannel("  - name: \"Net\"\n    mode: Digital\n");
     EXPECT_EQ(Cli("import " + P("c.yaml") + " " + P("c.rdt")).status, 0);   // onto the blank UV390
     r = Cli("diff " + P("a.rdt") + " " + P("c.rdt"));
     EXPECT_EQ(r.status, 1);
@@ -118,10 +128,10 @@ TEST_F(ChannelsCliTest, TextExportImportDiffAndCheck) {
     EXPECT_EQ(Cli("check " + P("a.rdt")).status, 0);
 
     // A bad value: its place is named and nothing is written; an existing file needs --yes.
-    std::ofstream(P("d.yaml")) << text << "  - name: \"Net\"\n    colour code: 99\n";
+    std::ofstream(P("d.yaml")) << withChannel("  - name: \"Net\"\n    colour code: 99\n");
     r = Cli("import " + P("d.yaml") + " " + P("d.rdt"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("line " + std::to_string(std::count(text.begin(), text.end(), '\n') + 2) +
+    EXPECT_NE(r.err.find("line " + std::to_string(std::count(text.begin(), text.begin() + long(listEnd), '\n') + 2) +
                          ", column 18: colour code: value 99 outside 0 .. 15"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(P("d.rdt")));
     EXPECT_EQ(Cli("import " + P("c.yaml") + " " + P("b.rdt")).status, 1);
