@@ -1,10 +1,13 @@
 #include "editor_factory.h"
 #include "contacts_page.h"
+#include "codeplug/scan_lists.h"
 #include "codeplug/text_sections.h"
+#include "codeplug/zone_list.h"
 #include "editors/channels/channel_table.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
+#include "editors/contacts/contact_fields.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
 #include "editors/settings/tbasic_form.h"
@@ -61,4 +64,9 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
 
 void RegisterEditorTextSections() {
     RegisterTextSection(ChannelTextSection());
+    RegisterTextSection(ZoneTextSection());
+    RegisterTextSection(ScanListTextSection());
+    RegisterTextSection(ContactTextSection());
+    RegisterTextSection(GroupListTextSection());
+    RegisterTextSection(TextMessageTextSection());
 }

@@ -97,7 +97,14 @@ TEST_F(ChannelsCliTest, TextExportImportDiffAndCheck) {
     ASSERT_EQ(Cli("resave " + P("new.rdt") + " " + P("a.rdt")).status, 0);   // tidied as loading tidies it
     ASSERT_EQ(Cli("export " + P("a.rdt") + " " + P("a.yaml")).status, 0);
     const std::string text = Read(P("a.yaml"));
-    EXPECT_EQ(text.rfind("# Quillmere codeplug\nmodel: MD-UV390\nchannels:\n", 0), 0u) << text.substr(0, 80);
+    EXPECT_EQ(text.rfind("# Quillmere codeplug\nmodel: MD-UV390\ntext messages:\n", 0), 0u) << text.substr(0, 80);
+    // The lists in the order of the radio's memory; the channels last.
+    size_t at = 0;
+    for (const char* key : {"\ncontacts:\n", "\nrx group lists:\n", "\nzones:\n", "\nscan lists:\n", "\nchannels:\n"}) {
+        const size_t next = text.find(key, at);
+        ASSERT_NE(next, std::string::npos) << key;
+        at = next;
+    }
 
     // Onto the same codeplug: the same bytes.
     EXPECT_EQ(Cli("import " + P("a.yaml") + " " + P("b.rdt") + " --onto " + P("a.rdt")).status, 0);
