@@ -285,7 +285,12 @@ private:
         bool good = true;
         if (node.IsSequence())
             for (const YAML::Node& item : node) {
-                const std::string text = item.IsScalar() ? item.Scalar() : std::string();
+                if (!item.IsScalar()) {
+                    errors.push_back(At(item.Mark(), f.name + ": expected a " + noun + " number"));
+                    good = false;
+                    continue;
+                }
+                const std::string& text = item.Scalar();
                 int number = 0;
                 const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
                 if (text.empty() || ec != std::errc() || end != text.data() + text.size() || number < 1 ||
