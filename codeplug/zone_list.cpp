@@ -25,7 +25,7 @@ FieldTable MakeZoneTable(bool extended) {
     t.fields.push_back(ReferenceListFieldDesc("bank a", kBankAOffset, kRecordMembers, "channels", 0,
                                               extended ? kExtBankAMembers : 0));
     if (extended)
-        t.fields.push_back(ReferenceListFieldDesc("bank b", kBankAOffset, 0, "channels", kExtBankBOffset, kExtBankBMembers));
+        t.fields.push_back(ReferenceListFieldDesc("bank b", 0, 0, "channels", kExtBankBOffset, kExtBankBMembers));
     return t;
 }
 
