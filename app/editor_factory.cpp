@@ -1,10 +1,13 @@
 #include "editor_factory.h"
 #include "contacts_page.h"
+#include "codeplug/scan_lists.h"
 #include "codeplug/text_sections.h"
+#include "codeplug/zone_list.h"
 #include "editors/channels/channel_table.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
+#include "editors/contacts/contact_fields.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
 #include "editors/settings/settings_text.h"
@@ -64,4 +67,9 @@ void RegisterEditorTextSections() {
     RegisterTextSection(ChannelTextSection());
     RegisterTextSection(VfoTextSection());
     RegisterSettingsTextSections();
+    RegisterTextSection(ZoneTextSection());
+    RegisterTextSection(ScanListTextSection());
+    RegisterTextSection(ContactTextSection());
+    RegisterTextSection(GroupListTextSection());
+    RegisterTextSection(TextMessageTextSection());
 }

@@ -9,19 +9,32 @@ namespace {
 // Used records per list, counted once.
 using UsedCounts = std::map<const TextSection*, int>;
 
-void CheckReferences(c_codeplug& slot, const FieldTable& table, const uint8_t* record, const std::string& label,
-                     UsedCounts& used, std::vector<std::string>& out) {
+int Used(c_codeplug& slot, const TextSection* target, UsedCounts& used) {
+    auto it = used.find(target);
+    if (it == used.end()) it = used.emplace(target, target->UsedCount(slot)).first;
+    return it->second;
+}
+
+void CheckReferences(c_codeplug& slot, const TextSection& s, int index, const FieldTable& table, const uint8_t* record,
+                     const std::string& label, UsedCounts& used, std::vector<std::string>& out) {
     for (const FieldDesc& f : table.fields) {
-        if (f.codec != FieldCodec::Reference) continue;
+        if (f.codec != FieldCodec::Reference && f.codec != FieldCodec::ReferenceList) continue;
         const TextSection* target = FindTextSection(f.refersTo);
         if (!target || !target->IsList()) continue;
+        if (f.codec == FieldCodec::ReferenceList) {
+            // Members are record numbers of the list; the unused ones among them.
+            for (uint16_t m : s.Members(slot, index, f))
+                if (m > Used(slot, target, used))
+                    out.push_back(label + ": " + target->recordNoun + " " + std::to_string(m) + " in " + f.name +
+                                  " is not in use");
+            continue;
+        }
         const int64_t v = GetField(record, f);
         if (v == 0) continue;
         const int capacity = target->capacity(slot);
         if (v > capacity) continue;   // above the list's size: the radio reads it as none
-        auto it = used.find(target);
-        if (it == used.end()) it = used.emplace(target, target->UsedCount(slot)).first;
-        if (v > it->second)
+        if (FieldItemText(f, v)) continue;   // "None", "Selected": no record
+        if (v > Used(slot, target, used))
             out.push_back(label + ": " + f.name + " refers to " + target->recordNoun + " " + std::to_string(v) +
                           ", which is not in use");
     }
@@ -36,7 +49,7 @@ std::vector<std::string> CheckCodeplug(c_codeplug& slot) {
         const FieldTable* table = s.table ? s.table(slot) : nullptr;
         if (!table || !s.records || !s.records(slot)) continue;
         if (!s.IsList()) {
-            CheckReferences(slot, *table, s.RecordAt(slot, 0), s.key, used, out);
+            CheckReferences(slot, s, -1, *table, s.RecordAt(slot, 0), s.key, used, out);
             if (s.check) s.check(slot, -1, s.key, out);
             continue;
         }
@@ -53,7 +66,7 @@ std::vector<std::string> CheckCodeplug(c_codeplug& slot) {
                     out.push_back(label + ": the name is used by " + s.recordNoun + " " + std::to_string(it->second + 1) +
                                   " too");
             }
-            CheckReferences(slot, *table, record, label, used, out);
+            CheckReferences(slot, s, i, *table, record, label, used, out);
             if (s.check) s.check(slot, i, label, out);
         }
     }

@@ -10,20 +10,32 @@ std::string RecordLabel(const TextSection& s, int index, const std::string& name
     return s.recordNoun + " " + std::to_string(index + 1) + (name.empty() ? "" : " " + name);
 }
 
-void DiffFields(const FieldTable& ta, const uint8_t* ra, const FieldTable& tb, const uint8_t* rb, const std::string& label,
-                std::vector<std::string>& out) {
-    for (const FieldDesc& f : ta.fields) {
-        const FieldDesc* g = tb.Find(f.name);
-        const std::string va = FieldValueToText(ra, f);
+// One record (or block) of a section in each codeplug.
+struct Side {
+    c_codeplug& slot;
+    const FieldTable& table;
+    int index;   // -1: a block
+    const uint8_t* record;
+};
+
+std::string ValueText(const TextSection& s, const Side& side, const FieldDesc& f) {
+    if (f.codec == FieldCodec::ReferenceList) return "[" + MemberListText(s.Members(side.slot, side.index, f)) + "]";
+    return FieldValueToText(side.record, f);
+}
+
+void DiffFields(const TextSection& s, const Side& a, const Side& b, const std::string& label, std::vector<std::string>& out) {
+    for (const FieldDesc& f : a.table.fields) {
+        const FieldDesc* g = b.table.Find(f.name);
+        const std::string va = ValueText(s, a, f);
         if (!g) {
             out.push_back(label + ": " + f.name + " " + va + " -> (none)");
             continue;
         }
-        const std::string vb = FieldValueToText(rb, *g);
+        const std::string vb = ValueText(s, b, *g);
         if (va != vb) out.push_back(label + ": " + f.name + " " + va + " -> " + vb);
     }
-    for (const FieldDesc& g : tb.fields)
-        if (!ta.Find(g.name)) out.push_back(label + ": " + g.name + " (none) -> " + FieldValueToText(rb, g));
+    for (const FieldDesc& g : b.table.fields)
+        if (!a.table.Find(g.name)) out.push_back(label + ": " + g.name + " (none) -> " + ValueText(s, b, g));
 }
 
 } // namespace
@@ -40,7 +52,7 @@ std::vector<std::string> DiffCodeplugs(c_codeplug& a, c_codeplug& b) {
             continue;
         }
         if (!s.IsList()) {
-            DiffFields(*ta, s.RecordAt(a, 0), *tb, s.RecordAt(b, 0), s.key, out);
+            DiffFields(s, {a, *ta, -1, s.RecordAt(a, 0)}, {b, *tb, -1, s.RecordAt(b, 0)}, s.key, out);
             continue;
         }
         const FieldDesc* nameA = ta->Find(s.nameField);
@@ -80,7 +92,7 @@ std::vector<std::string> DiffCodeplugs(c_codeplug& a, c_codeplug& b) {
                 continue;
             }
             if (j != i) out.push_back(label + ": moved to " + std::to_string(j + 1));
-            DiffFields(*ta, s.RecordAt(a, i), *tb, s.RecordAt(b, j), label, out);
+            DiffFields(s, {a, *ta, i, s.RecordAt(a, i)}, {b, *tb, j, s.RecordAt(b, j)}, label, out);
         }
         for (int j = 0; j < usedB; ++j)
             if (!taken[size_t(j)]) out.push_back(RecordLabel(s, j, namesB[size_t(j)]) + ": added");

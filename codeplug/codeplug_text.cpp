@@ -1,10 +1,13 @@
 #include "codeplug_text.h"
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <yaml-cpp/yaml.h>
 #include "codeplug.h"
 #include "field_text.h"
+#include "member_list.h"
 #include "radio_model.h"
 #include "text_sections.h"
 
@@ -59,13 +62,29 @@ std::string CommentText(const std::string& v) {
     return out;
 }
 
-void EmitRecord(std::string& out, c_codeplug& slot, const FieldTable& table, const uint8_t* record,
-                const std::string& firstIndent, const std::string& indent) {
+void EmitRecord(std::string& out, c_codeplug& slot, const TextSection& section, int index, const FieldTable& table,
+                const uint8_t* record, const std::string& firstIndent, const std::string& indent) {
     bool first = true;
     for (const FieldDesc& f : table.fields) {
         out += first ? firstIndent : indent;
         first = false;
         out += f.name;
+        if (f.codec == FieldCodec::ReferenceList) {
+            // One line per member: its number and the member's name.
+            const std::vector<uint16_t> members = section.Members(slot, index, f);
+            if (members.empty()) {
+                out += ": []\n";
+                continue;
+            }
+            out += ":\n";
+            for (uint16_t m : members) {
+                out += indent + "  - " + std::to_string(m);
+                const std::string name = ReferencedName(slot, f, m);
+                if (!name.empty()) out += "  # " + CommentText(name);
+                out += '\n';
+            }
+            continue;
+        }
         out += ": ";
         const std::string value = FieldValueToText(record, f);
         out += Scalar(value, f.codec == FieldCodec::Name);
@@ -160,7 +179,7 @@ public:
             }
             const YAML::Node value = it->second;
             if (section->IsList()) List(*section, value);
-            else Record(*section, *section->table(work), section->RecordAt(work, 0), value);
+            else Record(*section, *section->table(work), -1, value);
         }
         std::map<const TextSection*, int> used;   // counted once per list
         for (const auto& r : references)
@@ -200,7 +219,7 @@ private:
                 continue;
             }
             if (index >= baseUsed) section.initRecord(work, index, name);
-            Record(section, table, section.RecordAt(work, index), item);
+            Record(section, table, index, item);
             ++index;
         }
         Pack(section, index);
@@ -212,7 +231,9 @@ private:
         for (int i = used; i < baseUsed; ++i) section.initRecord(work, i, "");
     }
 
-    void Record(const TextSection& section, const FieldTable& table, uint8_t* record, const YAML::Node& node) {
+    void Record(const TextSection& section, const FieldTable& table, int index, const YAML::Node& node) {
+        uint8_t* record = section.RecordAt(work, std::max(index, 0));
+        uint8_t* extension = section.ExtensionAt(work, index);
         if (!node.IsMap()) {
             errors.push_back(At(node.Mark(), "expected the fields of a " +
                                                  (section.IsList() ? section.recordNoun : section.key)));
@@ -232,6 +253,10 @@ private:
                 errors.push_back(At(key.Mark(), "\"" + name + "\" appears twice"));
                 continue;
             }
+            if (f->codec == FieldCodec::ReferenceList) {
+                MemberList(record, extension, *f, value);
+                continue;
+            }
             if (!value.IsScalar()) {
                 errors.push_back(At(value.Mark(), "expected a value for \"" + name + "\""));
                 continue;
@@ -243,9 +268,54 @@ private:
             }
             if (f->codec == FieldCodec::Reference)
                 if (const TextSection* target = FindTextSection(f->refersTo); target && target->IsList())
-                    if (const int64_t v = GetField(record, *f); v != 0 && v != f->Highest())   // all ones: none
+                    if (const int64_t v = GetField(record, *f); v != 0 && v != f->Highest() && !FieldItemText(*f, v))   // all ones: none
                         references.push_back({target, v, value.Mark()});
         }
+    }
+
+    // A list of record numbers, packed as the editors pack member lists: the
+    // members from the first slot on, every slot after them 0. A list equal to
+    // the stored members leaves the slots as they are.
+    void MemberList(uint8_t* record, uint8_t* extension, const FieldDesc& f, const YAML::Node& node) {
+        if (!node.IsNull() && !node.IsSequence()) {
+            errors.push_back(At(node.Mark(), "expected a list of record numbers for \"" + f.name + "\""));
+            return;
+        }
+        const int slots = ReferenceSlotCount(f, extension != nullptr);
+        if (node.IsSequence() && int(node.size()) > slots) {
+            errors.push_back(At(node.Mark(), f.name + ": " + std::to_string(node.size()) +
+                                                 " members, but this model holds " + std::to_string(slots)));
+            return;
+        }
+        const TextSection* target = FindTextSection(f.refersTo);
+        const std::string noun = target && target->IsList() ? target->recordNoun : "record";
+        const int capacity = ReferencedCapacity(work, f);
+        std::vector<uint16_t> members;
+        bool good = true;
+        if (node.IsSequence())
+            for (const YAML::Node& item : node) {
+                if (!item.IsScalar()) {
+                    errors.push_back(At(item.Mark(), f.name + ": expected a " + noun + " number"));
+                    good = false;
+                    continue;
+                }
+                const std::string& text = item.Scalar();
+                int number = 0;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+                if (text.empty() || ec != std::errc() || end != text.data() + text.size() || number < 1 ||
+                    number > capacity) {
+                    errors.push_back(At(item.Mark(), f.name + ": \"" + text + "\" is no " + noun + " number (1 .. " +
+                                                         std::to_string(capacity) + ")"));
+                    good = false;
+                    continue;
+                }
+                members.push_back(uint16_t(number));
+                if (target && target->IsList()) references.push_back({target, number, item.Mark()});
+            }
+        if (!good) return;
+        if (::Members(GetReferenceSlots(record, extension, f), capacity) == members) return;
+        members.resize(size_t(slots), 0);
+        SetReferenceSlots(record, extension, f, members);
     }
 
     c_codeplug& work;
@@ -285,7 +355,7 @@ std::string ExportCodeplugText(c_codeplug& slot) {
         out += section.key;
         if (!section.IsList()) {
             out += ":\n";
-            EmitRecord(out, slot, *table, section.RecordAt(slot, 0), "  ", "  ");
+            EmitRecord(out, slot, section, -1, *table, section.RecordAt(slot, 0), "  ", "  ");
             continue;
         }
         const int used = section.UsedCount(slot);
@@ -297,7 +367,7 @@ std::string ExportCodeplugText(c_codeplug& slot) {
         out.reserve(out.size() + size_t(used) * table->fields.size() * 32);
         for (int i = 0; i < used; ++i) {
             out += "  # " + section.recordNoun + " " + std::to_string(i + 1) + "\n";
-            EmitRecord(out, slot, *table, section.RecordAt(slot, i), "  - ", "    ");
+            EmitRecord(out, slot, section, i, *table, section.RecordAt(slot, i), "  - ", "    ");
         }
     }
     return out;

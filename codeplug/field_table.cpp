@@ -1,4 +1,5 @@
 #include "field_table.h"
+#include <algorithm>
 #include "field_codecs.h"
 #include "records.h"
 
@@ -145,4 +146,44 @@ FieldDesc ReferenceFieldDesc(const std::string& name, int offset, int bitCount, 
     f.codec = FieldCodec::Reference;
     f.refersTo = refersTo;
     return f;
+}
+
+FieldDesc ReferenceListFieldDesc(const std::string& name, int offset, int count, const std::string& refersTo,
+                                 int extensionOffset, int extensionCount) {
+    FieldDesc f = ReferenceFieldDesc(name, offset, 16, refersTo);
+    f.codec = FieldCodec::ReferenceList;
+    f.count = count;
+    f.extensionOffset = extensionOffset;
+    f.extensionCount = extensionCount;
+    return f;
+}
+
+int ReferenceSlotCount(const FieldDesc& f, bool withExtension) {
+    return f.count + (withExtension ? f.extensionCount : 0);
+}
+
+std::vector<uint16_t> GetReferenceSlots(const uint8_t* record, const uint8_t* extension, const FieldDesc& f) {
+    std::vector<uint16_t> slots;
+    slots.reserve(size_t(ReferenceSlotCount(f, extension != nullptr)));
+    for (int i = 0; i < f.count; ++i) slots.push_back(GetLE16(record + f.offset + 2 * i));
+    if (extension)
+        for (int i = 0; i < f.extensionCount; ++i) slots.push_back(GetLE16(extension + f.extensionOffset + 2 * i));
+    return slots;
+}
+
+void SetReferenceSlots(uint8_t* record, uint8_t* extension, const FieldDesc& f, const std::vector<uint16_t>& slots) {
+    const int n = std::min(ReferenceSlotCount(f, extension != nullptr), int(slots.size()));
+    for (int i = 0; i < n; ++i) {
+        uint8_t* p = i < f.count ? record + f.offset + 2 * i : extension + f.extensionOffset + 2 * (i - f.count);
+        PutLE16(p, slots[size_t(i)]);
+    }
+}
+
+bool ReferenceSlotsHold(const uint8_t* record, const uint8_t* extension, const FieldDesc& f, int number) {
+    for (int i = 0; i < f.count; ++i)
+        if (GetLE16(record + f.offset + 2 * i) == number) return true;
+    if (extension)
+        for (int i = 0; i < f.extensionCount; ++i)
+            if (GetLE16(extension + f.extensionOffset + 2 * i) == number) return true;
+    return false;
 }

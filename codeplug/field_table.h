@@ -20,6 +20,10 @@ enum class FieldCodec {
     Reference,     // 1-based record number, 0 none (bitCount 8 or 16); `refersTo` names the list
     Bytes,         // raw bytes shown as hex (keys)
     DtmfDigits,    // count byte and 15 bytes of 4-bit DTMF digits (bitCount 128)
+    ReferenceList, // `count` slots of 1-based record numbers (bitCount 16 each) from `offset`, then
+                   // `extensionCount` more from `extensionOffset` of the record's extension record
+                   // (zones); `refersTo` names the list. The members are the slots holding a record
+                   // number of that list, from the first slot up to the first that does not.
 };
 
 struct FieldValueText {
@@ -46,6 +50,10 @@ struct FieldDesc {
     // codeplug as text is `show` (or the codec's when null), and a text equal
     // to the stored one leaves the bytes as they are.
     std::string (*store)(uint8_t* field, const std::string& text) = nullptr;
+    // ReferenceList: slots in the record, and slots in the extension record.
+    int count = 0;
+    int extensionOffset = 0;
+    int extensionCount = 0;
 
     int ByteCount() const { return (firstBit + bitCount + 7) / 8; }
     int64_t Highest() const;                 // largest value the bits hold
@@ -84,9 +92,22 @@ std::optional<int64_t> FieldItemValue(const FieldDesc& f, std::string_view text)
 // number, name, frequency with '.', tone, hex bytes).
 std::string FieldText(const uint8_t* base, const FieldDesc& f);
 
+// ReferenceList: how many slots the field has, with or without the extension
+// record; all of them, valid or not, and writing them back (`extension` may be
+// null, then only the record's slots count).
+int ReferenceSlotCount(const FieldDesc& f, bool withExtension);
+std::vector<uint16_t> GetReferenceSlots(const uint8_t* record, const uint8_t* extension, const FieldDesc& f);
+void SetReferenceSlots(uint8_t* record, uint8_t* extension, const FieldDesc& f, const std::vector<uint16_t>& slots);
+// Whether any slot holds `number` (reads in place).
+bool ReferenceSlotsHold(const uint8_t* record, const uint8_t* extension, const FieldDesc& f, int number);
+
 // Convenience for the tables: item texts numbered from `first`.
 std::vector<FieldValueText> NumberedTexts(std::initializer_list<const char*> texts, int64_t first = 0);
 // Convenience for the tables: a name field of `units` UTF-16 units, and a
 // reference (1-based record number) into the list `refersTo`.
 FieldDesc NameFieldDesc(int offset, int units);
 FieldDesc ReferenceFieldDesc(const std::string& name, int offset, int bitCount, const std::string& refersTo);
+// A list of `count` 16-bit references from `offset`, and `extensionCount` more
+// from `extensionOffset` of the extension record.
+FieldDesc ReferenceListFieldDesc(const std::string& name, int offset, int count, const std::string& refersTo,
+                                 int extensionOffset = 0, int extensionCount = 0);

@@ -100,7 +100,9 @@ std::string FieldValueToText(const uint8_t* record, const FieldDesc& f) {
     default: break;
     }
     const int64_t v = GetField(record, f);
-    if (auto text = FieldItemText(f, v)) return *text;
+    // An item text that several values share ("Unknown") reads back as the
+    // first of them: the others are written as numbers.
+    if (auto text = FieldItemText(f, v); text && FieldItemValue(f, *text) == v) return *text;
     return std::to_string(v);
 }
 

@@ -1,8 +1,10 @@
 #include "scan_lists.h"
+#include <algorithm>
 #include <string>
 #include "channel_references.h"
 #include "codeplug.h"
 #include "field_codecs.h"
+#include "member_list.h"
 #include "record_init.h"
 #include "records.h"
 
@@ -39,9 +41,7 @@ FieldTable MakeScanListTable() {
     };
     t.fields.push_back(timing("signalling hold time", 39, 2, 255, 25));
     t.fields.push_back(timing("priority sample time", 40, 3, 31, 250));
-    for (int i = 0; i < kScanListMemberSlots; ++i) {
-        t.fields.push_back(ReferenceFieldDesc("member " + std::to_string(i + 1), kMembersOffset + 2 * i, 16, "channels"));
-    }
+    t.fields.push_back(ReferenceListFieldDesc("members", kMembersOffset, kScanListMemberSlots, "channels"));
     return t;
 }
 
@@ -113,7 +113,7 @@ const RecordListKind& ScanListKind() {
 const FieldDesc& ScanListField(const char* name) { return *ScanListFieldTable().Find(name); }
 
 int ScanListMembersOffset() {
-    static const int offset = ScanListField("member 1").offset;
+    static const int offset = ScanListField("members").offset;
     return offset;
 }
 
@@ -127,4 +127,28 @@ std::vector<uint16_t> ReadScanListMembers(const uint8_t* record) {
 void WriteScanListMembers(uint8_t* record, const std::vector<uint16_t>& slots) {
     uint8_t* p = record + ScanListMembersOffset();
     for (int i = 0; i < kScanListMemberSlots && i < int(slots.size()); ++i) PutLE16(p + 2 * i, slots[size_t(i)]);
+}
+
+TextSection ScanListTextSection() {
+    TextSection s;
+    s.key = "scan lists";
+    s.recordNoun = "scan list";
+    s.order = 260;
+    s.table = [](const c_codeplug& slot) -> const FieldTable* {
+        return slot.views.scanLists ? &ScanListFieldTable() : nullptr;
+    };
+    s.records = ScanListKind().records;
+    s.capacity = ScanListKind().capacity;
+    s.initRecord = ScanListKind().initRecord;
+    s.check = [](c_codeplug& slot, int index, const std::string& label, std::vector<std::string>& out) {
+        const uint8_t* r = slot.views.scanLists[index].b;
+        const std::vector<uint16_t> members = Members(ReadScanListMembers(r), slot.views.channelCount);
+        for (const char* name : {"priority channel 1", "priority channel 2"}) {
+            const int64_t v = GetField(r, ScanListField(name));
+            if (v == kScanListSelected || v == kScanListNone) continue;
+            if (std::find(members.begin(), members.end(), v) == members.end())
+                out.push_back(label + ": " + name + " is channel " + std::to_string(v) + ", which is not a member");
+        }
+    };
+    return s;
 }

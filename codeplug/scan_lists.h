@@ -3,6 +3,7 @@
 #include <vector>
 #include "field_table.h"
 #include "record_list.h"
+#include "text_sections.h"
 
 struct c_codeplug;
 
@@ -24,3 +25,7 @@ std::vector<uint16_t> ReadScanListMembers(const uint8_t* record);
 void WriteScanListMembers(uint8_t* record, const std::vector<uint16_t>& slots);
 // The first member slot's byte offset (the slots are contiguous).
 int ScanListMembersOffset();
+
+// The scan lists in the codeplug as text; the check names priority channels
+// that are not members of their list.
+TextSection ScanListTextSection();

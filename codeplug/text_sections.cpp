@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "codeplug.h"
 #include "field_codecs.h"
+#include "member_list.h"
 
 namespace {
 std::vector<TextSection>& Registry() {
@@ -48,4 +49,26 @@ int TextSection::UsedCount(c_codeplug& slot) const {
     int used = 0;
     while (used < n && IsRecordUsed(RecordAt(slot, used) + name->offset)) ++used;
     return used;
+}
+
+uint8_t* TextSection::ExtensionAt(c_codeplug& slot, int index) const {
+    if (!extensionAt || index < 0) return nullptr;
+    return extensionAt(slot, index);
+}
+
+std::vector<uint16_t> TextSection::Members(c_codeplug& slot, int index, const FieldDesc& f) const {
+    const uint8_t* record = RecordAt(slot, std::max(index, 0));
+    if (!record) return {};
+    return ::Members(GetReferenceSlots(record, ExtensionAt(slot, index), f), ReferencedCapacity(slot, f));
+}
+
+int ReferencedCapacity(c_codeplug& slot, const FieldDesc& f) {
+    const TextSection* target = FindTextSection(f.refersTo);
+    return target && target->IsList() && target->capacity ? target->capacity(slot) : 0xFFFE;
+}
+
+std::string MemberListText(const std::vector<uint16_t>& members) {
+    std::string text;
+    for (uint16_t m : members) text += (text.empty() ? "" : ", ") + std::to_string(m);
+    return text;
 }

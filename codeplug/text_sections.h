@@ -19,6 +19,10 @@ struct TextSection {
     std::function<const FieldTable*(const c_codeplug&)> table;
     // The first record (or the block) in the slot's image; null when the model has none.
     std::function<uint8_t*(c_codeplug&)> records;
+    // Lists whose records each own an extension record elsewhere (zones): the
+    // extension of record `index`, read by the fields' extension slots. Empty
+    // or null: none.
+    std::function<uint8_t*(c_codeplug&, int index)> extensionAt;
     // Records the list holds; 0 for a block.
     std::function<int(const c_codeplug&)> capacity;
     // Lists: a blank record named `name` at `index` (new records start from it;
@@ -35,7 +39,18 @@ struct TextSection {
     // Used records of a list (1 for a block that exists, 0 otherwise).
     int UsedCount(c_codeplug& slot) const;
     uint8_t* RecordAt(c_codeplug& slot, int index) const;
+    uint8_t* ExtensionAt(c_codeplug& slot, int index) const;
+    // The members of a ReferenceList field of record `index` (-1 with a block):
+    // the slots holding a record number of the list the field refers to, up to
+    // the first that does not.
+    std::vector<uint16_t> Members(c_codeplug& slot, int index, const FieldDesc& f) const;
 };
+
+// The capacity of the list a reference field points into; without that list
+// registered, the highest 16-bit value short of 0xFFFF.
+int ReferencedCapacity(c_codeplug& slot, const FieldDesc& f);
+// The members of a list of references as text: "3, 7, 12" ("" when empty).
+std::string MemberListText(const std::vector<uint16_t>& members);
 
 // The registered sections in text order.
 const std::vector<TextSection>& TextSections();

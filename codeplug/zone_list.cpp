@@ -1,6 +1,5 @@
 #include "zone_list.h"
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include "channel_references.h"
@@ -18,53 +17,29 @@ constexpr int kExtBankAMembers = 48;      // bank A members 17..64 at extension 
 constexpr int kExtBankBOffset = 96;       // bank B members 1..64
 constexpr int kExtBankBMembers = 64;
 
-FieldDesc Member(const std::string& name, int offset) { return ReferenceFieldDesc(name, offset, 16, "channels"); }
-
-FieldTable MakeZoneTable() {
+// Bank A: 16 slots in the zone record, 48 more at the start of the extension
+// record; bank B: 64 slots in the extension record only.
+FieldTable MakeZoneTable(bool extended) {
     FieldTable t{"zone", int(sizeof(tyt_code_plug_zone_entry)), {}};
     t.fields.push_back(NameFieldDesc(0, kNameUnits));
-    for (int i = 0; i < kRecordMembers; ++i)
-        t.fields.push_back(Member("bank a member " + std::to_string(i + 1), kBankAOffset + 2 * i));
+    t.fields.push_back(ReferenceListFieldDesc("bank a", kBankAOffset, kRecordMembers, "channels", 0,
+                                              extended ? kExtBankAMembers : 0));
+    if (extended)
+        t.fields.push_back(ReferenceListFieldDesc("bank b", 0, 0, "channels", kExtBankBOffset, kExtBankBMembers));
     return t;
 }
 
-FieldTable MakeZoneExtensionTable() {
-    FieldTable t{"zone extension", int(sizeof(tyt_code_plug_zone_extension_entry)), {}};
-    for (int i = 0; i < kExtBankAMembers; ++i)
-        t.fields.push_back(Member("bank a member " + std::to_string(kRecordMembers + i + 1), 2 * i));
-    for (int i = 0; i < kExtBankBMembers; ++i)
-        t.fields.push_back(Member("bank b member " + std::to_string(i + 1), kExtBankBOffset + 2 * i));
-    return t;
+const FieldDesc& BankField(const c_codeplug& slot, int bank) {
+    return ZoneFieldTable(slot).fields[size_t(1 + bank)];
 }
 
-// Where member slot i of a bank lives: the zone record or its extension.
-struct SlotPlace {
-    bool extension;
-    const FieldDesc* field;
-};
-
-const std::vector<SlotPlace>& BankPlaces(int bank) {
-    static const std::array<std::vector<SlotPlace>, 2> places = [] {
-        std::vector<SlotPlace> a, b;
-        for (const auto& f : ZoneFieldTable().fields)
-            if (f.codec == FieldCodec::Reference) a.push_back({false, &f});
-        for (const auto& f : ZoneExtensionFieldTable().fields) {
-            if (f.codec != FieldCodec::Reference) continue;
-            (f.name.rfind("bank a", 0) == 0 ? a : b).push_back({true, &f});
-        }
-        return std::array<std::vector<SlotPlace>, 2>{a, b};
-    }();
-    return places[bank];
+const uint8_t* Extension(const c_codeplug& slot, int zone) {
+    return slot.views.zoneExtensions ? slot.views.zoneExtensions[zone].b : nullptr;
 }
 
 int SlotCount(const c_codeplug& slot, int bank) {
-    if (!slot.views.zones) return 0;
-    if (!slot.views.zoneExtensions) return bank == 0 ? kRecordMembers : 0;
-    return int(BankPlaces(bank).size());
-}
-
-const uint8_t* Base(const c_codeplug& slot, int zone, const SlotPlace& p) {
-    return p.extension ? slot.views.zoneExtensions[zone].b : slot.views.zones[zone].b;
+    if (!slot.views.zones || bank >= ZoneBankCount(slot)) return 0;
+    return ReferenceSlotCount(BankField(slot, bank), slot.views.zoneExtensions != nullptr);
 }
 
 void InitZoneAt(c_codeplug& slot, int index, const std::string& name) {
@@ -96,14 +71,9 @@ RecordListKind MakeZoneListKind() {
 
 } // namespace
 
-const FieldTable& ZoneFieldTable() {
-    static const FieldTable t = MakeZoneTable();
-    return t;
-}
-
-const FieldTable& ZoneExtensionFieldTable() {
-    static const FieldTable t = MakeZoneExtensionTable();
-    return t;
+const FieldTable& ZoneFieldTable(const c_codeplug& slot) {
+    static const FieldTable plain = MakeZoneTable(false), extended = MakeZoneTable(true);
+    return slot.views.zoneExtensions ? extended : plain;
 }
 
 const RecordListKind& ZoneListKind() {
@@ -116,30 +86,18 @@ int ZoneBankCount(const c_codeplug& slot) { return !slot.views.zones ? 0 : slot.
 int ZoneBankCapacity(const c_codeplug& slot) { return SlotCount(slot, 0); }
 
 std::vector<uint16_t> ReadZoneBank(const c_codeplug& slot, int zone, int bank) {
-    const int n = SlotCount(slot, bank);
-    std::vector<uint16_t> m(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const SlotPlace& p = BankPlaces(bank)[size_t(i)];
-        m[size_t(i)] = uint16_t(GetField(Base(slot, zone, p), *p.field));
-    }
-    return m;
+    if (SlotCount(slot, bank) == 0) return {};
+    return GetReferenceSlots(slot.views.zones[zone].b, Extension(slot, zone), BankField(slot, bank));
 }
 
 void WriteZoneBank(c_codeplug& slot, int zone, int bank, const std::vector<uint16_t>& m) {
-    const int n = std::min(SlotCount(slot, bank), int(m.size()));
-    for (int i = 0; i < n; ++i) {
-        const SlotPlace& p = BankPlaces(bank)[size_t(i)];
-        SetField(const_cast<uint8_t*>(Base(slot, zone, p)), *p.field, m[size_t(i)]);
-    }
+    if (SlotCount(slot, bank) == 0) return;
+    SetReferenceSlots(slot.views.zones[zone].b, const_cast<uint8_t*>(Extension(slot, zone)), BankField(slot, bank), m);
 }
 
 bool ZoneBankHolds(const c_codeplug& slot, int zone, int bank, int number) {
-    const int n = SlotCount(slot, bank);
-    for (int i = 0; i < n; ++i) {
-        const SlotPlace& p = BankPlaces(bank)[size_t(i)];
-        if (GetLE16(Base(slot, zone, p) + p.field->offset) == number) return true;
-    }
-    return false;
+    if (SlotCount(slot, bank) == 0) return false;
+    return ReferenceSlotsHold(slot.views.zones[zone].b, Extension(slot, zone), BankField(slot, bank), number);
 }
 
 void DropZoneMembersFromFirstUnused(c_codeplug& slot) {
@@ -152,4 +110,22 @@ void DropZoneMembersFromFirstUnused(c_codeplug& slot) {
             auto m = ReadZoneBank(slot, z, bank);
             if (DropMembersFromFirstUnused(m, channels, used)) WriteZoneBank(slot, z, bank, m);
         }
+}
+
+TextSection ZoneTextSection() {
+    TextSection s;
+    s.key = "zones";
+    s.recordNoun = "zone";
+    s.order = 240;
+    s.table = [](const c_codeplug& slot) -> const FieldTable* {
+        return slot.views.zones ? &ZoneFieldTable(slot) : nullptr;
+    };
+    s.records = ZoneListKind().records;
+    s.extensionAt = [](c_codeplug& slot, int index) -> uint8_t* {
+        const auto& v = slot.views;
+        return v.zoneExtensions && index < v.zoneCount ? v.zoneExtensions[index].b : nullptr;
+    };
+    s.capacity = ZoneListKind().capacity;
+    s.initRecord = ZoneListKind().initRecord;
+    return s;
 }

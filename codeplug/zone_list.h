@@ -3,6 +3,7 @@
 #include <vector>
 #include "field_table.h"
 #include "record_list.h"
+#include "text_sections.h"
 
 struct c_codeplug;
 
@@ -10,9 +11,10 @@ struct c_codeplug;
 // models each zone owns an extension record with bank A members 17..64 and
 // the 64 members of bank B. Nothing refers to a zone by number.
 const RecordListKind& ZoneListKind();
-// Field tables of the zone record and of its extension record.
-const FieldTable& ZoneFieldTable();
-const FieldTable& ZoneExtensionFieldTable();
+// The zone's fields for the slot's layout: "name", "bank a" (16 slots in the
+// zone record, 48 more in the extension record) and, with extension records,
+// "bank b" (64 slots in the extension record).
+const FieldTable& ZoneFieldTable(const c_codeplug& slot);
 
 // Banks per zone: 2 with an extension table, else 1.
 int ZoneBankCount(const c_codeplug& slot);
@@ -27,3 +29,7 @@ bool ZoneBankHolds(const c_codeplug& slot, int zone, int bank, int number);
 // every slot after it become 0 (pasted zones may name channels this codeplug
 // lacks).
 void DropZoneMembersFromFirstUnused(c_codeplug& slot);
+
+// The zones in the codeplug as text: name, bank A and (with extension
+// records) bank B as lists of channel numbers.
+TextSection ZoneTextSection();

@@ -1,5 +1,9 @@
 #include "contact_fields.h"
 #include <string>
+#include "codeplug/codeplug.h"
+#include "codeplug/contact_references.h"
+#include "codeplug/group_list_references.h"
+#include "codeplug/text_message_references.h"
 #include "codeplug/records.h"
 
 namespace {
@@ -21,6 +25,7 @@ FieldTable MakeContactTable() {
     type.texts = NumberedTexts({"-", "Group call", "Private call", "All call", "Displatch call", "PC call", "Unknown",
                                 "Unknown"});
     FieldDesc tone = Field("rx tone", 3, 5, 1);
+    tone.texts = NumberedTexts({"No", "Yes"});
     FieldDesc name = Field("name", 4, 0, 16 * 16, FieldCodec::Name);
     t.fields = {id, type, tone, name};
     return t;
@@ -29,11 +34,7 @@ FieldTable MakeContactTable() {
 FieldTable MakeGroupListTable() {
     FieldTable t{"rx group list", int(sizeof(tyt_code_plug_group_entry)), {}};
     t.fields.push_back(Field("name", 0, 0, 16 * 16, FieldCodec::Name));
-    for (int m = 0; m < 32; ++m) {
-        FieldDesc f = Field("member " + std::to_string(m + 1), 32 + 2 * m, 0, 16, FieldCodec::Reference);
-        f.refersTo = "contacts";
-        t.fields.push_back(f);
-    }
+    t.fields.push_back(ReferenceListFieldDesc("members", kGroupMemberOffset, kGroupMemberSlots, "contacts"));
     return t;
 }
 
@@ -59,3 +60,42 @@ const FieldDesc& ContactDmrIdField() { return ContactFieldTable().fields[0]; }
 const FieldDesc& ContactCallTypeField() { return ContactFieldTable().fields[1]; }
 const FieldDesc& ContactRxToneField() { return ContactFieldTable().fields[2]; }
 const FieldDesc& ContactNameField() { return ContactFieldTable().fields[3]; }
+
+namespace {
+
+// A section over one of the record-list kinds.
+TextSection ListSection(const RecordListKind& kind, std::string key, std::string noun, int order,
+                        const FieldTable& table) {
+    TextSection s;
+    s.key = std::move(key);
+    s.recordNoun = std::move(noun);
+    s.order = order;
+    s.table = [&kind, &table](const c_codeplug& slot) -> const FieldTable* {
+        return kind.capacity(slot) > 0 ? &table : nullptr;
+    };
+    s.records = kind.records;
+    s.capacity = kind.capacity;
+    s.initRecord = kind.initRecord;
+    return s;
+}
+
+} // namespace
+
+TextSection ContactTextSection() {
+    TextSection s = ListSection(ContactListKind(), "contacts", "contact", 160, ContactFieldTable());
+    s.check = [](c_codeplug& slot, int index, const std::string& label, std::vector<std::string>& out) {
+        if (GetField(slot.views.contacts[index].b, ContactDmrIdField()) == 0)
+            out.push_back(label + ": " + ContactDmrIdField().name + " is 0");
+    };
+    return s;
+}
+
+TextSection GroupListTextSection() {
+    return ListSection(GroupListKind(), "rx group lists", "rx group list", 200, GroupListFieldTable());
+}
+
+TextSection TextMessageTextSection() {
+    TextSection s = ListSection(TextMessageListKind(), "text messages", "text message", 110, TextMessageFieldTable());
+    s.nameField = "text";
+    return s;
+}

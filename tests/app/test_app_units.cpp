@@ -12,7 +12,10 @@
 #include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>
+#include "app/editor_factory.h"
 #include "app/main_form.h"
+#include "codeplug/codeplug.h"
+#include "codeplug/codeplug_text.h"
 #include "app/tone_generator.h"
 #include "app/window_placement.h"
 
@@ -254,6 +257,23 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, saved);
         QCOMPARE(TMainForm::WithRdtExtension(chosen), saved);
+    }
+
+    // The application joins every record list to the codeplug as text, in
+    // the order of the radio's memory, the channels last.
+    void editorsJoinEveryListToTheText() {
+        RegisterEditorTextSections();
+        CCommon common;
+        const auto* tpl = common.TemplateForModel(MODEL_UV390);
+        QCOMPARE(common.SetCodeplug(0, MODEL_UV390, "", int64_t(tpl->size()), tpl->data()), 0);
+        const std::string text = ExportCodeplugText(common.Current());
+        size_t at = 0;
+        for (const char* key : {"\ntext messages:\n", "\ncontacts:\n", "\nrx group lists:\n", "\nzones:\n",
+                                "\nscan lists:\n", "\nchannels:\n"}) {
+            at = text.find(key, at);
+            QVERIFY2(at != std::string::npos, key);
+        }
+        QVERIFY(text.find("    bank b: []\n") != std::string::npos);
     }
 
     void placementKeepsWindowReachable_data() {

@@ -98,6 +98,13 @@ TEST_F(ChannelsCliTest, TextExportImportDiffAndCheck) {
     ASSERT_EQ(Cli("export " + P("a.rdt") + " " + P("a.yaml")).status, 0);
     const std::string text = Read(P("a.yaml"));
     EXPECT_EQ(text.rfind("# Quillmere codeplug\nmodel: MD-UV390\n", 0), 0u) << text.substr(0, 80);
+    // The lists in the order of the radio's memory; the channels last.
+    size_t at = 0;
+    for (const char* key : {"\ncontacts:\n", "\nrx group lists:\n", "\nzones:\n", "\nscan lists:\n", "\nchannels:\n"}) {
+        const size_t next = text.find(key, at);
+        ASSERT_NE(next, std::string::npos) << key;
+        at = next;
+    }
     // The text with `record` added at the end of the channel list (other
     // sections may follow it).
     const size_t list = text.find("\nchannels:\n");

@@ -1,6 +1,9 @@
-// quillmere-cli list FILE channels / zones / scan-lists, run as a separate process.
+// quillmere-cli list FILE channels / zones / scan-lists, and the zones in the
+// codeplug as text (export, import, diff), run as a separate process.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include "cli_run.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
@@ -54,6 +57,46 @@ TEST_F(ZonesCliTest, ListsEachKindOneLinePerUsedRecord) {
         EXPECT_EQ(r.status, 0) << c.kind << r.err;
         EXPECT_EQ(r.out, c.expected) << c.kind << " on model " << c.model;
     }
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ZonesCliTest, TextCarriesBothZoneBanksThroughExportImportAndDiff) {
+    ASSERT_EQ(Cli("resave " + Write(MODEL_UV390) + " " + P("a.rdt")).status, 0);   // tidied as loading tidies it
+    ASSERT_EQ(Cli("export " + P("a.rdt") + " " + P("a.yaml")).status, 0);
+    const std::string text = Read(P("a.yaml"));
+    const std::string home = "  - name: \"Home\"\n    bank a:\n      - 3  # Ch3\n      - 1  # Ch1\n"
+                             "    bank b:\n      - 5  # Ch5\n      - 4  # Ch4\n";
+    const size_t at = text.find(home);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find("  - name: \"Scan\"\n"), std::string::npos);
+
+    // Onto the same codeplug: the same bytes (the slot after the gap in bank A stays).
+    ASSERT_EQ(Cli("import " + P("a.yaml") + " " + P("b.rdt") + " --onto " + P("a.rdt")).status, 0);
+    EXPECT_EQ(Read(P("a.rdt")), Read(P("b.rdt")));
+
+    // A member more in bank B.
+    std::string edited = text;
+    edited.insert(at + home.size(), "      - 2\n");
+    std::ofstream(P("c.yaml")) << edited;
+    ASSERT_EQ(Cli("import " + P("c.yaml") + " " + P("c.rdt") + " --onto " + P("a.rdt")).status, 0);
+    CliRun r = Cli("diff " + P("a.rdt") + " " + P("c.rdt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "zone 1 Home: bank b [5, 4] -> [5, 4, 2]\n");
+
+    // A member that is no channel of the codeplug: its place is named and nothing is written.
+    edited = text;
+    edited.insert(at + home.size(), "      - 9\n");
+    std::ofstream(P("d.yaml")) << edited;
+    r = Cli("import " + P("d.yaml") + " " + P("d.rdt") + " --onto " + P("a.rdt"));
+    EXPECT_EQ(r.status, 1);
+    const int line = int(std::count(text.begin(), text.begin() + long(at + home.size()), '\n')) + 1;
+    EXPECT_NE(r.err.find("line " + std::to_string(line) + ", column 9: refers to channel 9, which does not exist"),
+              std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(P("d.rdt")));
 }
 
 TEST_F(ZonesCliTest, ALoadFailureIsReportedAsInfoReportsIt) {
