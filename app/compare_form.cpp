@@ -77,6 +77,11 @@ void TCompareForm::Execute(int slot) {
     const QString file = a && !a->fileName.empty() ? QStringLiteral("  (%1)").arg(FromName(a->fileName)) : QString();
     titleLabel->setText(QStringLiteral("Codeplug %1%2 with").arg(slot + 1).arg(file));
     FillChoices();
+    if (!placed && parentWidget()) {
+        // First shown over the middle of the main window, later where the user left it.
+        move(parentWidget()->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        placed = true;
+    }
     show();
     raise();
     activateWindow();

@@ -47,6 +47,7 @@ private:
 
     CCommon& common;
     int slotA = -1;
+    bool placed = false;
     // The saved file is read into a store of its own, never into a slot.
     std::unique_ptr<CCommon> fileStore;
     QLabel* titleLabel = nullptr;
