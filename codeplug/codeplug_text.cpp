@@ -2,11 +2,12 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <yaml-cpp/yaml.h>
+#include <yaml-cpp/exceptions.h>
 #include "codeplug.h"
 #include "field_text.h"
 #include "radio_model.h"
 #include "text_sections.h"
+#include "text_tree.h"
 
 namespace {
 
@@ -125,14 +126,14 @@ class Importer {
 public:
     Importer(c_codeplug& work) : work(work) {}
 
-    void Root(const YAML::Node& root) {
+    void Root(const TextNode& root) {
         if (!root.IsMap()) {
             errors.push_back(At(root.Mark(), "expected a map of the codeplug's sections"));
             return;
         }
         std::set<std::string> seen;
         for (auto it = root.begin(); it != root.end(); ++it) {
-            const YAML::Node key = it->first;
+            const TextNode key = it->first;
             if (!key.IsScalar()) {
                 errors.push_back(At(key.Mark(), "expected a section name"));
                 continue;
@@ -152,7 +153,7 @@ public:
                 errors.push_back(At(key.Mark(), "this radio model has no " + name));
                 continue;
             }
-            const YAML::Node value = it->second;
+            const TextNode value = it->second;
             if (section->IsList()) List(*section, value);
             else Record(*section, *section->table(work), section->RecordAt(work, 0), value);
         }
@@ -166,7 +167,7 @@ public:
     std::vector<TextError> errors;
 
 private:
-    void List(const TextSection& section, const YAML::Node& node) {
+    void List(const TextSection& section, const TextNode& node) {
         if (node.IsNull()) return Pack(section, 0);
         if (!node.IsSequence()) {
             errors.push_back(At(node.Mark(), "expected a list of " + section.key));
@@ -181,7 +182,7 @@ private:
         const FieldTable& table = *section.table(work);
         const int baseUsed = section.UsedCount(work);
         int index = 0;
-        for (const YAML::Node& item : node) {
+        for (const TextNode& item : node) {
             std::string name;
             if (item.IsMap() && item[section.nameField] && item[section.nameField].IsScalar())
                 name = item[section.nameField].Scalar();
@@ -203,7 +204,7 @@ private:
         for (int i = used; i < baseUsed; ++i) section.initRecord(work, i, "");
     }
 
-    void Record(const TextSection& section, const FieldTable& table, uint8_t* record, const YAML::Node& node) {
+    void Record(const TextSection& section, const FieldTable& table, uint8_t* record, const TextNode& node) {
         if (!node.IsMap()) {
             errors.push_back(At(node.Mark(), "expected the fields of a " +
                                                  (section.IsList() ? section.recordNoun : section.key)));
@@ -211,8 +212,8 @@ private:
         }
         std::set<std::string> seen;
         for (auto it = node.begin(); it != node.end(); ++it) {
-            const YAML::Node key = it->first;
-            const YAML::Node value = it->second;
+            const TextNode key = it->first;
+            const TextNode value = it->second;
             const std::string name = key.IsScalar() ? key.Scalar() : std::string();
             const FieldDesc* f = table.Find(name);
             if (!f) {
@@ -243,7 +244,8 @@ private:
     std::vector<PendingReference> references;
 };
 
-YAML::Node Parse(const std::string& text, TextError& error) {
+// The text's tree; null with an error for a text that is not YAML.
+std::shared_ptr<const TextTree> Parse(const std::string& text, TextError& error) {
     if (text.size() > kMaxTextSize) {
         error = {0, 0, "the text is larger than " + std::to_string(kMaxTextSize >> 20) + " MiB"};
         return {};
@@ -253,7 +255,7 @@ YAML::Node Parse(const std::string& text, TextError& error) {
         return {};
     }
     try {
-        return YAML::Load(text);
+        return TextTree::Parse(text);
     } catch (const YAML::Exception& e) {
         error = At(e.mark, e.msg);
         return {};
@@ -296,10 +298,11 @@ std::string ExportCodeplugText(c_codeplug& slot) {
 
 int32_t CodeplugTextModel(const std::string& text, bool admitTp660, TextError& error) {
     error = {};
-    const YAML::Node root = Parse(text, error);
-    if (!error.message.empty()) return 0;
+    const auto tree = Parse(text, error);
+    if (!tree) return 0;
+    const TextNode root = tree->Root();
     try {
-        const YAML::Node model = root.IsMap() ? root[kModelKey] : YAML::Node();
+        const TextNode model = root.IsMap() ? root[kModelKey] : TextNode();
         if (!model || !model.IsScalar()) {
             error = At(root.Mark(), "the text names no model (\"model: MD-UV390\")");
             return 0;
@@ -320,8 +323,9 @@ int32_t CodeplugTextModel(const std::string& text, bool admitTp660, TextError& e
 
 std::vector<TextError> ImportCodeplugText(const std::string& text, c_codeplug& slot) {
     TextError error;
-    const YAML::Node root = Parse(text, error);
-    if (!error.message.empty()) return {error};
+    const auto tree = Parse(text, error);
+    if (!tree) return {error};
+    const TextNode root = tree->Root();
     c_codeplug work;
     work.model = slot.model;
     work.image = slot.image;
