@@ -64,7 +64,11 @@ TCompareForm::TCompareForm(CCommon& common, QWidget* parent) : QWidget(parent, Q
     layout->addLayout(bottom);
 
     connect(withComboBox, &QComboBox::activated, this, &TCompareForm::Compare);
-    connect(compareButton, &QPushButton::clicked, this, &TCompareForm::Compare);
+    // Slots loaded or closed since the window opened count too.
+    connect(compareButton, &QPushButton::clicked, this, [this] {
+        FillChoices();
+        Compare();
+    });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { ItemActivated(item); });
 }

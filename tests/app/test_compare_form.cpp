@@ -209,6 +209,13 @@ private slots:
         QCOMPARE(Tree()->topLevelItemCount(), 0);
         QCOMPARE(Summary(), QString("No differences: the two codeplugs are equal."));
 
+        // A slot loaded while the window is open joins the choices.
+        CopySlot(0, 1);
+        QTest::mouseClick(Get<QPushButton>(Window(), "CompareAgainButton"), Qt::LeftButton);
+        QCOMPARE(Choices(), QStringList({"codeplug 2  MD-UV390", "codeplug 4  MD-UV390", "its saved file  (" + file + ")"}));
+        QCOMPARE(WithBox()->currentIndex(), 2);   // still the file
+        QCOMPARE(common->SetCodeplug(1, 0, "", 0, nullptr), 0);   // emptied again for the check below
+
         // An empty slot cannot be compared.
         form->SelectSlot(1);
         QVERIFY(!CompareButton()->isEnabled());
