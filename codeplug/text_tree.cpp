@@ -226,9 +226,7 @@ private:
         int e = v;
         while (e < Length() && !(At(e) == '#' && At(e - 1) == ' ')) {
             const char ch = At(e);
-            if (static_cast<unsigned char>(ch) >= 0x80 || ch == ',' || ch == '[' || ch == ']' || ch == '{' ||
-                ch == '}' || ch == '#' || ch == '"' || ch == '\'')
-                return false;
+            if (static_cast<unsigned char>(ch) >= 0x80) return false;
             if (ch == ':' && (e + 1 == Length() || At(e + 1) == ' ')) return false;
             ++e;
         }

@@ -52,6 +52,7 @@ const std::vector<std::string> kBlockTexts = {
     "  indented:\n    x: 1\n  y: 2\n",
     "a: 1\na: 2\nb:\n  - x\n\n\n  - y   \nc: with:colon\n",
     "members:\n  # comment between\n      # at any depth\n  - 12  # Repeater\n  - 14\n",
+    "dtmf: 12*#\nbytes: x, y [z] {w}\nnote: it's \"q\"  # comment\nlist:\n  - a,b\n  - c]d\n",
 };
 
 const std::vector<std::string> kTexts = {
@@ -81,7 +82,7 @@ TEST(TextTree, GivesWhatTheNodeTreeGives) {
     for (const char* text : {"a: b\n  continued\n", "a:\nb: 1\n", "a: \"two\n  lines\"\n", "a: [1, 2]\n",
                                     "a: x # c\n    # deeper comment\n", "a: 'single'\n", "a: \"\\n\"\n", "a:\tb\n",
                                     "a: 1\r\nb: 2\r\n", "\xEF\xBB\xBF" "a: 1\n", "- - x\n", "a: b: c\n", "a: 1\n---\nb: 2\n",
-                                    "a:\n  - x\n b: 1\n", "a: \"x\"y\n", "a: -\n", "a: x#y\n", "NULL: x\n",
+                                    "a:\n  - x\n b: 1\n", "a: \"x\"y\n", "a: -\n", "NULL: x\n",
                                     "- null: \"x\"\n"}) {
         std::shared_ptr<const TextTree> tree;
         try {
