@@ -126,6 +126,14 @@ private slots:
         QVERIFY(!CompareButton()->isEnabled());   // an empty slot
         QVERIFY(common->NewCodeplug(MODEL_MD390));
         FillChannels(common->Current());
+        form->SelectSlot(0);
+        // A lone codeplug never saved: nothing to compare with.
+        QTest::mouseClick(CompareButton(), Qt::LeftButton);
+        QTRY_VERIFY(Window()->isVisible());
+        QVERIFY(Choices().isEmpty());
+        QVERIFY(!WithBox()->isEnabled());
+        QVERIFY2(Summary().startsWith("Nothing to compare with"), qPrintable(Summary()));
+
         CopySlot(0, 2);   // slot 3
         SetChannelField(common->Slot(2)->views.channels[2].b, MODEL_MD390, ChannelField::RxFrequency, 0x43922500);
         form->SelectSlot(0);
