@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include "codeplug/codeplug_diff.h"
 #include "codeplug/radio_model.h"
+#include "editor_factory.h"
 
 namespace {
 constexpr int kFileChoice = -1;
@@ -21,6 +22,32 @@ constexpr int kIndexRole = Qt::UserRole + 1;
 constexpr int kUnfoldedLines = 2000;
 
 QString FromName(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
+// Where each section of the codeplug as text is edited: the tab, and the name
+// the tab's list editor gives its places when it is not the section's key.
+struct SectionEditor {
+    const char* key;
+    int tab;
+    const char* list;
+};
+const SectionEditor kSectionEditors[] = {
+    {"basic information", TAB_BASIC, nullptr},     {"programming stamp", TAB_BASIC, nullptr},
+    {"general settings", TAB_GENERAL, nullptr},    {"menu items", TAB_MENUS, nullptr},
+    {"buttons", TAB_BUTTONS, nullptr},             {"text messages", TAB_TEXT_MESSAGES, nullptr},
+    {"basic privacy keys", TAB_PRIVACY, nullptr},  {"enhanced privacy keys", TAB_PRIVACY, nullptr},
+    {"emergency settings", TAB_EMERGENCY, nullptr}, {"emergency systems", TAB_EMERGENCY, nullptr},
+    {"contacts", TAB_CONTACTS, nullptr},           {"rx group lists", TAB_RX_GROUPS, "group lists"},
+    {"zones", TAB_ZONES, nullptr},                 {"scan lists", TAB_SCAN_LISTS, nullptr},
+    {"channels", TAB_CHANNELS, nullptr},           {"dtmf systems", TAB_DTMF, nullptr},
+    {"dtmf encode entries", TAB_DTMF, nullptr},    {"dtmf decode entries", TAB_DTMF, nullptr},
+    {"gps systems", TAB_GPS, nullptr},             {"vfo channels", TAB_VFO, nullptr},
+};
+
+const SectionEditor* EditorOf(const std::string& key) {
+    for (const SectionEditor& e : kSectionEditors)
+        if (key == e.key) return &e;
+    return nullptr;
+}
 } // namespace
 
 TCompareForm::TCompareForm(CCommon& common, QWidget* parent) : QWidget(parent, Qt::Window), common(common) {
@@ -194,6 +221,8 @@ void TCompareForm::ItemActivated(QTreeWidgetItem* item) {
     const int index = item->data(0, kIndexRole).toInt();
     t_edit_place place;
     place.list = item->data(0, kSectionRole).toString().toStdString();
+    const SectionEditor* editor = EditorOf(place.list);
+    if (editor && editor->list) place.list = editor->list;
     if (index >= 0) place.rows = {index};
-    showPlace(slotA, place);
+    showPlace(slotA, place, editor ? editor->tab : -1);
 }

@@ -31,9 +31,9 @@ public:
     // Compares again with what is chosen now (after edits, another choice).
     void Compare();
 
-    // The main window shows a place of a slot's image; true when an editor
-    // owned it.
-    std::function<bool(int slot, const t_edit_place& place)> showPlace;
+    // The main window shows a place of a slot's image, or else the tab given
+    // (-1: none); true when an editor owned the place.
+    std::function<bool(int slot, const t_edit_place& place, int tab)> showPlace;
 
     int ComparedSlot() const { return slotA; }
     QTreeWidget* DifferenceTree() const { return tree; }

@@ -399,13 +399,13 @@ void TMainForm::BringForward(int tabIndex) {
     if (tabIndex >= 0 && MainPageControl->IsTabShown(tabIndex)) MainPageControl->setCurrentIndex(tabIndex);
 }
 
-bool TMainForm::ShowPlace(int slot, const t_edit_place& place) {
+bool TMainForm::ShowPlace(int slot, const t_edit_place& place, int tabIndex) {
     if (!startedUp || !common.Slot(slot) || common.Slot(slot)->Empty()) return false;
     if (slot != common.currentSlot) SelectSlot(slot);
     int owner = -1;
     for (int i = 0; i < TAB_COUNT && owner < 0; ++i)
         if (TEditorPage* editor = editors[size_t(i)]; editor && editor->ShowPlace(place)) owner = i;
-    BringForward(owner);
+    BringForward(owner >= 0 ? owner : tabIndex);
     return owner >= 0;
 }
 
@@ -413,7 +413,7 @@ void TMainForm::CompareClicked() {
     if (common.Current().Empty()) return;
     if (!compareForm) {
         compareForm = new TCompareForm(common, this);
-        compareForm->showPlace = [this](int slot, const t_edit_place& place) { return ShowPlace(slot, place); };
+        compareForm->showPlace = [this](int slot, const t_edit_place& place, int tab) { return ShowPlace(slot, place, tab); };
     }
     compareForm->Execute(common.currentSlot);
 }

@@ -56,8 +56,9 @@ public:
     // Opens the comparison of the current slot with another slot or its file.
     void CompareClicked();
     // Selects `slot` and brings forward the editor that owns `place`, with
-    // its rows selected. False when no editor owns it.
-    bool ShowPlace(int slot, const t_edit_place& place);
+    // its rows selected; when no editor owns it (a settings block), the tab
+    // `tabIndex` comes forward. False when no editor owned the place.
+    bool ShowPlace(int slot, const t_edit_place& place, int tabIndex = -1);
 
     void ReadSettings();
     void StoreStateIn(t_app_settings& s) const;

@@ -159,6 +159,13 @@ private slots:
         QTRY_COMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
         QCOMPARE(common->currentSlot, 0);
         QCOMPARE(SelectedChannels(), std::vector<int>({2}));
+
+        // A place no editor takes (a settings block) brings the given tab forward.
+        QVERIFY(!form->ShowPlace(0, t_edit_place{"general settings", {}}, TAB_GENERAL));
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_GENERAL));
+        QVERIFY(form->ShowPlace(0, t_edit_place{"channels", {4}}, TAB_GENERAL));
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
+        QCOMPARE(SelectedChannels(), std::vector<int>({4}));
     }
 
     // A removed record and records that moved: each under its own record,
