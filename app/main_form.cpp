@@ -25,6 +25,7 @@
 #include "list_server_settings.h"
 #include "application_icon.h"
 #include "build_info.h"
+#include "compare_form.h"
 #include "escape_key.h"
 #include "editors/common/editor_page.h"
 #include "editors/common/undo_menu_items.h"
@@ -184,6 +185,9 @@ void TMainForm::CreateToolBar() {
         connect(b, &QToolButton::clicked, this, [this, i] { SelectSlot(i); });
         slotButtons[size_t(i)] = b;
     }
+    CompareToolButton = button("CompareToolButton", "Com&pare", "Compare this codeplug with another slot or its saved file",
+                               QStyle::SP_FileDialogContentsView, "edit-find");
+    connect(CompareToolButton, &QToolButton::clicked, this, &TMainForm::CompareClicked);
     toolBar->addSeparator();
 
     RadioToolButton = button("RadioToolButton", "Rad&io", "Read/Write directly from/to the radio ",
@@ -354,7 +358,8 @@ void TMainForm::RefreshShell() {
     MainPageControl->setVisible(loaded && current.model != 0);
     UpdateCaption();
     RadioToolButton->setEnabled(RadioReachable());
-    for (QToolButton* b : {SaveToolButton, SaveAsToolButton, ReloadToolButton, CloseToolButton}) b->setEnabled(loaded);
+    for (QToolButton* b : {SaveToolButton, SaveAsToolButton, ReloadToolButton, CloseToolButton, CompareToolButton})
+        b->setEnabled(loaded);
     for (int i = 0; i < CCommon::kSlotCount; ++i)
         slotButtons[size_t(i)]->setToolTip(FromSlotName(common.Slot(i)->fileName));
     if (current.model == MODEL_MD380 || current.model == MODEL_MD390 || current.model == MODEL_TP660)
@@ -393,8 +398,31 @@ void TMainForm::ShowRestoredImage() {
     int owner = -1;
     for (int i = 0; i < TAB_COUNT; ++i)
         if (TEditorPage* editor = editors[size_t(i)]; editor && editor->ShowRestored(place) && owner < 0) owner = i;
-    if (owner >= 0 && MainPageControl->IsTabShown(owner)) MainPageControl->setCurrentIndex(owner);
+    BringForward(owner);
     RefreshShell();
+}
+
+void TMainForm::BringForward(int tabIndex) {
+    if (tabIndex >= 0 && MainPageControl->IsTabShown(tabIndex)) MainPageControl->setCurrentIndex(tabIndex);
+}
+
+bool TMainForm::ShowPlace(int slot, const t_edit_place& place, int tabIndex) {
+    if (!startedUp || !common.Slot(slot) || common.Slot(slot)->Empty()) return false;
+    if (slot != common.currentSlot) SelectSlot(slot);
+    int owner = -1;
+    for (int i = 0; i < TAB_COUNT && owner < 0; ++i)
+        if (TEditorPage* editor = editors[size_t(i)]; editor && editor->ShowPlace(place)) owner = i;
+    BringForward(owner >= 0 ? owner : tabIndex);
+    return owner >= 0;
+}
+
+void TMainForm::CompareClicked() {
+    if (common.Current().Empty()) return;
+    if (!compareForm) {
+        compareForm = new TCompareForm(common, this);
+        compareForm->showPlace = [this](int slot, const t_edit_place& place, int tab) { return ShowPlace(slot, place, tab); };
+    }
+    compareForm->Execute(common.currentSlot);
 }
 
 void TMainForm::PageChanged() {

@@ -7,6 +7,7 @@
 #include "editor_factory.h"
 
 struct t_app_settings;
+struct t_edit_place;
 
 class CCommon;
 class QAction;
@@ -16,6 +17,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TEditorPage;
+class TCompareForm;
 class TGuiUserInterface;
 class TMainPageControl;
 class TMainStatusBar;
@@ -52,6 +54,12 @@ public:
     void UpdateUndoButtons();
     // Opens or closes the programming window for the current slot.
     void RadioButtonClicked();
+    // Opens the comparison of the current slot with another slot or its file.
+    void CompareClicked();
+    // Selects `slot` and brings forward the editor that owns `place`, with
+    // its rows selected; when no editor owns it (a settings block), the tab
+    // `tabIndex` comes forward. False when no editor owned the place.
+    bool ShowPlace(int slot, const t_edit_place& place, int tabIndex = -1);
 
     void ReadSettings();
     void StoreStateIn(t_app_settings& s) const;
@@ -69,6 +77,8 @@ public:
     TEditorPage* Editor(int tabIndex) const;
     TSettingsForm* SettingsForm() const { return settingsForm; }
     TRadioModelForm* RadioModelForm() const { return radioModelForm; }
+    // The comparison window; null until Compare was first clicked.
+    TCompareForm* CompareForm() const { return compareForm; }
     // The programming window, created on first use; tests may install their own.
     TProgramRadioForm* ProgramRadioForm();
     void SetProgramRadioForm(TProgramRadioForm* form);
@@ -103,6 +113,8 @@ private:
     void UpdateSettingsMenu();
     void ConfigureFileDialog(class QFileDialog& dialog) const;
     void ShowRestoredImage();
+    // Brings an editor's tab forward after it took a place.
+    void BringForward(int tabIndex);
     void RefreshShell();
 
     CCommon& common;
@@ -125,6 +137,7 @@ private:
     QToolButton* UndoToolButton = nullptr;
     QToolButton* RedoToolButton = nullptr;
     std::array<QToolButton*, 4> slotButtons{};
+    QToolButton* CompareToolButton = nullptr;
     QToolButton* RadioToolButton = nullptr;
     QToolButton* SettingsToolButton = nullptr;
     QToolButton* ExitToolButton = nullptr;
@@ -140,4 +153,5 @@ private:
     TRadioModelForm* radioModelForm = nullptr;
     TProgramRadioForm* programRadioForm = nullptr;
     TSettingsForm* settingsForm = nullptr;
+    TCompareForm* compareForm = nullptr;
 };

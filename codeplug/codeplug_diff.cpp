@@ -1,101 +1,169 @@
 #include "codeplug_diff.h"
-#include <map>
+#include <cstring>
+#include <unordered_map>
 #include "codeplug.h"
 #include "field_text.h"
 #include "text_sections.h"
 
 namespace {
 
+// Whether a field's text depends on its own bytes alone (offset, ByteCount),
+// so that equal bytes show equal texts.
+bool TextFromOwnBytes(const FieldDesc& f) {
+    if (f.show) return false;
+    switch (f.codec) {
+    case FieldCodec::Unsigned:
+    case FieldCodec::Inverted:
+    case FieldCodec::Frequency:
+    case FieldCodec::Tone:
+    case FieldCodec::Bcd:
+    case FieldCodec::Name:
+    case FieldCodec::Reference:
+    case FieldCodec::Bytes:
+    case FieldCodec::DtmfDigits:
+        return true;
+    case FieldCodec::ReferenceList:   // members also live in the zone extension
+        return false;
+    }
+    return false;
+}
+
+bool SameBytes(const uint8_t* ra, const uint8_t* rb, const FieldDesc& f) {
+    return std::memcmp(ra + f.offset, rb + f.offset, size_t(f.ByteCount())) == 0;
+}
+
 std::string RecordLabel(const TextSection& s, int index, const std::string& name) {
     return s.recordNoun + " " + std::to_string(index + 1) + (name.empty() ? "" : " " + name);
 }
 
-// One record (or block) of a section in each codeplug.
-struct Side {
-    c_codeplug& slot;
-    const FieldTable& table;
-    int index;   // -1: a block
-    const uint8_t* record;
+class Differences {
+public:
+    explicit Differences(std::vector<CodeplugDifference>& out) : out(out) {}
+
+    void Add(const TextSection& s, const std::string& record, std::string what, int indexA, int indexB) {
+        out.push_back({s.key, record, std::move(what), indexA, indexB});
+    }
+
+    void Fields(const TextSection& s, c_codeplug& a, const FieldTable& ta, const uint8_t* ra, c_codeplug& b,
+                const FieldTable& tb, const uint8_t* rb, const std::string& label, int indexA, int indexB) {
+        auto valueA = [&](const FieldDesc& f) {
+            if (f.codec == FieldCodec::ReferenceList) return "[" + MemberListText(s.Members(a, indexA, f)) + "]";
+            return FieldValueToText(ra, f);
+        };
+        auto valueB = [&](const FieldDesc& f) {
+            if (f.codec == FieldCodec::ReferenceList) return "[" + MemberListText(s.Members(b, indexB, f)) + "]";
+            return FieldValueToText(rb, f);
+        };
+        // Equal bytes under the same table show the same texts: most records
+        // of two versions of one codeplug end here.
+        const bool sameTable = &ta == &tb;
+        if (sameTable && OwnBytesOnly(ta) && std::memcmp(ra, rb, size_t(ta.size)) == 0) return;
+        for (const FieldDesc& f : ta.fields) {
+            const FieldDesc* g = sameTable ? &f : tb.Find(f.name);
+            if (sameTable && TextFromOwnBytes(f) && SameBytes(ra, rb, f)) continue;
+            const std::string va = valueA(f);
+            if (!g) {
+                Add(s, label, f.name + " " + va + " -> (none)", indexA, indexB);
+                continue;
+            }
+            const std::string vb = valueB(*g);
+            if (va != vb) Add(s, label, f.name + " " + va + " -> " + vb, indexA, indexB);
+        }
+        if (sameTable) return;
+        for (const FieldDesc& g : tb.fields)
+            if (!ta.Find(g.name)) Add(s, label, g.name + " (none) -> " + valueB(g), indexA, indexB);
+    }
+
+private:
+    bool OwnBytesOnly(const FieldTable& t) {
+        auto it = ownBytes.find(&t);
+        if (it == ownBytes.end()) {
+            bool all = true;
+            for (const FieldDesc& f : t.fields) all = all && TextFromOwnBytes(f);
+            it = ownBytes.emplace(&t, all).first;
+        }
+        return it->second;
+    }
+
+    std::vector<CodeplugDifference>& out;
+    std::unordered_map<const FieldTable*, bool> ownBytes;
 };
 
-std::string ValueText(const TextSection& s, const Side& side, const FieldDesc& f) {
-    if (f.codec == FieldCodec::ReferenceList) return "[" + MemberListText(s.Members(side.slot, side.index, f)) + "]";
-    return FieldValueToText(side.record, f);
-}
+void CompareList(const TextSection& s, c_codeplug& a, const FieldTable& ta, c_codeplug& b, const FieldTable& tb,
+                 Differences& diff) {
+    const FieldDesc* nameA = ta.Find(s.nameField);
+    const FieldDesc* nameB = tb.Find(s.nameField);
+    const int usedA = s.UsedCount(a), usedB = s.UsedCount(b);
+    auto name = [&](c_codeplug& slot, const FieldDesc* f, int i) {
+        return f ? GetFieldName(s.RecordAt(slot, i), *f) : std::string();
+    };
+    std::vector<std::string> namesA(static_cast<size_t>(usedA)), namesB(static_cast<size_t>(usedB));
+    for (int i = 0; i < usedA; ++i) namesA[size_t(i)] = name(a, nameA, i);
+    for (int i = 0; i < usedB; ++i) namesB[size_t(i)] = name(b, nameB, i);
 
-void DiffFields(const TextSection& s, const Side& a, const Side& b, const std::string& label, std::vector<std::string>& out) {
-    for (const FieldDesc& f : a.table.fields) {
-        const FieldDesc* g = b.table.Find(f.name);
-        const std::string va = ValueText(s, a, f);
-        if (!g) {
-            out.push_back(label + ": " + f.name + " " + va + " -> (none)");
+    // Same number and name first; then by name, in order, among the rest.
+    std::vector<int> match(static_cast<size_t>(usedA), -1);
+    std::vector<bool> taken(static_cast<size_t>(usedB), false);
+    bool allMatched = true;
+    for (int i = 0; i < usedA; ++i) {
+        if (i < usedB && namesA[size_t(i)] == namesB[size_t(i)]) {
+            match[size_t(i)] = i;
+            taken[size_t(i)] = true;
+        } else {
+            allMatched = false;
+        }
+    }
+    if (!allMatched) {
+        // Free records of the second list by name, each name's in list order.
+        std::unordered_map<std::string, std::vector<int>> freeB;
+        for (int j = usedB - 1; j >= 0; --j)
+            if (!taken[size_t(j)]) freeB[namesB[size_t(j)]].push_back(j);
+        for (int i = 0; i < usedA; ++i) {
+            if (match[size_t(i)] >= 0) continue;
+            auto it = freeB.find(namesA[size_t(i)]);
+            if (it == freeB.end() || it->second.empty()) continue;
+            const int j = it->second.back();
+            it->second.pop_back();
+            match[size_t(i)] = j;
+            taken[size_t(j)] = true;
+        }
+    }
+    for (int i = 0; i < usedA; ++i) {
+        const std::string label = RecordLabel(s, i, namesA[size_t(i)]);
+        const int j = match[size_t(i)];
+        if (j < 0) {
+            diff.Add(s, label, "removed", i, -1);
             continue;
         }
-        const std::string vb = ValueText(s, b, *g);
-        if (va != vb) out.push_back(label + ": " + f.name + " " + va + " -> " + vb);
+        if (j != i) diff.Add(s, label, "moved to " + std::to_string(j + 1), i, j);
+        diff.Fields(s, a, ta, s.RecordAt(a, i), b, tb, s.RecordAt(b, j), label, i, j);
     }
-    for (const FieldDesc& g : b.table.fields)
-        if (!a.table.Find(g.name)) out.push_back(label + ": " + g.name + " (none) -> " + ValueText(s, b, g));
+    for (int j = 0; j < usedB; ++j)
+        if (!taken[size_t(j)]) diff.Add(s, RecordLabel(s, j, namesB[size_t(j)]), "added", -1, j);
 }
 
 } // namespace
 
-std::vector<std::string> DiffCodeplugs(c_codeplug& a, c_codeplug& b) {
-    std::vector<std::string> out;
+std::vector<CodeplugDifference> CompareCodeplugs(c_codeplug& a, c_codeplug& b) {
+    std::vector<CodeplugDifference> out;
+    Differences diff(out);
     for (const TextSection& s : TextSections()) {
         const FieldTable* ta = s.table ? s.table(a) : nullptr;
         const FieldTable* tb = s.table ? s.table(b) : nullptr;
         const bool inA = ta && s.records(a), inB = tb && s.records(b);
         if (!inA && !inB) continue;
         if (inA != inB) {
-            out.push_back(s.key + ": only in the " + (inA ? "first" : "second") + " codeplug");
+            diff.Add(s, s.key, std::string("only in the ") + (inA ? "first" : "second") + " codeplug", -1, -1);
             continue;
         }
-        if (!s.IsList()) {
-            DiffFields(s, {a, *ta, -1, s.RecordAt(a, 0)}, {b, *tb, -1, s.RecordAt(b, 0)}, s.key, out);
-            continue;
-        }
-        const FieldDesc* nameA = ta->Find(s.nameField);
-        const FieldDesc* nameB = tb->Find(s.nameField);
-        const int usedA = s.UsedCount(a), usedB = s.UsedCount(b);
-        auto name = [&](c_codeplug& slot, const FieldDesc* f, int i) {
-            return f ? GetFieldName(s.RecordAt(slot, i), *f) : std::string();
-        };
-        std::vector<std::string> namesA(static_cast<size_t>(usedA)), namesB(static_cast<size_t>(usedB));
-        for (int i = 0; i < usedA; ++i) namesA[size_t(i)] = name(a, nameA, i);
-        for (int i = 0; i < usedB; ++i) namesB[size_t(i)] = name(b, nameB, i);
-
-        // Same number and name first; then by name, in order, among the rest.
-        std::vector<int> match(size_t(usedA), -1);
-        std::vector<bool> taken(size_t(usedB), false);
-        for (int i = 0; i < usedA && i < usedB; ++i)
-            if (namesA[size_t(i)] == namesB[size_t(i)]) {
-                match[size_t(i)] = i;
-                taken[size_t(i)] = true;
-            }
-        std::multimap<std::string, int> freeB;
-        for (int j = 0; j < usedB; ++j)
-            if (!taken[size_t(j)]) freeB.emplace(namesB[size_t(j)], j);
-        for (int i = 0; i < usedA; ++i) {
-            if (match[size_t(i)] >= 0) continue;
-            auto it = freeB.find(namesA[size_t(i)]);
-            if (it == freeB.end()) continue;
-            match[size_t(i)] = it->second;
-            taken[size_t(it->second)] = true;
-            freeB.erase(it);
-        }
-        for (int i = 0; i < usedA; ++i) {
-            const std::string label = RecordLabel(s, i, namesA[size_t(i)]);
-            const int j = match[size_t(i)];
-            if (j < 0) {
-                out.push_back(label + ": removed");
-                continue;
-            }
-            if (j != i) out.push_back(label + ": moved to " + std::to_string(j + 1));
-            DiffFields(s, {a, *ta, i, s.RecordAt(a, i)}, {b, *tb, j, s.RecordAt(b, j)}, label, out);
-        }
-        for (int j = 0; j < usedB; ++j)
-            if (!taken[size_t(j)]) out.push_back(RecordLabel(s, j, namesB[size_t(j)]) + ": added");
+        if (!s.IsList()) diff.Fields(s, a, *ta, s.RecordAt(a, 0), b, *tb, s.RecordAt(b, 0), s.key, -1, -1);
+        else CompareList(s, a, *ta, b, *tb, diff);
     }
     return out;
+}
+
+std::vector<std::string> DiffCodeplugs(c_codeplug& a, c_codeplug& b) {
+    std::vector<std::string> lines;
+    for (const CodeplugDifference& d : CompareCodeplugs(a, b)) lines.push_back(d.Line());
+    return lines;
 }

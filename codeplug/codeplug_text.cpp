@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <yaml-cpp/yaml.h>
+#include <yaml-cpp/exceptions.h>
 #include "codeplug.h"
 #include "field_text.h"
 #include "member_list.h"
 #include "radio_model.h"
 #include "text_sections.h"
+#include "text_tree.h"
 
 namespace {
 
@@ -150,14 +151,14 @@ class Importer {
 public:
     Importer(c_codeplug& work) : work(work) {}
 
-    void Root(const YAML::Node& root) {
+    void Root(const TextNode& root) {
         if (!root.IsMap()) {
             errors.push_back(At(root.Mark(), "expected a map of the codeplug's sections"));
             return;
         }
         std::set<std::string> seen;
         for (auto it = root.begin(); it != root.end(); ++it) {
-            const YAML::Node key = it->first;
+            const TextNode key = it->first;
             if (!key.IsScalar()) {
                 errors.push_back(At(key.Mark(), "expected a section name"));
                 continue;
@@ -177,7 +178,7 @@ public:
                 errors.push_back(At(key.Mark(), "this radio model has no " + name));
                 continue;
             }
-            const YAML::Node value = it->second;
+            const TextNode value = it->second;
             if (section->IsList()) List(*section, value);
             else Record(*section, *section->table(work), -1, value);
         }
@@ -191,7 +192,7 @@ public:
     std::vector<TextError> errors;
 
 private:
-    void List(const TextSection& section, const YAML::Node& node) {
+    void List(const TextSection& section, const TextNode& node) {
         if (node.IsNull()) return Pack(section, 0);
         if (!node.IsSequence()) {
             errors.push_back(At(node.Mark(), "expected a list of " + section.key));
@@ -209,7 +210,7 @@ private:
         // its records in use: the text's records are the first ones.
         const bool named = table.Find(section.nameField) != nullptr;
         int index = 0;
-        for (const YAML::Node& item : node) {
+        for (const TextNode& item : node) {
             std::string name;
             if (item.IsMap() && item[section.nameField] && item[section.nameField].IsScalar())
                 name = item[section.nameField].Scalar();
@@ -231,7 +232,7 @@ private:
         for (int i = used; i < baseUsed; ++i) section.initRecord(work, i, "");
     }
 
-    void Record(const TextSection& section, const FieldTable& table, int index, const YAML::Node& node) {
+    void Record(const TextSection& section, const FieldTable& table, int index, const TextNode& node) {
         uint8_t* record = section.RecordAt(work, std::max(index, 0));
         uint8_t* extension = section.ExtensionAt(work, index);
         if (!node.IsMap()) {
@@ -241,8 +242,8 @@ private:
         }
         std::set<std::string> seen;
         for (auto it = node.begin(); it != node.end(); ++it) {
-            const YAML::Node key = it->first;
-            const YAML::Node value = it->second;
+            const TextNode key = it->first;
+            const TextNode value = it->second;
             const std::string name = key.IsScalar() ? key.Scalar() : std::string();
             const FieldDesc* f = table.Find(name);
             if (!f) {
@@ -276,7 +277,7 @@ private:
     // A list of record numbers, packed as the editors pack member lists: the
     // members from the first slot on, every slot after them 0. A list equal to
     // the stored members leaves the slots as they are.
-    void MemberList(uint8_t* record, uint8_t* extension, const FieldDesc& f, const YAML::Node& node) {
+    void MemberList(uint8_t* record, uint8_t* extension, const FieldDesc& f, const TextNode& node) {
         if (!node.IsNull() && !node.IsSequence()) {
             errors.push_back(At(node.Mark(), "expected a list of record numbers for \"" + f.name + "\""));
             return;
@@ -293,7 +294,7 @@ private:
         std::vector<uint16_t> members;
         bool good = true;
         if (node.IsSequence())
-            for (const YAML::Node& item : node) {
+            for (const TextNode& item : node) {
                 if (!item.IsScalar()) {
                     errors.push_back(At(item.Mark(), f.name + ": expected a " + noun + " number"));
                     good = false;
@@ -322,7 +323,8 @@ private:
     std::vector<PendingReference> references;
 };
 
-YAML::Node Parse(const std::string& text, TextError& error) {
+// The text's tree; null with an error for a text that is not YAML.
+std::shared_ptr<const TextTree> Parse(const std::string& text, TextError& error) {
     if (text.size() > kMaxTextSize) {
         error = {0, 0, "the text is larger than " + std::to_string(kMaxTextSize >> 20) + " MiB"};
         return {};
@@ -332,7 +334,7 @@ YAML::Node Parse(const std::string& text, TextError& error) {
         return {};
     }
     try {
-        return YAML::Load(text);
+        return TextTree::Parse(text);
     } catch (const YAML::Exception& e) {
         error = At(e.mark, e.msg);
         return {};
@@ -375,10 +377,11 @@ std::string ExportCodeplugText(c_codeplug& slot) {
 
 int32_t CodeplugTextModel(const std::string& text, bool admitTp660, TextError& error) {
     error = {};
-    const YAML::Node root = Parse(text, error);
-    if (!error.message.empty()) return 0;
+    const auto tree = Parse(text, error);
+    if (!tree) return 0;
+    const TextNode root = tree->Root();
     try {
-        const YAML::Node model = root.IsMap() ? root[kModelKey] : YAML::Node();
+        const TextNode model = root.IsMap() ? root[kModelKey] : TextNode();
         if (!model || !model.IsScalar()) {
             error = At(root.Mark(), "the text names no model (\"model: MD-UV390\")");
             return 0;
@@ -399,8 +402,9 @@ int32_t CodeplugTextModel(const std::string& text, bool admitTp660, TextError& e
 
 std::vector<TextError> ImportCodeplugText(const std::string& text, c_codeplug& slot) {
     TextError error;
-    const YAML::Node root = Parse(text, error);
-    if (!error.message.empty()) return {error};
+    const auto tree = Parse(text, error);
+    if (!tree) return {error};
+    const TextNode root = tree->Root();
     c_codeplug work;
     work.model = slot.model;
     work.image = slot.image;

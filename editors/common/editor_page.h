@@ -39,6 +39,10 @@ public:
     // its tab forward. Default: ReloadFromSlot(), and true when the step
     // was made on this page (its place name).
     virtual bool ShowRestored(const t_edit_place& place);
+    // Shows `place` in the image as it is (a difference found by a
+    // comparison): an editor that owns the list selects those rows and
+    // returns true, so the main window brings its tab forward. Default: false.
+    virtual bool ShowPlace(const t_edit_place& place) { return false; }
 
     // The editor's own Undo and Redo commands (pop-up menu items): the main
     // window carries them out when it listens, else the editor does it alone.

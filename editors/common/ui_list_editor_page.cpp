@@ -35,6 +35,13 @@ bool TListEditorPage::ShowRestored(const t_edit_place& place) {
     return list->ShowPlace(place);
 }
 
+bool TListEditorPage::ShowPlace(const t_edit_place& place) {
+    if (!list->ShowPlace(place)) return false;   // another list's place
+    // The rows as the image is now, then the place among them.
+    Refresh(true);
+    return list->ShowPlace(place);
+}
+
 void TListEditorPage::Refresh(bool rebuild, int scrollRow) {
     setEnabled(list->Usable());
     list->Refresh(rebuild, scrollRow);

@@ -15,6 +15,7 @@ public:
     void ShowPage() override;
     // Selects the rows of a step made in this list again.
     bool ShowRestored(const t_edit_place& place) override;
+    bool ShowPlace(const t_edit_place& place) override;
     TRecordListView* List() const { return list; }
 
 protected:

@@ -1,0 +1,246 @@
+// The Compare command of the main window, driven through the real widgets:
+// the tool button, the comparison window's choice of what to compare with,
+// its list of differences, and a double-click that shows the record in its
+// editor.
+#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
+#include <memory>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include "app/compare_form.h"
+#include "app/editor_factory.h"
+#include "app/gui_user_interface.h"
+#include "app/main_form.h"
+#include "codeplug/record_init.h"
+#include "editors/channels/channel_fields.h"
+#include "editors/common/ui_list_editor_page.h"
+#include "editors/common/ui_record_list_view.h"
+
+namespace {
+// Channels Ch1 .. Ch5 in a new MD-390 codeplug.
+void FillChannels(c_codeplug& s) {
+    for (int i = 0; i < s.views.channelCount; ++i) InitChannelAt(&s, i, i < 5 ? "Ch" + std::to_string(i + 1) : "");
+}
+
+// The texts of a tree's items, depth first, children indented by two spaces.
+QStringList TreeLines(QTreeWidget* tree) {
+    QStringList lines;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        lines << QString(depth * 2, QLatin1Char(' ')) + item->text(0);
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i), 0);
+    return lines;
+}
+} // namespace
+
+class TestCompareForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TGuiUserInterface> ui;
+    std::unique_ptr<CCommon> common;
+    std::unique_ptr<TMainForm> form;
+
+    void Start() {
+        common = std::make_unique<CCommon>(ui.get());
+        form = std::make_unique<TMainForm>(*common, *ui, dir->filePath("quillmere.ini"));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY(form->StartedUp());
+    }
+    // Slot `slot` holds a copy of `from`'s image.
+    void CopySlot(int from, int slot) {
+        const c_codeplug& s = *common->Slot(from);
+        QCOMPARE(common->SetCodeplug(slot, s.model, "", int64_t(s.image.size()), s.image.data()), 0);
+    }
+    template <class T> T* Get(QObject* parent, const char* name) {
+        T* w = parent->findChild<T*>(name);
+        if (!w) qFatal("no widget %s", name);
+        return w;
+    }
+    QToolButton* CompareButton() { return Get<QToolButton>(form.get(), "CompareToolButton"); }
+    TCompareForm* Window() {
+        TCompareForm* w = form->findChild<TCompareForm*>("TCompareForm");
+        if (!w) qFatal("no comparison window");
+        return w;
+    }
+    QTreeWidget* Tree() { return Get<QTreeWidget>(Window(), "DifferencesTreeWidget"); }
+    QString Summary() { return Get<QLabel>(Window(), "SummaryLabel")->text(); }
+    QComboBox* WithBox() { return Get<QComboBox>(Window(), "CompareWithComboBox"); }
+    QStringList Choices() {
+        QStringList texts;
+        for (int i = 0; i < WithBox()->count(); ++i) texts << WithBox()->itemText(i);
+        return texts;
+    }
+    // Picks a choice the way the user does: the combo box's pop-up list.
+    void Choose(int index) {
+        QComboBox* box = WithBox();
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        view->setCurrentIndex(box->model()->index(index, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(box->currentIndex(), index);
+    }
+    // The item with this text anywhere in the tree.
+    QTreeWidgetItem* Item(const QString& text) {
+        const auto found = Tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+    void DoubleClick(QTreeWidgetItem* item) {
+        QTreeWidget* tree = Tree();
+        tree->scrollToItem(item);
+        const QRect r = tree->visualItemRect(item);
+        QVERIFY(r.isValid());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    std::vector<int> SelectedChannels() {
+        auto* page = qobject_cast<TListEditorPage*>(form->Editor(TAB_CHANNELS));
+        return page ? page->List()->SelectedRows() : std::vector<int>{99};
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        ui = std::make_unique<TGuiUserInterface>();
+    }
+    void cleanup() {
+        form.reset();
+        common.reset();
+        ui.reset();
+    }
+
+    // Two slots differing in one channel's rx frequency: the window lists it
+    // under its list and record, and a double-click shows that channel.
+    void listsADifferenceAndShowsItsRecord() {
+        Start();
+        QVERIFY(!CompareButton()->isEnabled());   // an empty slot
+        QVERIFY(common->NewCodeplug(MODEL_MD390));
+        FillChannels(common->Current());
+        form->SelectSlot(0);
+        // A lone codeplug never saved: nothing to compare with.
+        QTest::mouseClick(CompareButton(), Qt::LeftButton);
+        QTRY_VERIFY(Window()->isVisible());
+        QVERIFY(Choices().isEmpty());
+        QVERIFY(!WithBox()->isEnabled());
+        QVERIFY2(Summary().startsWith("Nothing to compare with"), qPrintable(Summary()));
+
+        CopySlot(0, 2);   // slot 3
+        SetChannelField(common->Slot(2)->views.channels[2].b, MODEL_MD390, ChannelField::RxFrequency, 0x43922500);
+        form->SelectSlot(0);
+        QVERIFY(CompareButton()->isEnabled());
+        Tabs()->setCurrentIndex(TAB_BASIC);
+
+        QTest::mouseClick(CompareButton(), Qt::LeftButton);
+        QTRY_VERIFY(Window()->isVisible());
+        QCOMPARE(Choices(), QStringList({"codeplug 3  MD390"}));   // other slots holding a codeplug only
+        const QStringList expected = {"channels  (1)", "  channel 3 Ch3", "    rx frequency 430.00000 -> 439.22500"};
+        QCOMPARE(TreeLines(Tree()), expected);
+        QCOMPARE(Summary(), QString("1 difference"));
+
+        DoubleClick(Item("rx frequency 430.00000 -> 439.22500"));
+        QTRY_COMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
+        QCOMPARE(SelectedChannels(), std::vector<int>({2}));
+        QCOMPARE(common->currentSlot, 0);
+
+        // From another slot's view, the place is in the compared slot.
+        form->SelectSlot(2);
+        Tabs()->setCurrentIndex(TAB_BASIC);
+        DoubleClick(Item("channel 3 Ch3"));
+        QTRY_COMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
+        QCOMPARE(common->currentSlot, 0);
+        QCOMPARE(SelectedChannels(), std::vector<int>({2}));
+
+        // A place no editor takes (a settings block) brings the given tab forward.
+        QVERIFY(!form->ShowPlace(0, t_edit_place{"general settings", {}}, TAB_GENERAL));
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_GENERAL));
+        QVERIFY(form->ShowPlace(0, t_edit_place{"channels", {4}}, TAB_GENERAL));
+        QCOMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
+        QCOMPARE(SelectedChannels(), std::vector<int>({4}));
+    }
+
+    // A removed record and records that moved: each under its own record,
+    // the removed one selectable in the compared slot.
+    void shiftedRecordsAreGroupedByRecord() {
+        Start();
+        QVERIFY(common->NewCodeplug(MODEL_MD390));
+        FillChannels(common->Current());
+        CopySlot(0, 1);
+        // Slot 2 lacks Ch2: Ch3 .. Ch5 sit one place up.
+        c_codeplug& b = *common->Slot(1);
+        for (int i = 1; i < 5; ++i) InitChannelAt(&b, i, i < 4 ? "Ch" + std::to_string(i + 2) : "");
+        form->SelectSlot(0);
+        QTest::mouseClick(CompareButton(), Qt::LeftButton);
+        QTRY_VERIFY(Window()->isVisible());
+        const QStringList expected = {"channels  (4)",         "  channel 2 Ch2", "    removed",
+                                      "  channel 3 Ch3",       "    moved to 2",  "  channel 4 Ch4",
+                                      "    moved to 3",        "  channel 5 Ch5", "    moved to 4"};
+        QCOMPARE(TreeLines(Tree()), expected);
+        DoubleClick(Item("channel 4 Ch4"));
+        QTRY_COMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
+        QCOMPARE(SelectedChannels(), std::vector<int>({3}));
+    }
+
+    // Equal codeplugs say so; after an edit "Compare again" finds it; the
+    // saved file is a choice once the slot has one.
+    void identicalCodeplugsAndTheSavedFile() {
+        Start();
+        QVERIFY(common->NewCodeplug(MODEL_UV390));
+        FillChannels(common->Current());
+        CopySlot(0, 3);
+        form->SelectSlot(0);
+        QTest::mouseClick(CompareButton(), Qt::LeftButton);
+        QTRY_VERIFY(Window()->isVisible());
+        QCOMPARE(Choices(), QStringList({"codeplug 4  MD-UV390"}));
+        QCOMPARE(Tree()->topLevelItemCount(), 0);
+        QCOMPARE(Summary(), QString("No differences: the two codeplugs are equal."));
+
+        const QString file = dir->filePath("saved.rdt");
+        QVERIFY(common->SaveCodeplugFile(0, file.toStdString()) >= 0);
+        common->Current().fileName = file.toStdString();
+        InitChannelAt(&common->Current(), 0, "Home");
+        QTest::mouseClick(CompareButton(), Qt::LeftButton);   // the window again, with the new choice
+        QCOMPARE(Choices(), QStringList({"codeplug 4  MD-UV390", "its saved file  (" + file + ")"}));
+        QCOMPARE(WithBox()->currentIndex(), 0);
+        QVERIFY(Item("channel 1 Home") != nullptr);
+        QVERIFY(Item("added") != nullptr);   // Ch1 is in slot 4 only
+        Choose(1);
+        QVERIFY(Item("channel 1 Home") != nullptr);
+        QVERIFY(Item("channel 1 Ch1") != nullptr);
+
+        // The edit taken back in the slot: the file and the slot agree again.
+        InitChannelAt(&common->Current(), 0, "Ch1");
+        QTest::mouseClick(Get<QPushButton>(Window(), "CompareAgainButton"), Qt::LeftButton);
+        QCOMPARE(WithBox()->currentIndex(), 1);
+        QCOMPARE(Tree()->topLevelItemCount(), 0);
+        QCOMPARE(Summary(), QString("No differences: the two codeplugs are equal."));
+
+        // A slot loaded while the window is open joins the choices.
+        CopySlot(0, 1);
+        QTest::mouseClick(Get<QPushButton>(Window(), "CompareAgainButton"), Qt::LeftButton);
+        QCOMPARE(Choices(), QStringList({"codeplug 2  MD-UV390", "codeplug 4  MD-UV390", "its saved file  (" + file + ")"}));
+        QCOMPARE(WithBox()->currentIndex(), 2);   // still the file
+        QCOMPARE(common->SetCodeplug(1, 0, "", 0, nullptr), 0);   // emptied again for the check below
+
+        // An empty slot cannot be compared.
+        form->SelectSlot(1);
+        QVERIFY(!CompareButton()->isEnabled());
+        form->SelectSlot(0);
+        QVERIFY(CompareButton()->isEnabled());
+    }
+
+private:
+    QTabWidget* Tabs() { return Get<QTabWidget>(form.get(), "MainPageControl"); }
+};
+
+QTEST_MAIN(TestCompareForm)
+#include "test_compare_form.moc"
