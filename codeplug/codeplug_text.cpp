@@ -262,14 +262,19 @@ private:
                 errors.push_back(At(value.Mark(), "expected a value for \"" + name + "\""));
                 continue;
             }
+            const int64_t stored = f->codec == FieldCodec::Reference ? GetField(record, *f) : 0;
             const std::string problem = FieldValueFromText(record, *f, value.Scalar());
             if (!problem.empty()) {
                 errors.push_back(At(value.Mark(), name + ": " + problem));
                 continue;
             }
+            // A reference the base already holds stays as it is, even to a
+            // record not in use (the check reports those): export and import
+            // onto the same codeplug give back its bytes. New ones must exist.
             if (f->codec == FieldCodec::Reference)
                 if (const TextSection* target = FindTextSection(f->refersTo); target && target->IsList())
-                    if (const int64_t v = GetField(record, *f); v != 0 && v != f->Highest() && !FieldItemText(*f, v))   // all ones: none
+                    if (const int64_t v = GetField(record, *f);
+                        v != stored && v != 0 && v != f->Highest() && !FieldItemText(*f, v))   // all ones: none
                         references.push_back({target, v, value.Mark()});
         }
     }
@@ -292,6 +297,7 @@ private:
         const std::string noun = target && target->IsList() ? target->recordNoun : "record";
         const int capacity = ReferencedCapacity(work, f);
         std::vector<uint16_t> members;
+        std::vector<PendingReference> memberReferences;
         bool good = true;
         if (node.IsSequence())
             for (const TextNode& item : node) {
@@ -311,10 +317,15 @@ private:
                     continue;
                 }
                 members.push_back(uint16_t(number));
-                if (target && target->IsList()) references.push_back({target, number, item.Mark()});
+                if (target && target->IsList()) memberReferences.push_back({target, number, item.Mark()});
             }
         if (!good) return;
-        if (::Members(GetReferenceSlots(record, extension, f), capacity) == members) return;
+        // Members the base already holds need not be in use, as with a
+        // reference above; new members must be.
+        const std::vector<uint16_t> stored = ::Members(GetReferenceSlots(record, extension, f), capacity);
+        for (const PendingReference& r : memberReferences)
+            if (std::find(stored.begin(), stored.end(), uint16_t(r.value)) == stored.end()) references.push_back(r);
+        if (stored == members) return;
         members.resize(size_t(slots), 0);
         SetReferenceSlots(record, extension, f, members);
     }

@@ -2,6 +2,7 @@
 // contacts, RX group lists and text messages. Round trips for every model
 // with the lists filled through the editors' own helpers, import errors with
 // their places, comparison of a shifted zone list, and each list's findings.
+#include <tuple>
 #include "codeplug/codeplug_check.h"
 #include "codeplug/codeplug_diff.h"
 #include "codeplug/codeplug_text.h"
@@ -129,6 +130,33 @@ TEST_F(ListsText, ExportImportGivesBackTheImageForEveryModel) {
         const auto blankErrors = ImportCodeplugText(text, S());
         ASSERT_TRUE(blankErrors.empty()) << model << ": " << blankErrors.front().ToString();
         EXPECT_EQ(Export(), text) << model;
+    }
+}
+
+// A codeplug may already point at records not in use (the check reports
+// them): its own text reads back onto it unchanged, while a new reference of
+// that kind is refused.
+TEST_F(ListsText, ReferencesTheBaseAlreadyHoldsNeedNotBeInUse) {
+    c_codeplug& s = MakeWith(MODEL_UV390, 5, 1, 0);
+    SetZoneBank(0, 0, {1, 9});   // channel 9 is not in use
+    SetField(s.views.channels[0].b, *ChannelFieldTable(s.model).Find("contact"), 3);   // nor is contact 3
+    const std::vector<uint8_t> image = s.image;
+    const std::string text = Export();
+    const auto errors = ImportCodeplugText(text, s);
+    ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+    EXPECT_TRUE(s.image == image);
+
+    for (const auto& [from, to, message] :
+         {std::tuple<std::string, std::string, std::string>{"      - 9\n", "      - 8\n", "refers to channel 8"},
+          {"contact: 3\n", "contact: 4\n", "refers to contact 4"}}) {
+        std::string edited = text;
+        const size_t at = edited.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        edited.replace(at, from.size(), to);
+        const auto refused = ImportCodeplugText(edited, s);
+        ASSERT_EQ(refused.size(), 1u) << to;
+        EXPECT_NE(refused.front().message.find(message), std::string::npos) << refused.front().ToString();
+        EXPECT_TRUE(s.image == image);
     }
 }
 
