@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <unordered_set>
 #include "online/list_text.h"
 
@@ -33,13 +34,36 @@ bool ContainsLower(const char* text, size_t size, const std::string& needle) {
     return false;
 }
 
+bool DigitsOnly(const std::string& s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 bool IdHas(int32_t id, const std::string& needle) {
     char buf[16];
     const auto end = std::to_chars(buf, buf + sizeof buf, id).ptr;
     return ContainsLower(buf, size_t(end - buf), needle);
 }
+// A zero-ended field of at most N bytes, in one pass (no strnlen first).
 template <size_t N>
-bool FieldHas(const char (&field)[N], const std::string& needle) { return ContainsLower(field, strnlen(field, N), needle); }
+bool FieldHas(const char (&field)[N], const std::string& needle) {
+    const char first = needle[0];
+    const bool letter = first >= 'a' && first <= 'z';
+    for (size_t i = 0; i < N && field[i]; ++i) {
+        const bool hit = letter ? (static_cast<unsigned char>(field[i]) | 0x20) == static_cast<unsigned char>(first)
+                                : field[i] == first;
+        if (!hit) continue;
+        size_t k = 1;
+        while (k < needle.size() && i + k < N) {
+            const char c = field[i + k];
+            if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != needle[k]) break;
+            ++k;
+        }
+        if (k == needle.size()) return true;
+    }
+    return false;
+}
 bool TextHas(const std::string& s, const std::string& needle) { return ContainsLower(s.data(), s.size(), needle); }
 
 template <size_t N>
@@ -80,14 +104,18 @@ bool RepeaterMatches(const t_repeater_database_file_entry& e, const ListFilter& 
            TextHas(std::to_string(e.colourCode), s);
 }
 
-std::vector<int> FilterUsers(const std::vector<t_database_file_entry>& list, const ListFilter& f) {
+namespace {
+// Users [from, to) that pass, in order.
+std::vector<int> FilterUserRange(const std::vector<t_database_file_entry>& list, size_t from, size_t to,
+                                 const ListFilter& f) {
     std::vector<int> out;
-    out.reserve(list.size());
+    out.reserve(to - from);
     // The list is sorted by ID and IDs are given out by country, so runs of
     // users share their country: its two tests are made once per run.
     const char* runCountry = nullptr;
     bool countryPasses = true, countryHasSearch = false;
-    for (size_t i = 0; i < list.size(); ++i) {
+    const bool searchId = !f.search.empty() && DigitsOnly(f.search);   // a decimal ID holds digits only
+    for (size_t i = from; i < to; ++i) {
         const t_database_file_entry& e = list[i];
         if (!runCountry || std::memcmp(runCountry, e.country, sizeof e.country) != 0) {
             runCountry = e.country;
@@ -95,10 +123,26 @@ std::vector<int> FilterUsers(const std::vector<t_database_file_entry>& list, con
             countryHasSearch = !f.search.empty() && FieldHas(e.country, f.search);
         }
         if (!countryPasses) continue;
-        if (f.search.empty() || countryHasSearch || IdHas(e.dmrId, f.search) || FieldHas(e.callsign, f.search) ||
+        if (f.search.empty() || countryHasSearch || (searchId && IdHas(e.dmrId, f.search)) || FieldHas(e.callsign, f.search) ||
             FieldHas(e.name, f.search))
             out.push_back(int(i));
     }
+    return out;
+}
+
+} // namespace
+
+std::vector<int> FilterUsers(const std::vector<t_database_file_entry>& list, const ListFilter& f) {
+    // A keystroke over the whole user list waits on memory more than on the
+    // tests: a second core takes the second half of a long list.
+    constexpr size_t kSplitFrom = 65536;
+    if (list.size() < kSplitFrom || std::thread::hardware_concurrency() < 2) return FilterUserRange(list, 0, list.size(), f);
+    const size_t half = list.size() / 2;
+    std::vector<int> second;
+    std::thread helper([&] { second = FilterUserRange(list, half, list.size(), f); });
+    std::vector<int> out = FilterUserRange(list, 0, half, f);
+    helper.join();
+    out.insert(out.end(), second.begin(), second.end());
     return out;
 }
 

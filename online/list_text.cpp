@@ -89,9 +89,10 @@ std::string LowerAscii(std::string s) {
 
 bool ContainsNoCase(const std::string& text, const char* lowerNeedle) {
     const size_t n = std::strlen(lowerNeedle);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
     for (size_t i = 0; i + n <= text.size(); ++i) {
         size_t k = 0;
-        while (k < n && char(std::tolower(static_cast<unsigned char>(text[i + k]))) == lowerNeedle[k]) ++k;
+        while (k < n && lower(text[i + k]) == lowerNeedle[k]) ++k;
         if (k == n) return true;
     }
     return false;
@@ -112,22 +113,40 @@ bool ParseDecimal(const std::string& text, int64_t& value) {
     return true;
 }
 
-std::vector<std::string> SplitListLine(const std::string& line, size_t maxFields) {
-    std::vector<std::string> fields;
+void SplitListLine(const std::string& line, size_t maxFields, std::vector<std::string>& fields) {
+    // The strings of `fields` are reused from line to line: a list of
+    // 300,000 users would otherwise allocate every field of every line.
+    size_t count = 0;
     std::string current;
+    current.reserve(line.size());
+    const auto store = [&] {
+        if (count == fields.size()) fields.emplace_back();
+        size_t a = 0, b = current.size();
+        while (a < b && static_cast<unsigned char>(current[a]) <= ' ') ++a;
+        while (b > a && static_cast<unsigned char>(current[b - 1]) <= ' ') --b;
+        fields[count++].assign(current, a, b - a);
+    };
     bool quoted = false;
     for (char c : line) {
-        if (fields.size() > maxFields) return fields;
+        if (count > maxFields) break;
         if (c == '"') {
             quoted = !quoted;
         } else if (!quoted && (c == ',' || c == ';' || c == '|')) {
-            fields.push_back(TrimBlanks(current));
+            store();
             current.clear();
         } else if (static_cast<unsigned char>(c) >= 0x20) {
             current += c;
         }
     }
-    if (quoted) fields.clear();
-    if (!current.empty()) fields.push_back(TrimBlanks(current));
+    if (count <= maxFields) {
+        if (quoted) count = 0;
+        if (!current.empty()) store();
+    }
+    fields.resize(count);
+}
+
+std::vector<std::string> SplitListLine(const std::string& line, size_t maxFields) {
+    std::vector<std::string> fields;
+    SplitListLine(line, maxFields, fields);
     return fields;
 }

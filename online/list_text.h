@@ -15,6 +15,8 @@ std::vector<uint8_t> CleanListText(const uint8_t* data, size_t size);
 // drops the fields stored so far; the last field is kept only when not empty.
 // Stops after maxFields + 1 fields, so a caller can refuse over-long lines.
 std::vector<std::string> SplitListLine(const std::string& line, size_t maxFields);
+// The same into `fields`, reusing its strings (for long lists).
+void SplitListLine(const std::string& line, size_t maxFields, std::vector<std::string>& fields);
 
 std::string TrimBlanks(const std::string& s);
 std::string LowerAscii(std::string s);

@@ -148,14 +148,18 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
     parsed.reserve(lineCount);
     size_t pos = 0, lineNumber = 0;
     std::string line;
+    std::vector<std::string> fields;
     while (pos < text.size()) {
         while (pos < text.size() && text[pos] < 0x20) ++pos;
-        const size_t start = pos;
+        size_t start = pos;
         while (pos < text.size() && text[pos] >= 0x20) ++pos;
         if (pos - start <= 1) continue;
-        line = TrimBlanks(std::string(reinterpret_cast<const char*>(text.data()) + start, pos - start));
-        if (line.empty()) continue;
-        const std::vector<std::string> fields = SplitListLine(line, kMaxFields);
+        size_t end = pos;   // trimmed in place: no copies per line
+        while (start < end && text[start] <= ' ') ++start;
+        while (end > start && text[end - 1] <= ' ') --end;
+        if (start == end) continue;
+        line.assign(reinterpret_cast<const char*>(text.data()) + start, end - start);
+        SplitListLine(line, kMaxFields, fields);
         if (fields.size() < 5 || fields.size() > kMaxFields) continue;
         if (type != kListLastHeard) {
             // Every header names the call sign; other lines skip the header test.

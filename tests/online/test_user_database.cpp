@@ -188,6 +188,26 @@ TEST(UserFilter, CountryAndSearchPickTheRightUsers) {
     }
 }
 
+// A list long enough to be searched in two halves gives the same users, in
+// order, as testing them one by one.
+TEST(UserFilter, ALongListSearchedInHalvesKeepsEveryMatchInOrder) {
+    std::vector<t_database_file_entry> db(70001, t_database_file_entry{});
+    const char* countries[] = {"Germany", "France", "Italy"};
+    for (size_t i = 0; i < db.size(); ++i) {
+        db[i].dmrId = int32_t(1000000 + i);
+        SetEntryText(db[i].callsign, ("K" + std::to_string(i % 977) + "AB").c_str());
+        SetEntryText(db[i].country, countries[(i / 7) % 3]);
+    }
+    for (const auto& [country, search] : {std::pair<const char*, const char*>{"", "k12"}, {"italy", ""}, {"france", "1000"}}) {
+        const ListFilter f = ListFilter::From(country, search);
+        std::vector<int> want;
+        for (size_t i = 0; i < db.size(); ++i)
+            if (UserMatches(db[i], f)) want.push_back(int(i));
+        EXPECT_FALSE(want.empty()) << country << "/" << search;
+        EXPECT_EQ(FilterUsers(db, f), want) << country << "/" << search;
+    }
+}
+
 TEST(ListLine, SplitsAndStopsEarly) {
     EXPECT_EQ(SplitListLine(" a , \"b,c\" ;d", 15), (std::vector<std::string>{"a", "b,c", "d"}));
     EXPECT_EQ(SplitListLine("a,\"b,c", 15), (std::vector<std::string>{"b,c"}));
