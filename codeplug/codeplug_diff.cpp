@@ -32,6 +32,9 @@ bool SameBytes(const uint8_t* ra, const uint8_t* rb, const FieldDesc& f) {
     return std::memcmp(ra + f.offset, rb + f.offset, size_t(f.ByteCount())) == 0;
 }
 
+// An empty text (a blank intro line) shows as "" so the line still reads.
+std::string Shown(const std::string& value) { return value.empty() ? "\"\"" : value; }
+
 std::string RecordLabel(const TextSection& s, int index, const std::string& name) {
     return s.recordNoun + " " + std::to_string(index + 1) + (name.empty() ? "" : " " + name);
 }
@@ -63,15 +66,15 @@ public:
             if (sameTable && TextFromOwnBytes(f) && SameBytes(ra, rb, f)) continue;
             const std::string va = valueA(f);
             if (!g) {
-                Add(s, label, f.name + " " + va + " -> (none)", indexA, indexB);
+                Add(s, label, f.name + " " + Shown(va) + " -> (none)", indexA, indexB);
                 continue;
             }
             const std::string vb = valueB(*g);
-            if (va != vb) Add(s, label, f.name + " " + va + " -> " + vb, indexA, indexB);
+            if (va != vb) Add(s, label, f.name + " " + Shown(va) + " -> " + Shown(vb), indexA, indexB);
         }
         if (sameTable) return;
         for (const FieldDesc& g : tb.fields)
-            if (!ta.Find(g.name)) Add(s, label, g.name + " (none) -> " + valueB(g), indexA, indexB);
+            if (!ta.Find(g.name)) Add(s, label, g.name + " (none) -> " + Shown(valueB(g)), indexA, indexB);
     }
 
 private:

@@ -283,6 +283,18 @@ TEST_F(SettingsText, OneEditedValueChangesOnlyItsBits) {
     }
 }
 
+// A text going from or to empty still reads as a change of something.
+TEST_F(SettingsText, TheComparisonShowsAnEmptyTextAsQuotes) {
+    c_codeplug& old = Load(MODEL_UV390, 1);
+    c_codeplug& now = Load(MODEL_UV390, 2);
+    const TextSection* general = FindTextSection("general settings");
+    const FieldDesc* intro = general->table(now)->Find("intro line 1");
+    ASSERT_TRUE(intro);
+    SetFieldName(general->RecordAt(old, 0), *intro, "");
+    SetFieldName(general->RecordAt(now, 0), *intro, "HELLO");
+    EXPECT_EQ(DiffCodeplugs(old, now), std::vector<std::string>{"general settings: intro line 1 \"\" -> HELLO"});
+}
+
 TEST_F(SettingsText, ImportErrorsNameTheirPlaceAndWriteNothing) {
     struct Case {
         std::string text;   // after the model line
