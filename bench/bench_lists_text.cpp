@@ -1,6 +1,6 @@
 // The record lists in the codeplug as text on a full 832 KiB codeplug (10000
 // contacts, 250 zones with both banks full, every scan list and RX group list
-// full, 50 text messages; the 3000 channels they refer to are registered too):
+// full, 50 text messages, 3000 channels; the settings blocks and VFOs too):
 // export, import onto the same codeplug, and the comparison of two such
 // codeplugs.
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include "codeplug/zone_list.h"
 #include "editors/channels/channel_table.h"
 #include "editors/contacts/contact_fields.h"
+#include "editors/settings/settings_text.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ struct FullLists {
         for (auto make : {ChannelTextSection, ZoneTextSection, ScanListTextSection, ContactTextSection,
                           GroupListTextSection, TextMessageTextSection})
             RegisterTextSection(make());
+        RegisterTextSection(VfoTextSection());   // and every settings block: the whole codeplug
+        RegisterSettingsTextSections();
         for (int slot : {0, 1}) {
             const auto* tpl = common.TemplateForModel(MODEL_UV390);
             common.SetCodeplug(slot, MODEL_UV390, "", int64_t(tpl->size()), tpl->data());

@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 #include "codeplug/safe_file.h"
+#include "online/lz4_block.h"
 
 namespace {
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -56,8 +57,7 @@ bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t
         return false;
     }
     h = file.data();
-    const int packed = LZ4_compress_HC(reinterpret_cast<const char*>(raw), reinterpret_cast<char*>(h) + dbfile::kHeaderSize,
-                                       int(rawSize), bound, 3);
+    const int packed = CompressHcBlock(raw, rawSize, h + dbfile::kHeaderSize, size_t(bound), 3);
     if (packed <= 0) {
         if (code) *code = -7;
         return false;

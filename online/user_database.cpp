@@ -1,6 +1,7 @@
 #include "online/user_database.h"
 #include <algorithm>
 #include <limits>
+#include <thread>
 #include "codeplug/safe_file.h"
 #include "online/database_file.h"
 #include "online/sort_by_id.h"
@@ -125,6 +126,39 @@ int CUserLists::ParseDatabaseFile(int listType, const std::string& path) {
     return ParseDatabaseText(listType, bytes.data(), bytes.size());
 }
 
+namespace {
+// Calls each(line, fields, lineEnd) for every line of text[from, to) worth
+// reading (trimmed, 5 to kMaxFields fields); when it returns false, stops
+// and gives the position after that line, else `to`.
+template <class Each>
+size_t ForEachListLine(const std::vector<uint8_t>& text, size_t from, size_t to, Each&& each) {
+    std::string line;
+    std::vector<std::string> fields;
+    size_t pos = from;
+    while (pos < to) {
+        while (pos < to && text[pos] < 0x20) ++pos;
+        size_t start = pos;
+        while (pos < to && text[pos] >= 0x20) ++pos;
+        if (pos - start <= 1) continue;
+        size_t end = pos;   // trimmed in place: no copies per line
+        while (start < end && text[start] <= ' ') ++start;
+        while (end > start && text[end - 1] <= ' ') --end;
+        if (start == end) continue;
+        line.assign(reinterpret_cast<const char*>(text.data()) + start, end - start);
+        SplitListLine(line, kMaxFields, fields);
+        if (fields.size() < 5 || fields.size() > kMaxFields) continue;
+        if (!each(line, fields, pos)) return pos;
+    }
+    return to;
+}
+} // namespace
+
+int CUserLists::UnknownFormat() {
+    progress.Label("Unknown .csv file format");
+    progress.Bar(0, -1);
+    return -10;
+}
+
 int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t size) {
     progress.Label("Parsing the database ");
     if (listType < 0 || listType > kListUsersFirstLast) {
@@ -146,21 +180,11 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
     bool headerSeen = false;
     std::vector<t_database_file_entry> parsed;
     parsed.reserve(lineCount);
-    size_t pos = 0, lineNumber = 0;
-    std::string line;
-    std::vector<std::string> fields;
-    while (pos < text.size()) {
-        while (pos < text.size() && text[pos] < 0x20) ++pos;
-        size_t start = pos;
-        while (pos < text.size() && text[pos] >= 0x20) ++pos;
-        if (pos - start <= 1) continue;
-        size_t end = pos;   // trimmed in place: no copies per line
-        while (start < end && text[start] <= ' ') ++start;
-        while (end > start && text[end - 1] <= ' ') --end;
-        if (start == end) continue;
-        line.assign(reinterpret_cast<const char*>(text.data()) + start, end - start);
-        SplitListLine(line, kMaxFields, fields);
-        if (fields.size() < 5 || fields.size() > kMaxFields) continue;
+    size_t lineNumber = 0;
+    bool unknownFormat = false;
+    // One line, as the list's type and the headers seen so far decide.
+    // Returns false to stop at a text of an unknown format.
+    const auto takeLine = [&](const std::string& line, const std::vector<std::string>& fields, size_t lineEnd) {
         if (type != kListLastHeard) {
             // Every header names the call sign; other lines skip the header test.
             const int header = ContainsNoCase(line, "callsign") ? HeaderType(LowerAscii(line)) : 0;
@@ -170,33 +194,68 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
                 type = header;
                 headerSeen = true;
                 parsed.clear();
-                continue;
+                return true;
             }
             if (type == kListUndecided) {
-                if (fields.size() < 7) continue;
+                if (fields.size() < 7) return true;
                 if (LowerAscii(fields.back()) != "dmr") {
-                    progress.Label("Unknown .csv file format");
-                    progress.Bar(0, -1);
-                    return -10;
+                    unknownFormat = true;
+                    return false;
                 }
                 type = kListUsers;
             }
         } else if (!headerSeen && LowerAscii(line).rfind(kHeaders[0].text, 0) == 0) {
             headerSeen = true;
-            continue;
+            return true;
         }
-        if (++lineNumber % 512 == 0) progress.Bar(int64_t(pos), total);
+        if (++lineNumber % 512 == 0) progress.Bar(int64_t(lineEnd), total);
         t_database_file_entry entry;
         if (UserEntry(type, fields, entry)) parsed.push_back(entry);
+        return true;
+    };
+
+    size_t pos = 0;
+    constexpr size_t kSplitFrom = 4u << 20;
+    if (type != kListLastHeard && text.size() >= kSplitFrom) {
+        // A long list is read in two halves on two cores. The second half is
+        // read ahead with the type the first lines decided; should it hold a
+        // header, or the first half change the type, it is read again in turn.
+        pos = ForEachListLine(text, 0, text.size(), [&](const std::string& line, const std::vector<std::string>& fields,
+                                                        size_t lineEnd) { return takeLine(line, fields, lineEnd) && type == kListUndecided; });
+        if (unknownFormat) return UnknownFormat();
+        size_t middle = pos + (text.size() - pos) / 2;
+        while (middle < text.size() && text[middle] >= 0x20) ++middle;   // at a line's end
+        const int aheadType = type;
+        std::vector<t_database_file_entry> ahead;
+        ahead.reserve(lineCount / 2 + 1);
+        bool aheadSawHeader = false;
+        std::thread reader([&] {
+            ForEachListLine(text, middle, text.size(), [&](const std::string& line, const std::vector<std::string>& fields,
+                                                          size_t) {
+                if (ContainsNoCase(line, "callsign") && HeaderType(LowerAscii(line))) {
+                    aheadSawHeader = true;
+                    return false;
+                }
+                t_database_file_entry entry;
+                if (UserEntry(aheadType, fields, entry)) ahead.push_back(entry);
+                return true;
+            });
+        });
+        ForEachListLine(text, pos, middle, takeLine);
+        reader.join();
+        if (unknownFormat) return UnknownFormat();
+        pos = middle;
+        if (!aheadSawHeader && type == aheadType) {
+            parsed.insert(parsed.end(), ahead.begin(), ahead.end());
+            pos = text.size();
+        }
     }
+    ForEachListLine(text, pos, text.size(), takeLine);
+    if (unknownFormat) return UnknownFormat();
     progress.Label("");
     // A text with neither a header nor a single usable line (an error page, a
     // different file) is refused: the stored list stays.
-    if (!headerSeen && parsed.empty()) {
-        progress.Label("Unknown .csv file format");
-        progress.Bar(0, -1);
-        return -10;
-    }
+    if (!headerSeen && parsed.empty()) return UnknownFormat();
     lastListType = type;
     if (type == kListLastHeard) {
         progress.Label("Fetching details ");

@@ -71,6 +71,9 @@ public:
     // The number of entries the last parse stored (for "Stored N users").
     size_t lastStoredCount = 0;
     int lastListType = 0;
+
+private:
+    int UnknownFormat();   // says so; -10
 };
 
 void SortDatabase(std::vector<t_database_file_entry>& list, const ListProgress* progress = nullptr);

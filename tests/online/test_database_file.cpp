@@ -1,8 +1,12 @@
 // The list file container: round trip, both storage methods, every refusal.
 #include <gtest/gtest.h>
+#include <lz4.h>
+#include <lz4hc.h>
 #include <fstream>
+#include <random>
 #include "codeplug/safe_file.h"
 #include "online/database_file.h"
+#include "online/lz4_block.h"
 #include "online/user_database.h"
 #include "online_fixtures.h"
 
@@ -121,4 +125,66 @@ TEST(DatabaseFile, DecompressionThatDoesNotGiveTheRawSizeIsRefused) {
     std::vector<uint8_t> raw;
     EXPECT_EQ(DecodeDatabaseFile(file.data(), file.size(), kUserDatabaseMagic, 248, raw), -17);
     EXPECT_TRUE(raw.empty());
+}
+
+// Two pieces compressed apart and joined read back as one block of both,
+// whatever the pieces hold (repeats, noise, runs of zeros, list entries) and
+// however short; a list large enough to be compressed on two cores too.
+TEST(Lz4Block, JoinedHalvesReadBackAsTheWhole) {
+    std::mt19937 random(11);
+    const auto make = [&](const std::string& kind, size_t size) {
+        std::vector<uint8_t> v(size);
+        for (size_t i = 0; i < size; ++i) {
+            if (kind == "noise") v[i] = uint8_t(random());
+            else if (kind == "zeros") v[i] = 0;
+            else if (kind == "entries") v[i] = i % 248 < 40 ? uint8_t('A' + (i / 248 + i) % 26) : 0;
+            else v[i] = uint8_t("abcabcabd"[i % 9]);
+        }
+        return v;
+    };
+    const struct { const char* first; size_t firstSize; const char* second; size_t secondSize; } cases[] = {
+        {"noise", 1, "noise", 1},          {"zeros", 3, "repeat", 40},       {"repeat", 70000, "zeros", 5},
+        {"entries", 248 * 300, "entries", 248 * 301}, {"noise", 5000, "entries", 9000}, {"zeros", 100000, "noise", 17},
+        {"noise", 20, "zeros", 100000},    {"repeat", 65536 + 7, "repeat", 65536 * 2 + 3},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> a = make(c.first, c.firstSize), b = make(c.second, c.secondSize);
+        const auto pack = [](const std::vector<uint8_t>& v) {
+            std::vector<uint8_t> out(size_t(LZ4_compressBound(int(v.size()))));
+            out.resize(size_t(LZ4_compress_HC(reinterpret_cast<const char*>(v.data()), reinterpret_cast<char*>(out.data()),
+                                              int(v.size()), int(out.size()), 3)));
+            return out;
+        };
+        const std::vector<uint8_t> pa = pack(a), pb = pack(b);
+        std::vector<uint8_t> joined(pa.size() + pb.size() + 16);
+        size_t size = 0;
+        ASSERT_TRUE(JoinLz4Blocks(pa.data(), pa.size(), pb.data(), pb.size(), joined.data(), joined.size(), size))
+            << c.first << "+" << c.second;
+        std::vector<uint8_t> whole = a, back(a.size() + b.size());
+        whole.insert(whole.end(), b.begin(), b.end());
+        EXPECT_EQ(LZ4_decompress_safe(reinterpret_cast<const char*>(joined.data()), reinterpret_cast<char*>(back.data()),
+                                      int(size), int(back.size())),
+                  int(whole.size())) << c.first << "+" << c.second;
+        EXPECT_TRUE(back == whole) << c.first << "+" << c.second;
+        // Too little room is refused rather than overrun.
+        EXPECT_FALSE(JoinLz4Blocks(pa.data(), pa.size(), pb.data(), pb.size(), joined.data(), size - 1, size));
+    }
+    // A block that ends inside a sequence cannot be joined.
+    const std::vector<uint8_t> some = make("repeat", 1000);
+    std::vector<uint8_t> packed(size_t(LZ4_compressBound(1000)));
+    const int n = LZ4_compress_HC(reinterpret_cast<const char*>(some.data()), reinterpret_cast<char*>(packed.data()), 1000,
+                                  int(packed.size()), 3);
+    std::vector<uint8_t> out(4096);
+    size_t size = 0;
+    EXPECT_FALSE(JoinLz4Blocks(packed.data(), 2, packed.data(), size_t(n), out.data(), out.size(), size));
+
+    const std::vector<uint8_t> list = make("entries", 248 * 30000);   // above the two-core size
+    std::vector<uint8_t> block(size_t(LZ4_compressBound(int(list.size()))));
+    const int got = CompressHcBlock(list.data(), list.size(), block.data(), block.size(), 3);
+    ASSERT_GT(got, 0);
+    std::vector<uint8_t> back(list.size());
+    EXPECT_EQ(LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(back.data()), got,
+                                  int(back.size())),
+              int(list.size()));
+    EXPECT_TRUE(back == list);
 }

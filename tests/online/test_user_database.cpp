@@ -91,6 +91,40 @@ TEST(UserDatabase, SortsDropsRepeatsExclusionsAndCutsLongFields) {
     EXPECT_FALSE(std::filesystem::exists(l.lists.DatabasePath()));
 }
 
+// A list long enough to be read in two halves gives what reading it line by
+// line gives: a header of today's list past the middle starts the list again,
+// while an older header after the type is decided is just a line.
+TEST(UserDatabase, ALongListReadInTwoHalvesKeepsTheLineByLineMeaning) {
+    const auto lines = [](int from, int count) {
+        std::string t;
+        for (int i = 0; i < count; ++i)
+            t += std::to_string(from + i) + ",DL" + std::to_string(i) + ",Anna,Meier,Bonn,North Rhine-Westphalia,Germany\r\n";
+        return t;
+    };
+    const std::string today = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n";
+    const std::string older = "Radio ID,Callsign,Name,City,State,Country,Remarks\r\n";
+    // The IDs stored: runs of (first ID, count).
+    struct Case { std::string what, text; std::vector<std::pair<int32_t, int>> runs; };
+    const Case cases[] = {
+        {"plain", today + lines(1000000, 90000), {{1000000, 90000}}},
+        {"today's header again", today + lines(1000000, 60000) + today + lines(3000000, 30000), {{3000000, 30000}}},
+        {"an older header later", today + lines(1000000, 60000) + older + lines(3000000, 30000),
+         {{1000000, 60000}, {3000000, 30000}}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(c.text.size(), size_t(4u << 20)) << c.what;
+        Lists l;
+        ASSERT_EQ(l.Parse(kListUndecided, c.text), 0) << c.what;
+        std::vector<int32_t> want, got;
+        for (const auto& [first, count] : c.runs)
+            for (int i = 0; i < count; ++i) want.push_back(first + i);
+        for (const auto& e : l.lists.database) got.push_back(e.dmrId);
+        EXPECT_EQ(got, want) << c.what;
+        EXPECT_EQ(Row(l.lists.database.back()), std::to_string(want.back()) + "|DL" + std::to_string(c.runs.back().second - 1) +
+                                                    "|Anna Meier|Bonn|North Rhine-Westphalia|Germany") << c.what;
+    }
+}
+
 TEST(UserDatabase, RefusedTextLeavesTheStoredListAlone) {
     Lists l;
     ASSERT_EQ(l.Parse(2, "1000,A1,First,,,Land\n"), 0);
