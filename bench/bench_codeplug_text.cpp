@@ -1,8 +1,9 @@
 // The codeplug as text on a full 832 KiB codeplug: 3000 channels, 10000
-// contacts, 250 zones with both banks full, filled through the record-list
-// helpers. Export, import onto the same codeplug, and the comparison of two
-// such codeplugs (one channel's frequency, one contact's ID and one zone's
-// bank B member differ) cover every list that has a text section.
+// contacts, 250 zones with both banks full, every scan list and RX group list
+// full, 50 text messages, the settings blocks and the VFOs, filled through the
+// record-list helpers. Export, import onto the same codeplug, and the
+// comparison of two such codeplugs (one channel's frequency, one contact's ID
+// and one zone's bank B member differ).
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -11,19 +12,61 @@
 #include "codeplug/codeplug_diff.h"
 #include "codeplug/codeplug_text.h"
 #include "codeplug/contact_references.h"
+#include "codeplug/group_list_references.h"
+#include "codeplug/member_list.h"
+#include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
+#include "codeplug/scan_lists.h"
+#include "codeplug/text_message_references.h"
 #include "codeplug/text_sections.h"
 #include "codeplug/zone_list.h"
 #include "editors/channels/channel_table.h"
+#include "editors/contacts/contact_fields.h"
 #include "editors/settings/settings_text.h"
 
 namespace {
 
+// Member slots filled with distinct numbers from `first`, within 1 .. `of`.
+void Fill(std::vector<uint16_t>& slots, int first, int of) {
+    for (size_t k = 0; k < slots.size(); ++k) AddMember(slots, int((first + int(k)) % of) + 1, of);
+}
+
+void FillLists(c_codeplug& s) {
+    const auto& v = s.views;
+    for (int i = 0; i < v.contactCount; ++i) {
+        ContactListKind().initRecord(s, i, "Contact " + std::to_string(i + 1));
+        SetContactDmrId(v.contacts[i].b, uint32_t(3100000 + i));
+    }
+    for (int z = 0; z < v.zoneCount; ++z) {
+        ZoneListKind().initRecord(s, z, "Zone " + std::to_string(z + 1));
+        for (int bank = 0; bank < ZoneBankCount(s); ++bank) {
+            auto slots = ReadZoneBank(s, z, bank);
+            Fill(slots, z * 11 + bank * 64, v.channelCount);
+            WriteZoneBank(s, z, bank, slots);
+        }
+    }
+    for (int i = 0; i < v.scanListCount; ++i) {
+        ScanListKind().initRecord(s, i, "Scan " + std::to_string(i + 1));
+        auto slots = ReadScanListMembers(v.scanLists[i].b);
+        Fill(slots, i * 7, v.channelCount);
+        WriteScanListMembers(v.scanLists[i].b, slots);
+    }
+    for (int i = 0; i < v.groupListCount; ++i) {
+        GroupListKind().initRecord(s, i, "Group " + std::to_string(i + 1));
+        auto slots = ReadGroupMembers(s, i);
+        Fill(slots, i * 13, v.contactCount);
+        WriteGroupMembers(s, i, slots);
+    }
+    for (int i = 0; i < mm::kTextMessageCount; ++i)
+        TextMessageListKind().initRecord(s, i, "Message " + std::to_string(i + 1));
+}
+
 struct FullCodeplug {
     CCommon common;
     FullCodeplug() {
-        RegisterTextSection(ChannelTextSection());
-        RegisterTextSection(VfoTextSection());
+        for (auto make : {ChannelTextSection, VfoTextSection, ZoneTextSection, ScanListTextSection, ContactTextSection,
+                          GroupListTextSection, TextMessageTextSection})
+            RegisterTextSection(make());
         RegisterSettingsTextSections();
         for (int slot : {0, 1}) {
             const auto* tpl = common.TemplateForModel(MODEL_UV390);
@@ -33,20 +76,7 @@ struct FullCodeplug {
                 ChannelListKind().initRecord(s, i, "Channel " + std::to_string(i + 1));
                 s.views.channels[i].b[24] = uint8_t(i);   // a tone
             }
-            for (int i = 0; i < s.views.contactCount; ++i) {
-                ContactListKind().initRecord(s, i, "Contact " + std::to_string(i + 1));
-                SetContactDmrId(s.views.contacts[i].b, uint32_t(2620000 + i));
-            }
-            for (int z = 0; z < s.views.zoneCount; ++z) {
-                ZoneListKind().initRecord(s, z, "Zone " + std::to_string(z + 1));
-                std::vector<uint16_t> a(64), b(64);
-                for (int m = 0; m < 64; ++m) {
-                    a[size_t(m)] = uint16_t((z * 7 + m * 41) % 3000 + 1);
-                    b[size_t(m)] = uint16_t((z * 13 + m * 43) % 3000 + 1);
-                }
-                WriteZoneBank(s, z, 0, a);
-                WriteZoneBank(s, z, 1, b);
-            }
+            FillLists(s);
         }
         c_codeplug& other = common.slots[1];
         other.views.channels[1234].b[16] = 0x55;                    // one rx frequency
