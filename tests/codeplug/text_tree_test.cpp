@@ -3,6 +3,7 @@
 // aliases, places in the text), and fail where that fails, at the same place.
 #include <gtest/gtest.h>
 #include <functional>
+#include <type_traits>
 #include <yaml-cpp/yaml.h>
 #include "codeplug/text_tree.h"
 
@@ -13,29 +14,18 @@ std::string Place(const YAML::Mark& m) {
 }
 
 // Both trees written out the same way, with every node's kind and place.
-std::string Describe(const YAML::Node& n, int depth = 0) {
+template <typename Node>
+std::string Describe(const Node& n, int depth = 0) {
     if (depth > 8) return "...";
-    if (!n.IsDefined()) return "missing";
+    if constexpr (std::is_same_v<Node, YAML::Node>)
+        if (!n.IsDefined()) return "missing";
     std::string out = "@" + Place(n.Mark());
     if (n.IsNull()) return out + " null";
     if (n.IsScalar()) return out + " '" + n.Scalar() + "'";
     out += n.IsMap() ? " {" : " [";
     for (auto it = n.begin(); it != n.end(); ++it) {
-        if (n.IsMap()) out += Describe(it->first, depth + 1) + ": " + Describe(it->second, depth + 1) + ", ";
-        else out += Describe(*it, depth + 1) + ", ";
-    }
-    return out + (n.IsMap() ? "}" : "]");
-}
-
-std::string Describe(const TextNode& n, int depth = 0) {
-    if (depth > 8) return "...";
-    std::string out = "@" + Place(n.Mark());
-    if (n.IsNull()) return out + " null";
-    if (n.IsScalar()) return out + " '" + n.Scalar() + "'";
-    out += n.IsMap() ? " {" : " [";
-    for (auto it = n.begin(); it != n.end(); ++it) {
-        if (n.IsMap()) out += Describe(it->first, depth + 1) + ": " + Describe(it->second, depth + 1) + ", ";
-        else out += Describe(*it, depth + 1) + ", ";
+        if (n.IsMap()) out += Describe<Node>(it->first, depth + 1) + ": " + Describe<Node>(it->second, depth + 1) + ", ";
+        else out += Describe<Node>(*it, depth + 1) + ", ";
     }
     return out + (n.IsMap() ? "}" : "]");
 }
