@@ -130,16 +130,10 @@ void WriteScanListMembers(uint8_t* record, const std::vector<uint16_t>& slots) {
 }
 
 TextSection ScanListTextSection() {
-    TextSection s;
-    s.key = "scan lists";
-    s.recordNoun = "scan list";
-    s.order = 260;
-    s.table = [](const c_codeplug& slot) -> const FieldTable* {
-        return slot.views.scanLists ? &ScanListFieldTable() : nullptr;
-    };
-    s.records = ScanListKind().records;
-    s.capacity = ScanListKind().capacity;
-    s.initRecord = ScanListKind().initRecord;
+    TextSection s = RecordListSection(ScanListKind(), "scan lists", "scan list", 260,
+                                      [](const c_codeplug& slot) -> const FieldTable* {
+                                          return slot.views.scanLists ? &ScanListFieldTable() : nullptr;
+                                      });
     s.check = [](c_codeplug& slot, int index, const std::string& label, std::vector<std::string>& out) {
         const uint8_t* r = slot.views.scanLists[index].b;
         const std::vector<uint16_t> members = Members(ReadScanListMembers(r), slot.views.channelCount);

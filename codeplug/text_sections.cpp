@@ -3,6 +3,7 @@
 #include "codeplug.h"
 #include "field_codecs.h"
 #include "member_list.h"
+#include "record_list.h"
 
 namespace {
 std::vector<TextSection>& Registry() {
@@ -71,4 +72,17 @@ std::string MemberListText(const std::vector<uint16_t>& members) {
     std::string text;
     for (uint16_t m : members) text += (text.empty() ? "" : ", ") + std::to_string(m);
     return text;
+}
+
+TextSection RecordListSection(const RecordListKind& kind, std::string key, std::string recordNoun, int order,
+                              std::function<const FieldTable*(const c_codeplug&)> table) {
+    TextSection s;
+    s.key = std::move(key);
+    s.recordNoun = std::move(recordNoun);
+    s.order = order;
+    s.table = std::move(table);
+    s.records = kind.records;
+    s.capacity = kind.capacity;
+    s.initRecord = kind.initRecord;
+    return s;
 }

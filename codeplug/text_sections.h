@@ -6,6 +6,7 @@
 #include "field_table.h"
 
 struct c_codeplug;
+struct RecordListKind;
 
 // One record list or settings block of the codeplug as the text export and
 // import, the comparison of two codeplugs and the check see it. Each record
@@ -58,6 +59,12 @@ const TextSection* FindTextSection(const std::string& key);
 // Registers a section (a later one with the same key replaces it).
 void RegisterTextSection(TextSection section);
 void UnregisterTextSection(const std::string& key);
+
+// A section over one of the record-list kinds: its records, capacity and
+// blank records are the kind's; `table` gives the slot's field table (null
+// when the slot has no such list).
+TextSection RecordListSection(const RecordListKind& kind, std::string key, std::string recordNoun, int order,
+                              std::function<const FieldTable*(const c_codeplug&)> table);
 
 struct TextSectionRegistration {
     explicit TextSectionRegistration(TextSection (*make)()) { RegisterTextSection(make()); }

@@ -113,19 +113,12 @@ void DropZoneMembersFromFirstUnused(c_codeplug& slot) {
 }
 
 TextSection ZoneTextSection() {
-    TextSection s;
-    s.key = "zones";
-    s.recordNoun = "zone";
-    s.order = 240;
-    s.table = [](const c_codeplug& slot) -> const FieldTable* {
+    TextSection s = RecordListSection(ZoneListKind(), "zones", "zone", 240, [](const c_codeplug& slot) -> const FieldTable* {
         return slot.views.zones ? &ZoneFieldTable(slot) : nullptr;
-    };
-    s.records = ZoneListKind().records;
+    });
     s.extensionAt = [](c_codeplug& slot, int index) -> uint8_t* {
         const auto& v = slot.views;
         return v.zoneExtensions && index < v.zoneCount ? v.zoneExtensions[index].b : nullptr;
     };
-    s.capacity = ZoneListKind().capacity;
-    s.initRecord = ZoneListKind().initRecord;
     return s;
 }

@@ -134,16 +134,10 @@ const FieldTable& ChannelFieldTable(int32_t model) {
 }
 
 TextSection ChannelTextSection() {
-    TextSection s;
-    s.key = "channels";
-    s.recordNoun = "channel";
-    s.order = 300;
-    s.table = [](const c_codeplug& slot) -> const FieldTable* {
-        return slot.views.channels ? &ChannelFieldTable(slot.model) : nullptr;
-    };
-    s.records = [](c_codeplug& slot) { return slot.views.channels ? slot.views.channels[0].b : nullptr; };
-    s.capacity = [](const c_codeplug& slot) { return slot.views.channels ? slot.views.channelCount : 0; };
-    s.initRecord = ChannelListKind().initRecord;
+    TextSection s = RecordListSection(ChannelListKind(), "channels", "channel", 300,
+                                      [](const c_codeplug& slot) -> const FieldTable* {
+                                          return slot.views.channels ? &ChannelFieldTable(slot.model) : nullptr;
+                                      });
     s.check = CheckChannel;
     return s;
 }

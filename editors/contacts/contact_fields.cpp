@@ -62,23 +62,13 @@ const FieldDesc& ContactRxToneField() { return ContactFieldTable().fields[2]; }
 const FieldDesc& ContactNameField() { return ContactFieldTable().fields[3]; }
 
 namespace {
-
-// A section over one of the record-list kinds.
+// A list's section with a field table that is the same for every model.
 TextSection ListSection(const RecordListKind& kind, std::string key, std::string noun, int order,
                         const FieldTable& table) {
-    TextSection s;
-    s.key = std::move(key);
-    s.recordNoun = std::move(noun);
-    s.order = order;
-    s.table = [&kind, &table](const c_codeplug& slot) -> const FieldTable* {
+    return RecordListSection(kind, std::move(key), std::move(noun), order, [&kind, &table](const c_codeplug& slot) {
         return kind.capacity(slot) > 0 ? &table : nullptr;
-    };
-    s.records = kind.records;
-    s.capacity = kind.capacity;
-    s.initRecord = kind.initRecord;
-    return s;
+    });
 }
-
 } // namespace
 
 TextSection ContactTextSection() {
