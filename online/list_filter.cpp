@@ -8,27 +8,24 @@
 #include "online/list_text.h"
 
 namespace {
-// Lower-case containment without building lower-case copies of the haystack.
-// The scan for the needle's first character is the hot loop of a search over
-// every user: a letter is found by folding one bit, anything else by memchr.
+// Whether `text` (at most `size` bytes; a zero byte ends it early, as in the
+// list's fixed fields) contains the lower-case `needle`, ignoring ASCII case.
+// One pass and no lower-case copy: this is the hot loop of a search over
+// every user, and a letter is matched by folding one bit.
 bool ContainsLower(const char* text, size_t size, const std::string& needle) {
     if (needle.empty()) return true;
-    if (needle.size() > size) return false;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
     const char first = needle[0];
     const bool letter = first >= 'a' && first <= 'z';
-    const size_t last = size - needle.size();
-    for (size_t i = 0; i <= last; ++i) {
-        if (letter) {
-            while (i <= last && (static_cast<unsigned char>(text[i]) | 0x20) != static_cast<unsigned char>(first)) ++i;
-            if (i > last) return false;
-        } else {
-            const void* hit = std::memchr(text + i, first, last - i + 1);
-            if (!hit) return false;
-            i = size_t(static_cast<const char*>(hit) - text);
-        }
+    for (size_t i = 0; i < size && text[i]; ++i) {
+        const bool hit = letter ? (static_cast<unsigned char>(text[i]) | 0x20) == static_cast<unsigned char>(first)
+                                : text[i] == first;
+        if (!hit) continue;
         size_t k = 1;
-        while (k < needle.size() && lower(text[i + k]) == needle[k]) ++k;
+        while (k < needle.size() && i + k < size) {
+            const char c = text[i + k];
+            if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != needle[k]) break;
+            ++k;
+        }
         if (k == needle.size()) return true;
     }
     return false;
@@ -45,25 +42,8 @@ bool IdHas(int32_t id, const std::string& needle) {
     const auto end = std::to_chars(buf, buf + sizeof buf, id).ptr;
     return ContainsLower(buf, size_t(end - buf), needle);
 }
-// A zero-ended field of at most N bytes, in one pass (no strnlen first).
 template <size_t N>
-bool FieldHas(const char (&field)[N], const std::string& needle) {
-    const char first = needle[0];
-    const bool letter = first >= 'a' && first <= 'z';
-    for (size_t i = 0; i < N && field[i]; ++i) {
-        const bool hit = letter ? (static_cast<unsigned char>(field[i]) | 0x20) == static_cast<unsigned char>(first)
-                                : field[i] == first;
-        if (!hit) continue;
-        size_t k = 1;
-        while (k < needle.size() && i + k < N) {
-            const char c = field[i + k];
-            if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != needle[k]) break;
-            ++k;
-        }
-        if (k == needle.size()) return true;
-    }
-    return false;
-}
+bool FieldHas(const char (&field)[N], const std::string& needle) { return ContainsLower(field, N, needle); }
 bool TextHas(const std::string& s, const std::string& needle) { return ContainsLower(s.data(), s.size(), needle); }
 
 template <size_t N>
