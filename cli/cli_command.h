@@ -1,24 +1,30 @@
 #pragma once
 #include <functional>
-#include <map>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class CCommon;
 
-// Arguments of one quillmere-cli command, flags removed.
+// Arguments of one quillmere-cli command. Options are recognised by name
+// wherever they stand: --yes and --tp660, the options that take a value
+// ("--onto BASE" or "--onto=BASE", see main.cpp) and any other "--" flag.
 struct CliArgs {
     std::vector<std::string> positional;
     bool yes = false;      // --yes: answer every question Yes
     bool tp660 = false;    // --tp660: as if Ctrl+Alt were held while loading
     std::vector<std::string> flags;   // every other --flag, in order
-    // Flags that take a value ("--wait 5" or "--wait=5"), by name; a value
-    // flag given last without its value maps to "".
-    std::map<std::string, std::string> values;
+    // Options with their values, in order (an option may repeat).
+    std::vector<std::pair<std::string, std::string>> values;
     std::vector<std::string> raw;     // every argument after the command, as given
     bool HasFlag(const std::string& f) const;
+    // The last value given for an option.
     std::optional<std::string> FlagValue(const std::string& name) const;
+    // Whether a flag or an option outside `known` was given (--yes and --tp660 are always known).
+    bool HasOtherOptions(std::initializer_list<std::string_view> known = {}) const;
 };
 
 using CliHandler = std::function<int(CCommon& common, const CliArgs& args)>;

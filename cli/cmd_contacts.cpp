@@ -9,7 +9,16 @@ const char* const kImportUsage = "import-contacts FILE IN.txt|IN.csv OUT.rdt [--
 CliRegistration regExport("export-contacts", kExportUsage, [](CCommon& common, const CliArgs& args) {
     return RunExportCommand(common, args, kExportUsage, ExportContacts, "contacts");
 });
+// What the import left out goes to stderr, each line after the file's name;
+// the result line says how many did not fit.
 CliRegistration regImport("import-contacts", kImportUsage, [](CCommon& common, const CliArgs& args) {
-    return RunImportCommand(common, args, kImportUsage, ImportContacts, "contacts");
+    ContactImportNotes notes;
+    auto import = [&notes](CCommon& c, const std::string& file) {
+        const int n = ImportContacts(c, file, &notes);
+        for (const std::string& line : notes.Lines()) CliError(file + ": " + line);
+        return n;
+    };
+    return RunImportCommand(common, args, kImportUsage, import, "contacts",
+                            [&notes](int n) { return notes.ResultLine(n); });
 });
 } // namespace

@@ -6,10 +6,11 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/general_settings.h"
 #include "codeplug/memory_map.h"
+#include "replace_question.h"
 
 namespace {
 int RunNew(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 2 || !args.flags.empty()) {
+    if (args.positional.size() != 2 || args.HasOtherOptions()) {
         CliError("usage: quillmere-cli new MODEL FILE");
         return 1;
     }
@@ -18,7 +19,7 @@ int RunNew(CCommon& common, const CliArgs& args) {
         CliError("Unknown radio type.");
         return 1;
     }
-    if (!common.NewCodeplug(model)) return 1;
+    if (!MayReplace(common, args.positional[1]) || !common.NewCodeplug(model)) return 1;
     std::string reason;
     if (WriteCodeplugFile(&common.Current(), args.positional[1], &reason) < 0) {
         CliError("Could not write to the code plug file: " + reason);
@@ -65,7 +66,7 @@ void PrintBasicInformation(const c_codeplug& s) {
 }
 
 int RunInfo(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 1 || !args.flags.empty()) {
+    if (args.positional.size() != 1 || args.HasOtherOptions()) {
         CliError("usage: quillmere-cli info FILE [--tp660]");
         return 1;
     }
@@ -89,11 +90,11 @@ int RunInfo(CCommon& common, const CliArgs& args) {
 }
 
 int RunResave(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 2 || !args.flags.empty()) {
+    if (args.positional.size() != 2 || args.HasOtherOptions()) {
         CliError("usage: quillmere-cli resave IN OUT [--tp660] [--yes]");
         return 1;
     }
-    if (Load(common, args, args.positional[0]) != 0) return 1;
+    if (Load(common, args, args.positional[0]) != 0 || !MayReplace(common, args.positional[1])) return 1;
     return common.SaveCodeplugFile(0, args.positional[1]) == 0 ? 0 : 1;
 }
 

@@ -18,7 +18,7 @@ std::string KindNames() {
 }
 
 int RunList(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 2 || !args.flags.empty()) {
+    if (args.positional.size() != 2 || args.HasOtherOptions()) {
         CliError("usage: quillmere-cli list FILE KIND [--tp660]  (KIND: " + KindNames() + ")");
         return 1;
     }

@@ -7,7 +7,6 @@
 #include "online/list_locations.h"
 #include "online/user_database.h"
 #include "online/user_database_lines.h"
-#include "option_values.h"
 #include "radio/libusb_backend.h"
 #include "radio/radio_commands.h"
 
@@ -30,11 +29,13 @@ private:
 
 int RunRadio(CCommon& common, const CliArgs& args) {
     // write-userdb [--country NAME]... [--dir DIR]: the stored user database, only the named countries when given.
-    const ValueOptions values = SplitValueOptions(args.raw, {"--country", "--dir", "--wait"});
+    if (args.HasOtherOptions({"--country", "--dir", "--wait", "--device"})) {
+        CliError(std::string("usage: quillmere-cli ") + kRadioCommandUsage);
+        return 1;
+    }
     RadioCommandOptions options;
-    options.positional = values.positional;
-    for (const std::string& flag : args.flags)
-        if (flag.rfind("--device=", 0) == 0) options.devicePath = flag.substr(9);
+    options.positional = args.positional;
+    options.devicePath = args.FlagValue("--device").value_or("");
     if (const auto wait = args.FlagValue("--wait")) {
         char* end = nullptr;
         const double seconds = std::strtod(wait->c_str(), &end);
@@ -44,11 +45,14 @@ int RunRadio(CCommon& common, const CliArgs& args) {
         }
         options.waitSeconds = seconds;
     }
-    options.userDatabase = [&values] {
+    options.userDatabase = [&args] {
         CUserLists lists;
-        lists.directory = values.Last("--dir").empty() ? ListDirectory() : values.Last("--dir");
+        lists.directory = args.FlagValue("--dir").value_or(ListDirectory());
         lists.Load();
-        return UserDatabaseLines(lists.database, values.All("--country"));
+        std::vector<std::string> countries;
+        for (const auto& [option, value] : args.values)
+            if (option == "--country") countries.push_back(value);
+        return UserDatabaseLines(lists.database, countries);
     };
     CScriptedUserInterface fallback(args.yes);
     CJobUserInterface ui(common.ui ? *common.ui : fallback);

@@ -7,6 +7,7 @@
 #include "codeplug/codeplug_diff.h"
 #include "codeplug/codeplug_text.h"
 #include "codeplug/safe_file.h"
+#include "replace_question.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ bool Load(CCommon& common, int slot, const CliArgs& args, const std::string& fil
 }
 
 int RunExport(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 2 || !args.flags.empty()) {
+    if (args.positional.size() != 2 || args.HasOtherOptions()) {
         CliError("usage: quillmere-cli export FILE OUT.yaml [--tp660]");
         return 1;
     }
-    if (!Load(common, 0, args, args.positional[0])) return 1;
+    if (!Load(common, 0, args, args.positional[0]) || !MayReplace(common, args.positional[1])) return 1;
     std::string error;
     if (WriteFileSafely(args.positional[1], ExportCodeplugText(common.slots[0]), &error) != 0) {
         CliError("Could not write " + args.positional[1] + (error.empty() ? "" : ": " + error));
@@ -32,19 +33,13 @@ int RunExport(CCommon& common, const CliArgs& args) {
     return 0;
 }
 
-// --onto=BASE, or --onto followed by BASE as the third name.
+// IN OUT, and the base under --onto.
 bool ImportArguments(const CliArgs& args, std::string& in, std::string& out, std::string& base) {
-    bool ontoFlag = false;
-    for (const auto& f : args.flags) {
-        if (f == "--onto") ontoFlag = true;
-        else if (f.rfind("--onto=", 0) == 0) base = f.substr(7);
-        else return false;
-    }
-    if (args.positional.size() != (ontoFlag ? 3u : 2u) || (ontoFlag && !base.empty())) return false;
+    if (args.positional.size() != 2 || args.HasOtherOptions({"--onto"})) return false;
     in = args.positional[0];
     out = args.positional[1];
-    if (ontoFlag) base = args.positional[2];
-    return !ontoFlag || !base.empty();
+    base = args.FlagValue("--onto").value_or("");
+    return true;
 }
 
 int RunImport(CCommon& common, const CliArgs& args) {
@@ -81,13 +76,10 @@ int RunImport(CCommon& common, const CliArgs& args) {
     const auto errors = ImportCodeplugText(text, slot);
     for (const auto& e : errors) CliError(in + ": " + e.ToString());
     if (!errors.empty()) return 1;
-    std::error_code ec;
-    if (std::filesystem::exists(out, ec) && !args.yes) {
-        CliError(out + " exists; --yes replaces it");
-        return 1;
-    }
-    if (WriteCodeplugFile(&slot, out) < 0) {
-        CliError("Could not write to the code plug file");
+    if (!MayReplace(common, out)) return 1;
+    std::string reason;
+    if (WriteCodeplugFile(&slot, out, &reason) < 0) {
+        CliError("Could not write to the code plug file " + out + (reason.empty() ? "" : ": " + reason));
         return 1;
     }
     return 0;
@@ -95,7 +87,7 @@ int RunImport(CCommon& common, const CliArgs& args) {
 
 // Like diff: 0 equal, 1 different, 2 trouble.
 int RunDiff(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 2 || !args.flags.empty()) {
+    if (args.positional.size() != 2 || args.HasOtherOptions()) {
         CliError("usage: quillmere-cli diff A.rdt B.rdt [--tp660]");
         return 2;
     }
@@ -106,7 +98,7 @@ int RunDiff(CCommon& common, const CliArgs& args) {
 }
 
 int RunCheck(CCommon& common, const CliArgs& args) {
-    if (args.positional.size() != 1 || !args.flags.empty()) {
+    if (args.positional.size() != 1 || args.HasOtherOptions()) {
         CliError("usage: quillmere-cli check FILE [--tp660]");
         return 2;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include "cli_command.h"
 #include "codeplug/codeplug.h"
+#include "replace_question.h"
 
 // The export or import function of a subsystem: a count, or below 1 on failure.
 using FileTransfer = std::function<int(CCommon& common, const std::string& fileName)>;
@@ -21,11 +22,12 @@ inline int LoadIntoSlot0(CCommon& common, const CliArgs& args, const std::string
 // FILE OUT
 inline int RunExportCommand(CCommon& common, const CliArgs& args, const std::string& usage, const FileTransfer& run,
                             const std::string& what) {
-    if (args.positional.size() != 2 || !args.flags.empty()) {
+    if (args.positional.size() != 2 || args.HasOtherOptions()) {
         CliError("usage: quillmere-cli " + usage);
         return 1;
     }
     if (LoadIntoSlot0(common, args, args.positional[0]) != 0) return 1;
+    if (!MayReplace(common, args.positional[1])) return 1;
     const int n = run(common, args.positional[1]);
     if (n < 1) {
         CliError("Failed to export " + what + " too .. \n\n" + args.positional[1]);
@@ -35,10 +37,13 @@ inline int RunExportCommand(CCommon& common, const CliArgs& args, const std::str
     return 0;
 }
 
+// The line an import prints for `n` imported records; "Imported N <what>" when not given.
+using ImportResultLine = std::function<std::string(int n)>;
+
 // FILE IN OUT.rdt
 inline int RunImportCommand(CCommon& common, const CliArgs& args, const std::string& usage, const FileTransfer& run,
-                            const std::string& what) {
-    if (args.positional.size() != 3 || !args.flags.empty()) {
+                            const std::string& what, const ImportResultLine& resultLine = {}) {
+    if (args.positional.size() != 3 || args.HasOtherOptions()) {
         CliError("usage: quillmere-cli " + usage);
         return 1;
     }
@@ -48,7 +53,8 @@ inline int RunImportCommand(CCommon& common, const CliArgs& args, const std::str
         CliError("Failed to import " + what + " from .. \n\n" + args.positional[1]);
         return 1;
     }
+    if (!MayReplace(common, args.positional[2])) return 1;
     if (common.SaveCodeplugFile(0, args.positional[2]) != 0) return 1;
-    std::cout << "Imported " << n << " " << what << std::endl;
+    std::cout << (resultLine ? resultLine(n) : "Imported " + std::to_string(n) + " " + what) << std::endl;
     return 0;
 }

@@ -1,8 +1,12 @@
 // quillmere-cli: scripting front end over the same libraries as the GUI.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <map>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include "cli_command.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
@@ -14,13 +18,68 @@ std::map<std::string, Entry>& Registry() {
     return registry;
 }
 void EchoToStderr(const std::string& text) { std::cerr << text << std::endl; }
-// Flags followed by a value of their own.
-const std::set<std::string> kFlagsWithValue = {"--wait"};
+// Options followed by a value of their own, whichever command takes them.
+const std::set<std::string, std::less<>> kOptionsWithValue = {"--onto", "--wait",   "--device", "--country",
+                                                              "--dir",  "--url",    "--search", "--settings"};
 
 int Usage() {
     std::cerr << "usage: quillmere-cli COMMAND [ARG...]\n\ncommands:\n";
     for (auto& [name, entry] : Registry()) std::cerr << "  " << entry.usage << "\n";
     return 1;
+}
+
+bool IsOption(const std::string& a) { return a.size() > 2 && a.rfind("--", 0) == 0; }
+
+// Sorts the arguments after the command into options and names. False, having
+// said so, when an option that takes a value has none.
+bool ParseArguments(int argc, char** argv, CliArgs& args) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        args.raw.push_back(a);
+        const size_t equals = a.find('=');
+        const std::string name = a.substr(0, equals);
+        if (a == "--yes") args.yes = true;
+        else if (a == "--tp660") args.tp660 = true;
+        else if (kOptionsWithValue.contains(name)) {
+            std::string value;
+            if (equals != std::string::npos) value = a.substr(equals + 1);
+            else if (i + 1 < argc && !IsOption(argv[i + 1])) args.raw.push_back(value = argv[++i]);
+            if (value.empty()) {
+                CliError("The option " + name + " needs a value.");
+                return false;
+            }
+            args.values.emplace_back(name, value);
+        } else if (IsOption(a)) args.flags.push_back(a);
+        else args.positional.push_back(a);
+    }
+    return true;
+}
+
+// Test hook: QM_CLI_TEST_FAULT=bad_alloc (or any other text, a runtime
+// error) makes the command fail at its start as a real fault would, so the
+// tests can see how such a fault ends.
+void InjectTestFault() {
+    const char* fault = std::getenv("QM_CLI_TEST_FAULT");
+    if (!fault) return;
+    if (std::string(fault) == "bad_alloc") throw std::bad_alloc();
+    throw std::runtime_error(fault);
+}
+
+int Run(int argc, char** argv) {
+    InjectTestFault();
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    auto it = Registry().find(command);
+    if (it == Registry().end()) return Usage();
+    CliArgs args;
+    if (!ParseArguments(argc, argv, args)) {
+        CliError("usage: quillmere-cli " + it->second.usage);
+        return 1;
+    }
+    CScriptedUserInterface ui(args.yes);
+    ui.echo = EchoToStderr;
+    CCommon common(&ui);
+    return it->second.handler(common, args);
 }
 } // namespace
 
@@ -30,9 +89,23 @@ bool CliArgs::HasFlag(const std::string& f) const {
 }
 
 std::optional<std::string> CliArgs::FlagValue(const std::string& name) const {
-    const auto it = values.find(name);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
+    std::optional<std::string> last;
+    for (const auto& [option, value] : values)
+        if (option == name) last = value;
+    return last;
+}
+
+bool CliArgs::HasOtherOptions(std::initializer_list<std::string_view> known) const {
+    auto isKnown = [&](std::string_view name) {
+        for (std::string_view k : known)
+            if (k == name) return true;
+        return false;
+    };
+    for (const auto& f : flags)
+        if (!isKnown(f)) return true;
+    for (const auto& [option, value] : values)
+        if (!isKnown(option)) return true;
+    return false;
 }
 
 CliRegistration::CliRegistration(const std::string& name, const std::string& usage, CliHandler handler) {
@@ -41,27 +114,17 @@ CliRegistration::CliRegistration(const std::string& name, const std::string& usa
 
 void CliError(const std::string& text) { EchoToStderr(text); }
 
+// Whatever goes wrong ends the command with a message and exit status 1,
+// never with an abort: out of memory included.
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
-    const std::string command = argv[1];
-    auto it = Registry().find(command);
-    if (it == Registry().end()) return Usage();
-
-    CliArgs args;
-    for (int i = 2; i < argc; ++i) {
-        std::string a = argv[i];
-        args.raw.push_back(a);
-        const size_t equals = a.find('=');
-        const std::string name = a.substr(0, equals);
-        if (a == "--yes") args.yes = true;
-        else if (a == "--tp660") args.tp660 = true;
-        else if (kFlagsWithValue.contains(name))
-            args.values[name] = equals != std::string::npos ? a.substr(equals + 1) : i + 1 < argc ? argv[++i] : "";
-        else if (a.rfind("--", 0) == 0 && a.size() > 2) args.flags.push_back(a);
-        else args.positional.push_back(a);
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("error: not enough memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+    } catch (...) {
+        std::fputs("error: unexpected failure\n", stderr);
     }
-    CScriptedUserInterface ui(args.yes);
-    ui.echo = EchoToStderr;
-    CCommon common(&ui);
-    return it->second.handler(common, args);
+    return 1;
 }

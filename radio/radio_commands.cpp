@@ -1,5 +1,6 @@
 #include "radio/radio_commands.h"
 #include <cctype>
+#include <filesystem>
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
 #include "radio/radio_jobs.h"
@@ -55,6 +56,15 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
     const std::string devicePath = !options.devicePath.empty() ? options.devicePath
                                  : args.size() > wanted        ? args[wanted]
                                                                : std::string();
+
+    // A file the command would write over is asked about before the radio is touched.
+    const std::string target = sub == "read" ? WithRdtExtension(file) : sub == "read-flash" ? file : std::string();
+    std::error_code ec;
+    if (!target.empty() && std::filesystem::exists(target, ec) &&
+        !ui.AskYesNo(target + " already exists.\n\nDo you want to replace it ?", MsgIcon::Question)) {
+        err(target + " was not replaced (--yes replaces it).");
+        return 1;
+    }
 
     CRadioLink link(backend, clock);
     int shownStep = -1;

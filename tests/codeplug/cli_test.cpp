@@ -9,7 +9,7 @@
 #include "test_support.h"
 
 namespace {
-CliRun Cli(const std::string& args) { return RunCli(args); }
+CliRun Cli(const std::string& args, const std::string& environment = "") { return RunCli(args, environment); }
 
 TEST(Cli, NewInfoResave) {
     const auto dir = ScratchDir("cli");
@@ -89,5 +89,123 @@ TEST(Cli, FailuresExitOneWithTheMessage) {
     const CliRun typo = Cli("info " + (dir / "tp.rdt").string() + " --tp66");
     EXPECT_EQ(typo.status, 1);
     EXPECT_NE(typo.err.find("usage: quillmere-cli info FILE [--tp660]"), std::string::npos);
+}
+} // namespace
+
+namespace {
+std::string Text(const std::filesystem::path& p) {
+    const auto bytes = ReadFile(p);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A fault inside a command (out of memory above all) ends it with a message
+// and exit status 1, never with an abort.
+TEST(Cli, AFaultEndsTheCommandWithAnError) {
+    const auto dir = ScratchDir("cli_fault");
+    struct Case { const char* fault; const char* message; };
+    const Case cases[] = {
+        {"bad_alloc", "error: not enough memory\n"},
+        {"broken", "error: broken\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = Cli("new uv390 " + (dir / "x.rdt").string(), std::string("QM_CLI_TEST_FAULT=") + c.fault);
+        EXPECT_EQ(r.status, 1) << c.fault;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.rdt"));
+    }
+}
+
+// Options are found by name wherever they stand; one that needs a value and
+// has none stops the command before it writes anything.
+TEST(Cli, OptionsAreRecognisedWhereverTheyStand) {
+    const auto dir = ScratchDir("cli_options");
+    const std::string base = (dir / "base.rdt").string(), yaml = (dir / "edit.yaml").string();
+    ASSERT_EQ(Cli("new uv390 " + base).status, 0);
+    ASSERT_EQ(Cli("export " + base + " " + yaml).status, 0);
+    std::string text = Text(yaml);
+    text.replace(text.find("radio name: \"\""), 14, "radio name: \"EDITED\"");
+    std::ofstream(yaml, std::ios::binary) << text;
+    const auto baseBytes = ReadFile(base);
+
+    struct Case { std::string args; int status; std::string err; };
+    const std::string out = (dir / "out.rdt").string();
+    const Case cases[] = {
+        {"import " + yaml + " --onto " + base + " " + out + " --yes", 0, ""},
+        {"import --yes " + yaml + " " + out + " --onto " + base, 0, ""},
+        {"import " + yaml + " --onto=" + base + " " + out, 0, ""},
+        {"import " + yaml + " " + out + " --onto", 1, "The option --onto needs a value."},
+        {"import " + yaml + " " + out + " --onto=", 1, "The option --onto needs a value."},
+        {"import " + yaml + " " + out + " --onto --yes", 1, "The option --onto needs a value."},
+        {"import " + yaml + " " + out + " " + base + " --yes", 1, "usage: quillmere-cli import"},
+        {"import " + yaml + " " + out + " --base=" + base, 1, "usage: quillmere-cli import"},
+        {"info " + base + " --onto " + base, 1, "usage: quillmere-cli info"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(out);
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(ReadFile(base), baseBytes) << c.args;   // the base is only read
+        EXPECT_EQ(std::filesystem::exists(out), c.status == 0) << c.args;
+        if (c.status == 0) EXPECT_NE(Cli("info " + out).out.find("radio name: EDITED\n"), std::string::npos) << c.args;
+    }
+}
+
+// Every command that writes a file asks before replacing one; without --yes
+// the answer is No and the file stays as it was.
+TEST(Cli, EveryCommandAsksBeforeReplacingAFile) {
+    const auto dir = ScratchDir("cli_replace");
+    const auto P = [&](const char* name) { return (dir / name).string(); };
+    ASSERT_EQ(Cli("new uv390 " + P("a.rdt")).status, 0);
+    ASSERT_EQ(Cli("export " + P("a.rdt") + " " + P("a.yaml")).status, 0);
+    ASSERT_EQ(Cli("export-contacts " + P("a.rdt") + " " + P("a.csv")).status, 0);
+    ASSERT_EQ(Cli("export-channels " + P("a.rdt") + " " + P("ch.csv")).status, 0);
+    struct Case { std::string args; const char* target; };
+    const Case cases[] = {
+        {"new md380 " + P("t.rdt"), "t.rdt"},
+        {"resave " + P("a.rdt") + " " + P("t.rdt"), "t.rdt"},
+        {"export " + P("a.rdt") + " " + P("t.yaml"), "t.yaml"},
+        {"import " + P("a.yaml") + " " + P("t.rdt"), "t.rdt"},
+        {"export-contacts " + P("a.rdt") + " " + P("t.csv"), "t.csv"},
+        {"import-contacts " + P("a.rdt") + " " + P("a.csv") + " " + P("t.rdt"), "t.rdt"},
+        {"export-channels " + P("a.rdt") + " " + P("t.csv"), "t.csv"},
+        {"import-channels " + P("a.rdt") + " " + P("ch.csv") + " " + P("t.rdt"), "t.rdt"},
+    };
+    for (const Case& c : cases) {
+        const std::string target = P(c.target);
+        std::ofstream(target, std::ios::binary) << "precious";
+        CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_NE(r.err.find(target + " already exists.\n\nDo you want to replace it ?\n[answered No]"),
+                  std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(Text(target), "precious") << c.args;
+        r = Cli(c.args + " --yes");
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_NE(Text(target), "precious") << c.args;
+    }
+}
+
+// A file that cannot be written is named, with the reason.
+TEST(Cli, WriteFailuresNameTheFileAndTheReason) {
+    const auto dir = ScratchDir("cli_write_fail");
+    const std::string base = (dir / "a.rdt").string(), yaml = (dir / "a.yaml").string();
+    ASSERT_EQ(Cli("new uv390 " + base).status, 0);
+    ASSERT_EQ(Cli("export " + base + " " + yaml).status, 0);
+    const std::string nowhere = (dir / "missing" / "out.rdt").string();
+    struct Case { std::string args; std::string err; };
+    const Case cases[] = {
+        {"import " + yaml + " " + nowhere, "Could not write to the code plug file " + nowhere + ": "},
+        {"new md380 " + nowhere, "Could not write to the code plug file: "},
+        {"resave " + base + " " + nowhere, "Could not write to the code plug file\n\n"},
+        {"export-contacts " + base + " " + (dir / "missing" / "c.csv").string(), "Could not create the file\n\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        const size_t at = r.err.find(c.err);
+        ASSERT_NE(at, std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find("missing/", at + c.err.size() - 1), std::string::npos) << r.err;   // names the file
+        EXPECT_NE(r.err.find("No such file or directory", at), std::string::npos) << r.err;      // and why
+    }
 }
 } // namespace
