@@ -1,6 +1,7 @@
 #include "contact_files.h"
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -17,8 +18,6 @@ namespace {
 
 // Ten thousand contacts take well under a megabyte; a larger file is no contact file.
 constexpr size_t kMaxImportSize = 64u * 1024 * 1024;
-// Lines are read in pieces of at most this many characters, as the radio tools always did.
-constexpr size_t kMaxLineLength = 1023;
 constexpr size_t kCsvFields = 9;
 
 bool Usable(CCommon& common) {
@@ -77,19 +76,34 @@ std::string Without(std::string s, std::string_view drop) {
 
 // --- reading ----------------------------------------------------------------------
 
-// The file's lines as the import sees them: pieces of at most 1023 characters
-// ending at a line feed.
+// A value as messages echo it: at most this many characters.
+constexpr size_t kEchoedCharacters = 80;
+
+std::string Echo(std::string_view value) {
+    std::string out = "\"";
+    for (size_t i = 0; i < value.size() && i < kEchoedCharacters; ++i) {
+        const uint8_t c = uint8_t(value[i]);
+        out += c >= 0x20 && c < 0x7F ? char(c) : '?';
+    }
+    return out + (value.size() > kEchoedCharacters ? "...\"" : "\"");
+}
+
+// The file's lines as the import sees them, with their 1-based numbers.
 class LineReader {
 public:
-    LineReader(const char* data, size_t size) : p(data), end(data + size) {}
+    LineReader(const char* data, size_t size) : p(data), end(data + size) {
+        // A UTF-8 byte order mark is no part of the first line.
+        if (size >= 3 && std::string_view(data, 3) == "\xEF\xBB\xBF") p += 3;
+    }
     // The next raw line, without its line feed; false at the end of the file.
     bool NextRaw(std::string_view& line) {
         if (p >= end) return false;
         const char* start = p;
-        const char* limit = p + std::min(size_t(end - p), kMaxLineLength);
-        while (p < limit && *p != '\n') ++p;
+        const void* feed = std::memchr(p, '\n', size_t(end - p));
+        p = feed ? static_cast<const char*>(feed) : end;
         line = std::string_view(start, size_t(p - start));
-        if (p < end && *p == '\n') ++p;
+        if (p < end) ++p;
+        ++number;
         return true;
     }
     // The next non-empty line, cut at its first control or non-ASCII byte and trimmed.
@@ -103,28 +117,34 @@ public:
         }
         return false;
     }
+    int number = 0;   // of the line last read
 
 private:
     const char* p;
     const char* end;
 };
 
-// Appends or updates contacts by DMR ID after the used records.
+// Appends or updates contacts by DMR ID after the used records, and notes
+// what it had to leave out.
 class ContactMerger {
 public:
-    explicit ContactMerger(c_codeplug& slot) : slot(slot), capacity(slot.views.contactCount) {
+    ContactMerger(c_codeplug& slot, ContactImportNotes& notes)
+        : slot(slot), notes(notes), capacity(slot.views.contactCount) {
+        notes.capacity = capacity;
         count = UsedCount(ContactListKind(), slot);
         index.reserve(size_t(count) * 2);
         for (int i = 0; i < count; ++i) index.emplace(ContactDmrId(slot.views.contacts[i].b), i);
     }
-    bool Full() const { return count >= capacity; }
     void Merge(uint32_t id, int callType, bool rxTone, const std::string& name) {
         auto it = index.find(id);
         int i;
         if (it != index.end()) {
             i = it->second;
         } else {
-            if (Full()) return;
+            if (count >= capacity) {
+                ++notes.didNotFit;
+                return;
+            }
             i = count++;
             index.emplace(id, i);
             SetContactDmrId(slot.views.contacts[i].b, id);
@@ -135,10 +155,29 @@ public:
         WriteNameField(r + kContactNameOffset, kContactNameUnits, name.empty() ? "-" : name);
         ++merged;
     }
+    void Refuse(int line, const std::string& why) {
+        if (notes.refusedCount++ < ContactImportNotes::kShownRefusals)
+            notes.refused.push_back("line " + std::to_string(line) + ": " + why);
+    }
+    // A name the record holds whole; false, having refused the line, for a longer one.
+    bool NameFits(int line, const std::string& name) {
+        if (name.size() <= size_t(kContactNameUnits)) return true;
+        Refuse(line, "the name " + Echo(name) + " is longer than the " + std::to_string(kContactNameUnits) +
+                         " characters a contact name holds");
+        return false;
+    }
+    // A DMR ID; nothing, having refused the line, for anything else.
+    std::optional<uint32_t> DmrId(int line, const std::string& text) {
+        const auto id = ParseInteger(text);
+        if (id && *id >= 0 && *id <= kHighestDmrId) return uint32_t(*id);
+        Refuse(line, Echo(text) + " is not a DMR ID (0 .. " + std::to_string(kHighestDmrId) + ")");
+        return std::nullopt;
+    }
     int merged = 0;
 
 private:
     c_codeplug& slot;
+    ContactImportNotes& notes;
     int capacity;
     int count = 0;
     std::unordered_map<uint32_t, int> index;
@@ -154,33 +193,55 @@ int ImportText(ContactMerger& merger, LineReader& lines) {
     if (!lines.Next(line) || !StartsWithUpper(line, "COUNT=")) return 0;
     const auto declared = ParseInteger(line.substr(6));
     if (!declared || *declared <= 0) return 0;
-    // The value of a "<digit>=" line, or nothing when the line is another one.
+    // The value of the next line, which must be "<key>=<value>"; nothing at
+    // the end of the file. A line of another kind is refused.
+    bool otherLine = false;
     auto valueOf = [&](char key) -> std::optional<std::string> {
+        otherLine = false;
         if (!lines.Next(line)) return std::nullopt;
-        if (line.size() < 2 || line[0] != key || line[1] != '=') return std::string("\x01");
+        if (line.size() < 2 || line[0] != key || line[1] != '=') {
+            merger.Refuse(lines.number, std::string("expected \"") + key + "=\" here, not " + Echo(line));
+            otherLine = true;
+            return std::string();
+        }
         return Trim(line.substr(2));
     };
-    while (!merger.Full()) {
+    for (;;) {
         if (!lines.Next(line)) break;
         if (!StartsWithUpper(line, "[CONTACT") || line.back() != ']' ||
             !ParseInteger(std::string_view(line).substr(8, line.size() - 9)))
             continue;
         const auto name = valueOf('0');
         if (!name) break;
-        if (name->empty() || *name == "\x01") continue;
+        if (otherLine) continue;
+        const int nameLine = lines.number;
+        if (name->empty()) {
+            merger.Refuse(nameLine, "the name is empty");
+            continue;
+        }
+        if (!merger.NameFits(nameLine, *name)) continue;
         const auto type = valueOf('1');
         if (!type) break;
+        if (otherLine) continue;
         const auto callType = ParseInteger(*type);
-        if (!callType || *callType < 1 || *callType > 5) continue;
+        if (!callType || *callType < 1 || *callType > 5) {
+            merger.Refuse(lines.number, "call type " + Echo(*type) + " is not 1 .. 5");
+            continue;
+        }
         const auto idText = valueOf('2');
         if (!idText) break;
-        const auto id = ParseInteger(*idText);
-        if (!id || *id < 0 || *id > kHighestDmrId) continue;
+        if (otherLine) continue;
+        const auto id = merger.DmrId(lines.number, *idText);
+        if (!id) continue;
         const auto toneText = valueOf('3');
         if (!toneText) break;
+        if (otherLine) continue;
         const auto tone = ParseInteger(*toneText);
-        if (!tone) continue;
-        merger.Merge(uint32_t(*id), int(*callType), *tone > 0, *name);
+        if (!tone) {
+            merger.Refuse(lines.number, "receive tone " + Echo(*toneText) + " is not a number");
+            continue;
+        }
+        merger.Merge(*id, int(*callType), *tone > 0, *name);
     }
     return merger.merged;
 }
@@ -209,12 +270,17 @@ std::vector<std::string> SplitCsv(std::string_view line) {
     return fields;
 }
 
-int CsvCallType(const std::string& field) {
+// The call type of a CSV field: the export's texts ("-" and an empty field
+// for none, "Displatch call" as the contact list spells dispatch) and any
+// text containing one of the type names; nothing for another text.
+std::optional<int> CsvCallType(const std::string& field) {
     const std::string t = Lower(field);
+    if (t.empty() || t == "-") return 0;
     const char* const kTypes[] = {"group call", "private call", "all call", "dispatch call", "pc call"};
     for (int i = 0; i < 5; ++i)
         if (t.find(kTypes[i]) != std::string::npos) return i + 1;
-    return 0;
+    if (t.find("displatch call") != std::string::npos) return 4;
+    return std::nullopt;
 }
 
 bool CsvRxTone(const std::string& field) {
@@ -225,7 +291,7 @@ bool CsvRxTone(const std::string& field) {
 
 int ImportCsv(CCommon& common, ContactMerger& merger, LineReader& lines, const std::string& fileName) {
     std::string_view raw;
-    while (!merger.Full() && lines.NextRaw(raw)) {
+    while (lines.NextRaw(raw)) {
         // Blank lines (only control characters and blanks) are skipped.
         bool blank = true;
         for (char c : raw) blank = blank && (uint8_t(c) <= ' ' || uint8_t(c) >= 0x80);
@@ -237,9 +303,15 @@ int ImportCsv(CCommon& common, ContactMerger& merger, LineReader& lines, const s
                          "\"1\",\"TG1 WW\",\"Private Call\",\"No\" .. " + fileName);
             return -4;
         }
-        const auto id = ParseInteger(fields[0]);
-        if (!id || *id < 0 || *id > kHighestDmrId) continue;
-        merger.Merge(uint32_t(*id), CsvCallType(fields[2]), CsvRxTone(fields[3]), fields[1]);
+        const auto id = merger.DmrId(lines.number, fields[0]);
+        if (!id) continue;
+        const auto callType = CsvCallType(fields[2]);
+        if (!callType) {
+            merger.Refuse(lines.number, "unknown call type " + Echo(fields[2]));
+            continue;
+        }
+        if (!merger.NameFits(lines.number, fields[1])) continue;
+        merger.Merge(*id, *callType, CsvRxTone(fields[3]), fields[1]);
     }
     return merger.merged;
 }
@@ -301,17 +373,36 @@ int ExportContacts(CCommon& common, const std::string& fileName) {
     const int rc = WriteFileSafely(name, out, &error);
     if (rc == kWriteOk) return used;
     if (rc == kWriteFailed) {
-        Tell(common, "Could not write to the file");
+        Tell(common, "Could not write to the file\n\n" + error);
         return -5;
     }
-    Tell(common, "Could not create the file");
+    Tell(common, "Could not create the file\n\n" + error);
     return -4;
 }
 
+std::string ContactImportNotes::ResultLine(int imported) const {
+    std::string line = "Imported " + std::to_string(imported) + " contacts";
+    if (didNotFit > 0)
+        line += "; " + std::to_string(didNotFit) + " did not fit: the list holds " + std::to_string(capacity);
+    return line;
+}
+
+std::vector<std::string> ContactImportNotes::Lines() const {
+    std::vector<std::string> lines;
+    if (didNotFit > 0)
+        lines.push_back(std::to_string(didNotFit) + (didNotFit == 1 ? " contact" : " contacts") +
+                        " did not fit: the list holds " + std::to_string(capacity));
+    lines.insert(lines.end(), refused.begin(), refused.end());
+    if (refusedCount > int(refused.size()))
+        lines.push_back("and " + std::to_string(refusedCount - int(refused.size())) + " more lines refused");
+    return lines;
+}
+
 int ImportContactsFromBuffer(CCommon& common, ContactFileFormat format, const char* data, size_t size,
-                             const std::string& fileName) {
+                             const std::string& fileName, ContactImportNotes* notes) {
     if (!Usable(common)) return -1;
-    ContactMerger merger(common.Current());
+    ContactImportNotes ignored;
+    ContactMerger merger(common.Current(), notes ? *notes : ignored);
     LineReader lines(data, size);
     int rc = 0;
     if (format == ContactFileFormat::Text) rc = ImportText(merger, lines);
@@ -320,7 +411,7 @@ int ImportContactsFromBuffer(CCommon& common, ContactFileFormat format, const ch
     return rc;
 }
 
-int ImportContacts(CCommon& common, const std::string& fileName) {
+int ImportContacts(CCommon& common, const std::string& fileName, ContactImportNotes* notes) {
     const std::string name = Trim(fileName);
     if (!Usable(common)) return -1;
     if (name.size() <= 4) return -2;
@@ -330,9 +421,17 @@ int ImportContacts(CCommon& common, const std::string& fileName) {
         return -3;
     }
     std::vector<uint8_t> data;
-    if (!ReadRegularFile(name, kMaxImportSize, data)) {
-        Tell(common, "Could not open the file");
+    std::string reason;
+    const int read = ReadRegularFile(name, [](uint64_t size) { return size <= kMaxImportSize; }, data, &reason);
+    if (read == kReadSizeRefused) {
+        Tell(common, "Could not import " + name + ": it is larger than " + std::to_string(kMaxImportSize >> 20) +
+                         " MiB, the most a contact file may hold");
         return -3;
     }
-    return ImportContactsFromBuffer(common, format, reinterpret_cast<const char*>(data.data()), data.size(), name);
+    if (read != kReadOk) {
+        Tell(common, "Could not open the file\n\n" + reason);
+        return -3;
+    }
+    return ImportContactsFromBuffer(common, format, reinterpret_cast<const char*>(data.data()), data.size(), name,
+                                    notes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class CCommon;
 
@@ -13,11 +14,29 @@ class CCommon;
 // -5 (write failed). The file is replaced atomically.
 int ExportContacts(CCommon& common, const std::string& fileName);
 
+// What an import left out: contacts the full list had no room for, and lines
+// refused for a value the list cannot hold (an ID out of range, an unknown
+// call type, a name longer than a contact's 16 characters).
+struct ContactImportNotes {
+    int didNotFit = 0;
+    int capacity = 0;                   // contacts the list holds
+    std::vector<std::string> refused;   // "line 7: ...", the first kShownRefusals of them
+    int refusedCount = 0;               // every refused line
+    static constexpr int kShownRefusals = 20;
+
+    bool Empty() const { return didNotFit == 0 && refusedCount == 0; }
+    // "Imported 9999 contacts; 90001 did not fit: the list holds 10000"
+    std::string ResultLine(int imported) const;
+    // One line per note: what did not fit, the refused lines, how many more were refused.
+    std::vector<std::string> Lines() const;
+};
+
 // Merges a contact file by DMR ID: a known ID is updated in place, any other
-// contact appended while the list has room. Returns the number of contacts
-// merged, or -1 (no codeplug), -2 (short name), -3 (another extension or not
-// opened), -4 (a CSV line with fewer than 4 fields).
-int ImportContacts(CCommon& common, const std::string& fileName);
+// contact appended while the list has room; the whole file is read, so that
+// `notes` (when given) can say what did not fit. Returns the number of
+// contacts merged, or -1 (no codeplug), -2 (short name), -3 (another
+// extension or not read), -4 (a CSV line with fewer than 4 fields).
+int ImportContacts(CCommon& common, const std::string& fileName, ContactImportNotes* notes = nullptr);
 
 enum class ContactFileFormat { None, Text, Csv };
 // The format named by the last four characters of the trimmed name.
@@ -26,4 +45,4 @@ ContactFileFormat ContactFileFormatOf(const std::string& fileName);
 // The import of file contents already read (the file procedure and the fuzz
 // targets use it). `fileName` only goes into the messages.
 int ImportContactsFromBuffer(CCommon& common, ContactFileFormat format, const char* data, size_t size,
-                             const std::string& fileName);
+                             const std::string& fileName, ContactImportNotes* notes = nullptr);

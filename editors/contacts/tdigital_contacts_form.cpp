@@ -113,12 +113,19 @@ void TDigitalContactsForm::SetRxToneOfSelected(bool on) {
 }
 
 void TDigitalContactsForm::ImportFrom(const QString& fileName) {
-    const int n = ImportContacts(common, fileName.toStdString());
+    ContactImportNotes notes;
+    const int n = ImportContacts(common, fileName.toStdString(), &notes);
     list->Refresh(true);
     if (!common.ui) return;
-    if (n < 1) common.ui->ShowMessage("Failed to import contacts from .. \n\n" + fileName.toStdString(), MsgIcon::Error);
-    else common.ui->ShowMessage(QString::asprintf("Imported %d contacts from .. \n\n", n).toStdString() +
-                                    fileName.toStdString(), MsgIcon::Information);
+    // What was left out follows the result, one note a line.
+    std::string left;
+    for (const std::string& line : notes.Lines()) left += (left.empty() ? "\n\n" : "\n") + line;
+    if (n < 1)
+        common.ui->ShowMessage("Failed to import contacts from .. \n\n" + fileName.toStdString() + left, MsgIcon::Error);
+    else
+        common.ui->ShowMessage(QString::asprintf("Imported %d contacts from .. \n\n", n).toStdString() +
+                                   fileName.toStdString() + left,
+                               notes.Empty() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 void TDigitalContactsForm::ExportTo(const QString& fileName) {

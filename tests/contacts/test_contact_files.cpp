@@ -55,7 +55,8 @@ TEST_F(ContactFileTest, ExportRefusalsAndAnEmptyList) {
     EXPECT_EQ(ExportContacts(common, P("c.dat")), -3);
     EXPECT_EQ(ui.messages.back(), "Don't know what format you want them exporting too (only .txt or .csv)");
     EXPECT_EQ(ExportContacts(common, P("no/such/dir/c.csv")), -4);
-    EXPECT_EQ(ui.messages.back(), "Could not create the file");
+    EXPECT_EQ(ui.messages.back(), "Could not create the file\n\nCannot create a file in the folder of " +
+                                      P("no/such/dir/c.csv") + ": No such file or directory");
     for (int i = 0; i < S().views.contactCount; ++i) InitContactRecord(&S().views.contacts[i], "");
     EXPECT_EQ(ExportContacts(common, P("e.txt")), 0);
     EXPECT_EQ(Read(P("e.txt")), "[CONTACTS]\r\ncount=0\r\n");
@@ -114,8 +115,8 @@ TEST_F(ContactFileTest, ImportRules) {
         {"csv skipped ids", "a.csv", "x,A,Group call,No\r\n16777216,B,Group call,No\r\n-1,C,Group Call,No\r\n7,D,,x\r\n",
          1, {"1001 1 0 C1", "7 0 0 D"}},
         {"csv call type texts", "a.csv",
-         "1,A,Displatch call,No\r\n2,B,dispatch call,nope\r\n3,C,PC call,yes\r\n4,,group call,YES no\r\n",
-         4, {"1001 1 0 C1", "1 0 0 A", "2 4 0 B", "3 5 1 C", "4 1 0 -"}},
+         "1,A,Displatch call,No\r\n2,B,dispatch call,nope\r\n3,C,PC call,yes\r\n4,,group call,YES no\r\n5,E,-,No\r\n",
+         5, {"1001 1 0 C1", "1 4 0 A", "2 4 0 B", "3 5 1 C", "4 1 0 -", "5 0 0 E"}},
         {"csv non-ascii dropped", "a.csv", "5,\"Ga\xC3\xABl\",Group call,No\r\n", 1, {"1001 1 0 C1", "5 1 0 Gal"}},
         {"csv three fields stop", "a.csv", "5,A,Group call,No\r\n6,B,Group call\r\n7,C,Group call,No\r\n", -4,
          {"1001 1 0 C1", "5 1 0 A"}},
@@ -162,19 +163,97 @@ TEST_F(ContactFileTest, ImportRefusalsAndAFullList) {
     EXPECT_EQ(ImportContacts(common, P("a.dat")), -3);
     EXPECT_EQ(ui.messages.back(), "Don't know what format you want them importing from (only .txt or .csv)");
     EXPECT_EQ(ImportContacts(common, P("missing.csv")), -3);
-    EXPECT_EQ(ui.messages.back(), "Could not open the file");
+    EXPECT_EQ(ui.messages.back(), "Could not open the file\n\nCannot open " + P("missing.csv") + ": No such file or directory");
     fs::create_directories(P("dir.csv"));
     EXPECT_EQ(ImportContacts(common, P("dir.csv")), -3);
 
-    // more records than the list holds: it fills up and the rest is not read
+    // A file over the size limit is refused by its size, before it is read.
+    {
+        std::ofstream(P("big.csv")) << "";
+        fs::resize_file(P("big.csv"), (64u << 20) + 1);
+    }
+    EXPECT_EQ(ImportContacts(common, P("big.csv")), -3);
+    EXPECT_EQ(ui.messages.back(), "Could not import " + P("big.csv") + ": it is larger than 64 MiB, the most a "
+                                  "contact file may hold");
+
+    // more records than the list holds: it fills up, a known ID is still
+    // updated, and what did not fit is counted
     Make(MODEL_MD390, 998);
     std::string csv;
     for (int i = 0; i < 5; ++i) csv += std::to_string(50000 + i) + ",N" + std::to_string(i) + ",Group call,No\r\n";
-    csv += "1,2,3\r\n";   // never reached
+    csv += "1001,Updated,Group call,No\r\n";
     Write(P("many.csv"), csv);
-    EXPECT_EQ(ImportContacts(common, P("many.csv")), 2);
+    ContactImportNotes notes;
+    EXPECT_EQ(ImportContacts(common, P("many.csv"), &notes), 3);
     EXPECT_EQ(Used(), 1000);
     EXPECT_EQ(ContactName(1000), "N1");
+    EXPECT_EQ(ContactName(1), "Updated");
+    EXPECT_EQ(notes.ResultLine(3), "Imported 3 contacts; 3 did not fit: the list holds 1000");
+    EXPECT_EQ(notes.Lines(), std::vector<std::string>{"3 contacts did not fit: the list holds 1000"});
+}
+
+// Each line the import refuses is named with its number and the reason;
+// after twenty the rest are counted.
+TEST_F(ContactFileTest, ImportNamesEveryRefusedLine) {
+    const std::string longName(1500, 'n');
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string content;
+        int result;
+        std::vector<std::string> notes;
+        std::vector<std::string> rows;   // "id type tone name" of every contact after C1 (ID 1001)
+    };
+    const Case cases[] = {
+        {"csv ids out of range", "a.csv", "x,A,Group call,No\r\n16777216,B,Group call,No\r\n-1,C,Group Call,No\r\n7,D,,No\r\n",
+         1, {"line 1: \"x\" is not a DMR ID (0 .. 16777215)", "line 2: \"16777216\" is not a DMR ID (0 .. 16777215)",
+             "line 3: \"-1\" is not a DMR ID (0 .. 16777215)"},
+         {"1001 1 0 C1", "7 0 0 D"}},
+        {"csv unknown call type", "a.csv", "5,A,Foo,No\r\n6,B,Unknown,No\r\n7,C,Private call,No\r\n", 1,
+         {"line 1: unknown call type \"Foo\"", "line 2: unknown call type \"Unknown\""}, {"1001 1 0 C1", "7 2 0 C"}},
+        {"csv long name", "a.csv", "5," + longName + ",Group call,No\r\n6,Seventeen chars xx,Group call,No\r\n"
+                                   "7,Sixteen chars xx,Group call,No\r\n",
+         1, {"line 1: the name \"" + std::string(80, 'n') + "...\" is longer than the 16 characters a contact name holds",
+             "line 2: the name \"Seventeen chars xx\" is longer than the 16 characters a contact name holds"},
+         {"1001 1 0 C1", "7 1 0 Sixteen chars xx"}},
+        {"csv byte order mark", "a.csv", "\xEF\xBB\xBF" "5,A,Group call,No\r\n", 1, {}, {"1001 1 0 C1", "5 1 0 A"}},
+        {"text byte order mark", "a.txt", "\xEF\xBB\xBF[CONTACTS]\r\ncount=1\r\n[Contact1]\r\n0=A\r\n1=1\r\n2=5\r\n3=0\r\n",
+         1, {}, {"1001 1 0 C1", "5 1 0 A"}},
+        {"text refused values", "a.txt",
+         "[CONTACTS]\ncount=4\n[Contact1]\n0=A\n1=0\n2=5\n3=0\n[Contact2]\n0=B\n1=1\n2=16777216\n3=0\n"
+         "[Contact3]\n0=C\n1=1\n2=8\n3=x\n[Contact4]\n0=D\n2=9\n[Contact5]\n0=" + longName + "\n1=1\n2=10\n3=0\n"
+         "[Contact6]\n0=F\n1=1\n2=9\n3=1\n",
+         1, {"line 5: call type \"0\" is not 1 .. 5", "line 11: \"16777216\" is not a DMR ID (0 .. 16777215)",
+             "line 17: receive tone \"x\" is not a number", "line 20: expected \"1=\" here, not \"2=9\"",
+             "line 22: the name \"" + std::string(80, 'n') + "...\" is longer than the 16 characters a contact name holds"},
+         {"1001 1 0 C1", "9 1 1 F"}},
+    };
+    for (const auto& c : cases) {
+        Make(MODEL_MD390, 1);
+        Write(P(c.file), c.content);
+        ContactImportNotes notes;
+        EXPECT_EQ(ImportContacts(common, P(c.file), &notes), c.result) << c.what;
+        EXPECT_EQ(notes.Lines(), c.notes) << c.what;
+        std::vector<std::string> rows;
+        for (int i = 0; i < Used(); ++i) {
+            const uint8_t* r = Contact(i + 1);
+            rows.push_back(std::to_string(ContactDmrId(r)) + " " + std::to_string(ContactCallType(r)) + " " +
+                           (ContactRxTone(r) ? "1" : "0") + " " + ContactName(i + 1));
+        }
+        EXPECT_EQ(rows, c.rows) << c.what;
+    }
+
+    // Twenty refused lines are named, the rest counted.
+    Make(MODEL_MD390, 1);
+    std::string csv;
+    for (int i = 0; i < 25; ++i) csv += "5,A,Foo" + std::to_string(i) + ",No\r\n";
+    Write(P("many.csv"), csv);
+    ContactImportNotes notes;
+    EXPECT_EQ(ImportContacts(common, P("many.csv"), &notes), 0);
+    const auto lines = notes.Lines();
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[19], "line 20: unknown call type \"Foo19\"");
+    EXPECT_EQ(lines[20], "and 5 more lines refused");
 }
 
 TEST_F(ContactFileTest, HugeOneLineFilesStaySmall) {

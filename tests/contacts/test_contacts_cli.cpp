@@ -45,4 +45,22 @@ TEST_F(ContactsCliTest, FailuresExitNonZeroAndWriteNothing) {
     EXPECT_NE(Cli("export-contacts " + P("a.rdt")).status, 0);
 }
 
+// What an import leaves out is said: on stdout how many did not fit, on
+// stderr each refused line with the file's name.
+TEST_F(ContactsCliTest, ImportSaysWhatItLeftOut) {
+    ASSERT_EQ(Cli("new UV390 " + P("a.rdt")).status, 0);   // one contact of 10000
+    {
+        std::ofstream csv(P("many.csv"));
+        csv << "16777216,Far,Group call,No\r\n5,Odd,Foo,No\r\n";
+        for (int i = 0; i < 100000; ++i) csv << 100000 + i << ",N" << i << ",Group call,No\r\n";
+    }
+    const CliRun r = Cli("import-contacts " + P("a.rdt") + " " + P("many.csv") + " " + P("b.rdt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Imported 9999 contacts; 90001 did not fit: the list holds 10000\n");
+    EXPECT_EQ(r.err, P("many.csv") + ": 90001 contacts did not fit: the list holds 10000\n" + P("many.csv") +
+                         ": line 1: \"16777216\" is not a DMR ID (0 .. 16777215)\n" + P("many.csv") +
+                         ": line 2: unknown call type \"Foo\"\n");
+    EXPECT_NE(Cli("info " + P("b.rdt")).out.find("contacts: 10000 of 10000\n"), std::string::npos);
+}
+
 } // namespace

@@ -209,6 +209,12 @@ private Q_SLOTS:
         QCOMPARE(ui.messages.back(), "Imported 1 contacts from .. \n\n" + (dir / "in.txt").string());
         QCOMPARE(List()->model()->rowCount(), 6);
         QCOMPARE(Cell(5, ColName), QString("New"));
+        // What was left out follows the result.
+        std::ofstream((dir / "odd.csv").string()) << "78,Odd,Foo,No\r\n79,Fine,Group call,No\r\n";
+        form->ImportFrom(QString::fromStdString((dir / "odd.csv").string()));
+        QCOMPARE(ui.messages.back(), "Imported 1 contacts from .. \n\n" + (dir / "odd.csv").string() +
+                                         "\n\nline 1: unknown call type \"Foo\"");
+        QCOMPARE(List()->model()->rowCount(), 7);
         form->ImportFrom(QString::fromStdString((dir / "none.txt").string()));
         QCOMPARE(ui.messages.back(), "Failed to import contacts from .. \n\n" + (dir / "none.txt").string());
         std::filesystem::remove_all(dir);
