@@ -1,4 +1,5 @@
 #include "basic_info.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include "radio_model.h"
@@ -128,6 +129,22 @@ std::string TimeStampText(const uint8_t* field, char dateSeparator, const char* 
     }
     return d.substr(0, 4) + dateSeparator + d.substr(4, 2) + dateSeparator + d.substr(6, 2) + gap + d.substr(8, 2) +
            ":" + d.substr(10, 2) + ":" + d.substr(12, 2);
+}
+
+bool IsTimeStampField(const FieldDesc& f) { return f.show == LastProgrammedText; }
+
+bool IsRealTimeStamp(const uint8_t* field) {
+    if (std::all_of(field, field + 7, [](uint8_t b) { return b == 0xFF; })) return true;
+    int v[7];
+    for (int i = 0; i < 7; ++i) {
+        if ((field[i] >> 4) > 9 || (field[i] & 15) > 9) return false;
+        v[i] = (field[i] >> 4) * 10 + (field[i] & 15);
+    }
+    const int year = v[0] * 100 + v[1], month = v[2], day = v[3];
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    return v[4] <= 23 && v[5] <= 59 && v[6] <= 59;
 }
 
 std::string BandLimitText(const uint8_t* field) {

@@ -33,6 +33,11 @@ std::string DeviceIdText(const uint8_t* field);           // 7 characters revers
 // The 7 BCD bytes as "YYYY<d>MM<d>DD<gap>hh:mm:ss" (nibbles above 9 shown as
 // the characters after '9'); "" when the first byte is 0xFF.
 std::string TimeStampText(const uint8_t* field, char dateSeparator = '.', const char* gap = "  ");
+// Whether `f` is a time stamp of TimeStampText's 7 BCD bytes.
+bool IsTimeStampField(const FieldDesc& f);
+// Whether the 7 bytes are a real date and time (month 1 .. 12, a day the
+// month has, 00:00:00 .. 23:59:59) or all 0xFF (never programmed).
+bool IsRealTimeStamp(const uint8_t* field);
 // A band limit pair as "400.0 .. 480.0"-style MHz text; "" for FF FF.
 std::string BandLimitText(const uint8_t* field);
 

@@ -16,6 +16,8 @@ namespace {
 
 constexpr size_t kMaxTextSize = 64u << 20;
 constexpr int kMaxNesting = 64;
+// Errors reported one by one; the rest are only counted.
+constexpr size_t kReportedErrors = 20;
 
 const char* const kModelKey = "model";
 
@@ -56,10 +58,12 @@ std::string Scalar(const std::string& v, bool quote) {
     return out + "\"";
 }
 
-// A comment never ends its line early or starts another.
+// A comment never ends its line early or starts another, and stays UTF-8
+// (a shown text may hold any byte), so the text reads back.
 std::string CommentText(const std::string& v) {
     std::string out;
     for (unsigned char c : v) out += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    for (size_t bad; (bad = FirstInvalidUtf8(out)) != std::string::npos;) out[bad] = '?';
     return out;
 }
 
@@ -153,29 +157,29 @@ public:
 
     void Root(const TextNode& root) {
         if (!root.IsMap()) {
-            errors.push_back(At(root.Mark(), "expected a map of the codeplug's sections"));
+            Report(At(root.Mark(), "expected a map of the codeplug's sections"));
             return;
         }
         std::set<std::string> seen;
         for (auto it = root.begin(); it != root.end(); ++it) {
             const TextNode key = it->first;
             if (!key.IsScalar()) {
-                errors.push_back(At(key.Mark(), "expected a section name"));
+                Report(At(key.Mark(), "expected a section name"));
                 continue;
             }
             const std::string name = key.Scalar();
             if (!seen.insert(name).second) {
-                errors.push_back(At(key.Mark(), "\"" + name + "\" appears twice"));
+                Report(At(key.Mark(), QuotedValue(name) + " appears twice"));
                 continue;
             }
             if (name == kModelKey) continue;   // checked by the caller
             const TextSection* section = FindTextSection(name);
             if (!section) {
-                errors.push_back(At(key.Mark(), "unknown section \"" + name + "\""));
+                Report(At(key.Mark(), "unknown section " + QuotedValue(name)));
                 continue;
             }
             if (!section->table(work) || !section->records(work)) {
-                errors.push_back(At(key.Mark(), "this radio model has no " + name));
+                Report(At(key.Mark(), "this radio model has no " + name));
                 continue;
             }
             const TextNode value = it->second;
@@ -185,22 +189,34 @@ public:
         std::map<const TextSection*, int> used;   // counted once per list
         for (const auto& r : references)
             if (r.value > (used.count(r.target) ? used[r.target] : (used[r.target] = r.target->UsedCount(work))))
-                errors.push_back(At(r.mark, "refers to " + r.target->recordNoun + " " + std::to_string(r.value) +
+                Report(At(r.mark, "refers to " + r.target->recordNoun + " " + std::to_string(r.value) +
                                                 ", which does not exist"));
     }
 
-    std::vector<TextError> errors;
+    // The errors to show: the first kReportedErrors, then how many more there were.
+    std::vector<TextError> Errors() const {
+        std::vector<TextError> shown = errors;
+        if (uncounted > 0) shown.push_back({0, 0, "and " + std::to_string(uncounted) + " more errors"});
+        return shown;
+    }
+    bool Failed() const { return !errors.empty(); }
+    void Report(TextError error) {
+        if (errors.size() < kReportedErrors) errors.push_back(std::move(error));
+        else ++uncounted;
+    }
 
 private:
+    std::vector<TextError> errors;
+    size_t uncounted = 0;
     void List(const TextSection& section, const TextNode& node) {
         if (node.IsNull()) return Pack(section, 0);
         if (!node.IsSequence()) {
-            errors.push_back(At(node.Mark(), "expected a list of " + section.key));
+            Report(At(node.Mark(), "expected a list of " + section.key));
             return;
         }
         const int capacity = section.capacity(work);
         if (int(node.size()) > capacity) {
-            errors.push_back(At(node.Mark(), std::to_string(node.size()) + " " + section.key + ", but this model holds " +
+            Report(At(node.Mark(), std::to_string(node.size()) + " " + section.key + ", but this model holds " +
                                                  std::to_string(capacity)));
             return;
         }
@@ -215,7 +231,7 @@ private:
             if (item.IsMap() && item[section.nameField] && item[section.nameField].IsScalar())
                 name = item[section.nameField].Scalar();
             if (name.empty() && named) {
-                errors.push_back(At(item.Mark(), "a " + section.recordNoun + " needs a " + section.nameField));
+                Report(At(item.Mark(), "a " + section.recordNoun + " needs a " + section.nameField));
                 ++index;
                 continue;
             }
@@ -236,7 +252,7 @@ private:
         uint8_t* record = section.RecordAt(work, std::max(index, 0));
         uint8_t* extension = section.ExtensionAt(work, index);
         if (!node.IsMap()) {
-            errors.push_back(At(node.Mark(), "expected the fields of a " +
+            Report(At(node.Mark(), "expected the fields of a " +
                                                  (section.IsList() ? section.recordNoun : section.key)));
             return;
         }
@@ -247,11 +263,11 @@ private:
             const std::string name = key.IsScalar() ? key.Scalar() : std::string();
             const FieldDesc* f = table.Find(name);
             if (!f) {
-                errors.push_back(At(key.Mark(), "unknown field \"" + name + "\" of a " + table.name));
+                Report(At(key.Mark(), "unknown field " + QuotedValue(name) + " of a " + table.name));
                 continue;
             }
             if (!seen.insert(name).second) {
-                errors.push_back(At(key.Mark(), "\"" + name + "\" appears twice"));
+                Report(At(key.Mark(), QuotedValue(name) + " appears twice"));
                 continue;
             }
             if (f->codec == FieldCodec::ReferenceList) {
@@ -259,13 +275,13 @@ private:
                 continue;
             }
             if (!value.IsScalar()) {
-                errors.push_back(At(value.Mark(), "expected a value for \"" + name + "\""));
+                Report(At(value.Mark(), "expected a value for \"" + name + "\""));
                 continue;
             }
             const int64_t stored = f->codec == FieldCodec::Reference ? GetField(record, *f) : 0;
             const std::string problem = FieldValueFromText(record, *f, value.Scalar());
             if (!problem.empty()) {
-                errors.push_back(At(value.Mark(), name + ": " + problem));
+                Report(At(value.Mark(), name + ": " + problem));
                 continue;
             }
             // A reference the base already holds stays as it is, even to a
@@ -284,12 +300,12 @@ private:
     // the stored members leaves the slots as they are.
     void MemberList(uint8_t* record, uint8_t* extension, const FieldDesc& f, const TextNode& node) {
         if (!node.IsNull() && !node.IsSequence()) {
-            errors.push_back(At(node.Mark(), "expected a list of record numbers for \"" + f.name + "\""));
+            Report(At(node.Mark(), "expected a list of record numbers for \"" + f.name + "\""));
             return;
         }
         const int slots = ReferenceSlotCount(f, extension != nullptr);
         if (node.IsSequence() && int(node.size()) > slots) {
-            errors.push_back(At(node.Mark(), f.name + ": " + std::to_string(node.size()) +
+            Report(At(node.Mark(), f.name + ": " + std::to_string(node.size()) +
                                                  " members, but this model holds " + std::to_string(slots)));
             return;
         }
@@ -302,7 +318,7 @@ private:
         if (node.IsSequence())
             for (const TextNode& item : node) {
                 if (!item.IsScalar()) {
-                    errors.push_back(At(item.Mark(), f.name + ": expected a " + noun + " number"));
+                    Report(At(item.Mark(), f.name + ": expected a " + noun + " number"));
                     good = false;
                     continue;
                 }
@@ -311,7 +327,7 @@ private:
                 const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
                 if (text.empty() || ec != std::errc() || end != text.data() + text.size() || number < 1 ||
                     number > capacity) {
-                    errors.push_back(At(item.Mark(), f.name + ": \"" + text + "\" is no " + noun + " number (1 .. " +
+                    Report(At(item.Mark(), f.name + ": " + QuotedValue(text) + " is no " + noun + " number (1 .. " +
                                                          std::to_string(capacity) + ")"));
                     good = false;
                     continue;
@@ -338,6 +354,14 @@ private:
 std::shared_ptr<const TextTree> Parse(const std::string& text, TextError& error) {
     if (text.size() > kMaxTextSize) {
         error = {0, 0, "the text is larger than " + std::to_string(kMaxTextSize >> 20) + " MiB"};
+        return {};
+    }
+    // yaml-cpp would read such bytes as replacement characters, which a name would keep.
+    if (const size_t bad = FirstInvalidUtf8(text); bad != std::string::npos) {
+        const size_t lineStart = text.rfind('\n', bad) == std::string::npos ? 0 : text.rfind('\n', bad) + 1;
+        char what[48];
+        std::snprintf(what, sizeof what, "a byte that is not UTF-8 (0x%02X)", static_cast<unsigned char>(text[bad]));
+        error = {int(std::count(text.begin(), text.begin() + long(bad), '\n')) + 1, int(bad - lineStart) + 1, what};
         return {};
     }
     if (NestingTooDeep(text)) {
@@ -401,7 +425,7 @@ int32_t CodeplugTextModel(const std::string& text, bool admitTp660, TextError& e
         int32_t m = ParseModelName(name);
         if (m == 0 && name == ModelDisplayName(MODEL_TP660)) m = admitTp660 ? MODEL_TP660 : -1;
         if (m <= 0) {
-            error = At(model.Mark(), m < 0 ? "TP660 codeplugs need --tp660" : "unknown model \"" + name + "\"");
+            error = At(model.Mark(), m < 0 ? "TP660 codeplugs need --tp660" : "unknown model " + QuotedValue(name));
             return 0;
         }
         return m;
@@ -424,8 +448,8 @@ std::vector<TextError> ImportCodeplugText(const std::string& text, c_codeplug& s
     try {
         importer.Root(root);
     } catch (const YAML::Exception& e) {
-        importer.errors.push_back(At(e.mark, e.msg));
+        importer.Report(At(e.mark, e.msg));
     }
-    if (importer.errors.empty()) slot.image = work.image;
-    return importer.errors;
+    if (!importer.Failed()) slot.image = work.image;
+    return importer.Errors();
 }

@@ -1,8 +1,10 @@
 #include "field_text.h"
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
 #include <vector>
+#include "basic_info.h"
 #include "field_codecs.h"
 #include "records.h"
 
@@ -63,11 +65,98 @@ void PutRaw(uint8_t* record, const FieldDesc& f, uint64_t v) {
     SetField(record, plain, int64_t(v));
 }
 
+// The length of the UTF-8 sequence at `at` (1 .. 4), or 0 when the bytes there are not UTF-8.
+size_t Utf8Length(const std::string& s, size_t at, uint32_t& code) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    size_t n;
+    uint32_t lowest;
+    if ((lead & 0xE0) == 0xC0) n = 2, code = lead & 0x1F, lowest = 0x80;
+    else if ((lead & 0xF0) == 0xE0) n = 3, code = lead & 0x0F, lowest = 0x800;
+    else if ((lead & 0xF8) == 0xF0) n = 4, code = lead & 0x07, lowest = 0x10000;
+    else return 0;
+    if (at + n > s.size()) return 0;
+    for (size_t i = 1; i < n; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past Unicode are no UTF-8.
+    if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+    return n;
+}
+
+bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
 std::string OutsideRange(const std::string& text, int64_t low, int64_t high) {
     return "value " + text + " outside " + std::to_string(low) + " .. " + std::to_string(high);
 }
 
 } // namespace
+
+std::string QuotedValue(const std::string& text) {
+    std::string out = "\"";
+    size_t shown = 0, at = 0;
+    for (; at < text.size() && shown < kQuotedCharacters; ++shown) {
+        uint32_t code = 0;
+        const size_t n = Utf8Length(text, at, code);
+        char buf[12];
+        if (n == 0) {
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(text[at]));
+            out += buf;
+            ++at;
+            continue;
+        }
+        if (code == '"' || code == '\\') {
+            out += '\\';
+            out += char(code);
+        } else if (IsControl(code)) {
+            std::snprintf(buf, sizeof buf, code < 0x80 ? "\\x%02X" : "\\u%04X", unsigned(code));
+            out += buf;
+        } else {
+            out.append(text, at, n);
+        }
+        at += n;
+    }
+    return out + (at < text.size() ? "...\"" : "\"");
+}
+
+size_t FirstInvalidUtf8(const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {   // most of a text: no decoding
+            ++at;
+            continue;
+        }
+        uint32_t code = 0;
+        const size_t n = Utf8Length(text, at, code);
+        if (n == 0) return at;
+        at += n;
+    }
+    return std::string::npos;
+}
+
+std::string NameTextProblem(const std::string& text) {
+    size_t character = 1;
+    for (size_t at = 0; at < text.size(); ++character) {
+        uint32_t code = 0;
+        const size_t n = Utf8Length(text, at, code);
+        char buf[96];
+        if (n == 0) {
+            std::snprintf(buf, sizeof buf, "a byte that is not UTF-8 (0x%02X) at character %zu",
+                          static_cast<unsigned char>(text[at]), character);
+            return buf;
+        }
+        if (IsControl(code)) {
+            std::snprintf(buf, sizeof buf, "a control character (0x%02X) at character %zu", unsigned(code), character);
+            return buf;
+        }
+        at += n;
+    }
+    return {};
+}
 
 std::string FieldValueToText(const uint8_t* record, const FieldDesc& f) {
     if (f.store && f.show) return f.show(record + f.offset);
@@ -114,29 +203,36 @@ std::string FieldValueFromText(uint8_t* record, const FieldDesc& f, const std::s
     switch (f.codec) {
     case FieldCodec::Name: {
         if (GetFieldName(record, f) == text) return {};   // unchanged: its bytes stay as they are
+        if (const std::string problem = NameTextProblem(text); !problem.empty())
+            return "name " + QuotedValue(text) + " holds " + problem;
         const int units = f.bitCount / 16;
         std::vector<uint8_t> probe(size_t(units) * 2);
         WriteNameField(probe.data(), units, text);
         if (ReadNameField(probe.data(), units, -1) != text)
-            return "name \"" + text + "\" does not fit " + std::to_string(units) + " characters";
+            return "name " + QuotedValue(text) + " does not fit " + std::to_string(units) + " characters";
         SetFieldName(record, f, text);
         return {};
     }
     case FieldCodec::Bytes: {
         const size_t n = size_t(f.bitCount / 8);
         if (text.size() != 2 * n) return "expected " + std::to_string(2 * n) + " hexadecimal digits";
+        if (FieldValueToText(record, f) == text) return {};   // unchanged: its bytes stay as they are
+        std::vector<uint8_t> bytes(n);
         for (size_t i = 0; i < n; ++i) {
             const auto v = ParseUnsigned("0x" + text.substr(2 * i, 2));
             if (!v) return "expected hexadecimal digits";
-            record[f.offset + int(i)] = uint8_t(*v);
+            bytes[i] = uint8_t(*v);
         }
+        if (IsTimeStampField(f) && !IsRealTimeStamp(bytes.data()))
+            return QuotedValue(text) + " is no date and time (YYYYMMDDhhmmss, or all F for none)";
+        std::copy(bytes.begin(), bytes.end(), record + f.offset);
         return {};
     }
     case FieldCodec::Frequency: {
         std::optional<uint64_t> raw;
         if (text.rfind("0x", 0) == 0) raw = ParseUnsigned(text);
         else if (auto bcd = ParseMegahertz(text)) raw = *bcd;
-        if (!raw || *raw > 0xFFFFFFFFull) return "\"" + text + "\" is no frequency (MHz as 439.12500)";
+        if (!raw || *raw > 0xFFFFFFFFull) return QuotedValue(text) + " is no frequency (MHz as 439.12500)";
         PutRaw(record, f, *raw);
         return {};
     }
@@ -147,14 +243,14 @@ std::string FieldValueFromText(uint8_t* record, const FieldDesc& f, const std::s
                 return {};
             }
         const auto raw = text.rfind("0x", 0) == 0 ? ParseUnsigned(text) : std::nullopt;
-        if (!raw || *raw > 0xFFFF) return "\"" + text + "\" is no tone";
+        if (!raw || *raw > 0xFFFF) return QuotedValue(text) + " is no tone";
         PutRaw(record, f, *raw);
         return {};
     }
     case FieldCodec::Bcd:
         if (text.rfind("0x", 0) == 0) {
             const auto raw = ParseUnsigned(text);
-            if (!raw || (f.bitCount < 64 && *raw >> f.bitCount)) return "\"" + text + "\" does not fit the field";
+            if (!raw || (f.bitCount < 64 && *raw >> f.bitCount)) return QuotedValue(text) + " does not fit the field";
             PutRaw(record, f, *raw);
             return {};
         }
@@ -169,7 +265,7 @@ std::string FieldValueFromText(uint8_t* record, const FieldDesc& f, const std::s
         if (!number) {
             std::string known;
             for (const auto& t : f.texts) known += (known.empty() ? "" : ", ") + t.text;
-            return "\"" + text + "\" is not a value of this field" + (known.empty() ? "" : " (" + known + ")");
+            return QuotedValue(text) + " is not a value of this field" + (known.empty() ? "" : " (" + known + ")");
         }
         // Stored values outside the typed limits are kept; anything else must
         // lie within them.

@@ -15,11 +15,15 @@ const std::string kNoText;
 // so every collection's children lie side by side.
 class TextTreeBuilder : public YAML::EventHandler {
 public:
-    explicit TextTreeBuilder(TextTree& tree) : tree(tree) {}
+    // `text`: the text yaml-cpp reads, to place empty sequence items.
+    explicit TextTreeBuilder(TextTree& tree, const std::string* text = nullptr) : tree(tree), text(text) {}
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { Add(TextTree::Kind::Null, mark, 0, anchor); }
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        const bool item = !open.empty() && tree.nodes[open.back().index].kind == TextTree::Kind::Sequence;
+        Add(TextTree::Kind::Null, item && text ? EmptyItemMark(mark) : mark, 0, anchor);
+    }
     void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
         const auto it = anchors.find(anchor);
         // The parser refuses unknown anchors itself; this only guards the tree.
@@ -41,6 +45,34 @@ public:
     void OnMapEnd() override { Close(); }
 
 private:
+    // yaml-cpp places an empty item of a block sequence ("-" alone on its
+    // line) where the next item or the end of the list is. The item's own
+    // place is its "-": the nearest line before that one other than blank or
+    // comment lines, when it holds only the "-".
+    YAML::Mark EmptyItemMark(YAML::Mark mark) const {
+        if (mark.pos < 0 || size_t(mark.pos) > text->size()) return mark;
+        size_t lineStart = text->rfind('\n', mark.pos > 0 ? size_t(mark.pos) - 1 : 0);
+        for (int line = mark.line - 1; line >= 0 && lineStart != std::string::npos && lineStart > 0; --line) {
+            const size_t end = lineStart;   // the line feed ending the line before
+            const size_t previous = text->rfind('\n', end - 1);
+            const size_t begin = previous == std::string::npos ? 0 : previous + 1;
+            const size_t first = text->find_first_not_of(" \t\r", begin);
+            if (first >= end || (*text)[first] == '#') {   // blank or comment only
+                lineStart = previous;
+                continue;
+            }
+            if ((*text)[first] != '-') return mark;
+            const size_t after = text->find_first_not_of(" \t\r", first + 1);
+            if (after < end && (*text)[after] != '#') return mark;
+            YAML::Mark own = mark;
+            own.pos = int(first);
+            own.line = line;
+            own.column = int(first - begin);
+            return own;
+        }
+        return mark;
+    }
+
     uint32_t Add(TextTree::Kind kind, const YAML::Mark& mark, uint32_t first, YAML::anchor_t anchor) {
         const auto index = uint32_t(tree.nodes.size());
         tree.nodes.push_back({kind, mark, first, 0});
@@ -68,6 +100,7 @@ private:
         size_t from;   // where its children start in `pending`
     };
     TextTree& tree;
+    const std::string* text;
     std::vector<OpenCollection> open;
     std::vector<uint32_t> pending;
     std::unordered_map<YAML::anchor_t, uint32_t> anchors;
@@ -291,7 +324,7 @@ std::shared_ptr<const TextTree> TextTree::Parse(const std::string& text) {
     auto tree = std::make_shared<TextTree>();
     std::istringstream in(text);
     YAML::Parser parser(in);
-    TextTreeBuilder builder(*tree);
+    TextTreeBuilder builder(*tree, &text);
     parser.HandleNextDocument(builder);   // only the first document counts
     return tree;
 }

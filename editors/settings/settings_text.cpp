@@ -8,6 +8,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/emergency_system_list.h"
 #include "codeplug/field_codecs.h"
+#include "codeplug/field_text.h"
 #include "codeplug/general_settings.h"
 #include "codeplug/gps_system_clear.h"
 #include "codeplug/memory_map.h"
@@ -81,7 +82,7 @@ std::string StoreBandOf(uint8_t* block, int which, const std::string& text) {
     for (int code = 0; code < basic_info::kBandCodeCount; ++code) known += TrimName(BandItemText(code)) + ", ";
     known += "None";
     if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos || std::stoi(t) > 255)
-        return "\"" + text + "\" is not a band (" + known + ")";
+        return QuotedValue(text) + " is not a band (" + known + ")";
     block[kBandACodeOffset + which] = uint8_t(std::stoi(t));   // a code of its own: only the code
     return {};
 }
@@ -92,11 +93,13 @@ std::string StoreBandB(uint8_t* field, const std::string& text) { return StoreBa
 // Radio name and boot-up lines: 8-bit characters in UTF-16 units, as the
 // general tab writes them.
 std::string StoreEightBit(uint8_t* field, int units, const std::string& text) {
+    if (const std::string problem = NameTextProblem(text); !problem.empty())
+        return QuotedValue(text) + " holds " + problem;
     std::vector<uint8_t> probe(size_t(units) * 2 + 2, 0);
     WriteNameField(probe.data(), units + 1, text);
     const std::u16string wide = ReadNameUnits(probe.data(), units + 1);
     if (TrimName16(wide).size() > size_t(units))
-        return "\"" + text + "\" does not fit " + std::to_string(units) + " characters";
+        return QuotedValue(text) + " does not fit " + std::to_string(units) + " characters";
     WriteEightBitText(field, units, wide);
     return {};
 }
@@ -110,7 +113,7 @@ std::string StoreRadioName(uint8_t* field, const std::string& text) {
 std::string StoreKey(uint8_t* field, const FieldDesc& key, const std::string& text) {
     const int digits = key.bitCount / 4;
     if (text.size() > size_t(digits) || !StorePrivacyKey(field - key.offset, key, text))
-        return "\"" + text + "\" is no key (up to " + std::to_string(digits) + " hexadecimal digits)";
+        return QuotedValue(text) + " is no key (up to " + std::to_string(digits) + " hexadecimal digits)";
     return {};
 }
 std::string StoreBasicKey(uint8_t* field, const std::string& text) {
@@ -126,7 +129,7 @@ std::string StoreDtmf(uint8_t* field, const std::string& text) {
     if (t.size() > size_t(kDtmfMaxDigits)) return "a DTMF code has at most 30 digits";
     for (char c : t)
         if (!DtmfCharAccepted(char32_t(static_cast<unsigned char>(c))))
-            return "\"" + text + "\" is no DTMF code (0-9, A-D, *, #)";
+            return QuotedValue(text) + " is no DTMF code (0-9, A-D, *, #)";
     EncodeDtmfDigits(field + 1, field, t);
     return {};
 }

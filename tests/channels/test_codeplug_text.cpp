@@ -96,6 +96,16 @@ TEST_F(CodeplugText, ImportErrorsNameTheirPlaceAndWriteNothing) {
         {header + "  name: x\n", 3, 3, "expected a list of channels"},
         {"model: MD-390\nzones of fun: []\n", 2, 1, "unknown section \"zones of fun\""},
         {header + ch1 + "    mode: [Digital\n", 5, 1, "end of sequence flow not found"},   // where the reader noticed
+        // Names that cannot be stored as they are: refused where they stand.
+        {header + "  - name: \"A\\x00B\"\n", 3, 11, "name \"A\\x00B\" holds a control character (0x00) at character 2"},
+        {header + "  - name: \"A\\x85B\"\n", 3, 11, "holds a control character (0x85) at character 2"},
+        {header + "  - name: \"AB\xFF\"\n", 3, 14, "a byte that is not UTF-8 (0xFF)"},
+        {header + "  - name: AB\xC3\n", 3, 13, "a byte that is not UTF-8 (0xC3)"},
+        // A long value is echoed only in part.
+        {header + ch1 + "    vox: " + std::string(5000, 'x') + "\n", 4, 10,
+         "vox: \"" + std::string(80, 'x') + "...\" is not a value of this field (Off, On)"},
+        // An empty item is named at its own line.
+        {header + ch1 + "  -\n  - name: \"Ch2\"\n", 4, 3, "a channel needs a name"},
     };
     const std::vector<uint8_t> before = S().image;
     for (const Case& c : cases) {
@@ -106,6 +116,15 @@ TEST_F(CodeplugText, ImportErrorsNameTheirPlaceAndWriteNothing) {
         EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message << " / " << c.message;
         EXPECT_TRUE(S().image == before) << c.text;
     }
+
+    // Twenty errors are named, the rest only counted.
+    std::string unknown = header + ch1;
+    for (int i = 0; i < 25; ++i) unknown += "    unknown " + std::to_string(i) + ": 1\n";
+    const auto errors = ImportCodeplugText(unknown, S());
+    ASSERT_EQ(errors.size(), 21u);
+    EXPECT_EQ(errors[19].ToString(), "line 23, column 5: unknown field \"unknown 19\" of a channel");
+    EXPECT_EQ(errors[20].ToString(), "and 5 more errors");
+    EXPECT_TRUE(S().image == before);
 
     // One valid field and one bad one: the valid one is not written either.
     EXPECT_EQ(ImportCodeplugText(header + ch1 + "    colour code: 5\n    squelch: Loud\n", S()).size(), 1u);

@@ -82,6 +82,10 @@ protected:
                         continue;
                     } else if (f.codec == FieldCodec::Reference) {
                         SetField(r, f, high ? f.Highest() : 0);   // all ones: none
+                    } else if (IsTimeStampField(f)) {   // only real dates and times are read
+                        const uint8_t latest[] = {0x20, 0x99, 0x12, 0x31, 0x23, 0x59, 0x59};
+                        const uint8_t earliest[] = {0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00};
+                        std::copy_n(high ? latest : earliest, 7, r + f.offset);
                     } else if (f.codec == FieldCodec::Bytes) {
                         for (int b = 0; b < f.bitCount / 8; ++b) r[f.offset + b] = high ? uint8_t(0xA5 ^ (b * 29 + k)) : 0;
                     } else {
@@ -226,6 +230,8 @@ TEST_F(SettingsText, OneEditedValueChangesOnlyItsBits) {
         {"basic information", -1, "serial number", "SN12345", {}},
         {"basic information", -1, "band a", "136MHz .. 174MHz", {"band a limits"}},
         {"programming stamp", -1, "software version", "01020304", {}},
+        {"programming stamp", -1, "last programmed", "20240229235959", {}},
+        {"programming stamp", -1, "last programmed", "FFFFFFFFFFFFFF", {}},
     };
     for (const Case& c : cases) {
         c_codeplug& s = Load(MODEL_UV390);
@@ -317,6 +323,15 @@ TEST_F(SettingsText, ImportErrorsNameTheirPlaceAndWriteNothing) {
         {"buttons:\n  p9 short press: Monitor\n", 3, 3, "unknown field \"p9 short press\" of a buttons"},
         {"buttons:\n  upper side button short press: Right Key\n", 3, 34, "\"Right Key\" is not a value of this field"},
         {"emergency systems:\n  - alarm type: Regular\n", 3, 5, "needs a name"},
+        {"general settings:\n  radio name: \"A\\x01B\"\n", 3, 15, "holds a control character (0x01) at character 2"},
+        {"general settings:\n  intro line 1: \"A\xFF\"\n", 3, 19, "a byte that is not UTF-8 (0xFF)"},
+        // Only a real date and time (or all F: never programmed).
+        {"programming stamp:\n  last programmed: 99999999999999\n", 3, 20,
+         "last programmed: \"99999999999999\" is no date and time"},
+        {"programming stamp:\n  last programmed: 20230229120000\n", 3, 20, "is no date and time"},
+        {"programming stamp:\n  last programmed: 20241301120000\n", 3, 20, "is no date and time"},
+        {"programming stamp:\n  last programmed: 20240101240000\n", 3, 20, "is no date and time"},
+        {"programming stamp:\n  last programmed: 2024010112000A\n", 3, 20, "is no date and time"},
         {"basic privacy keys:\n" + [] {
              std::string keys;
              for (int i = 0; i < 17; ++i) keys += "  - key: ffff\n";
