@@ -148,6 +148,23 @@ TEST(RadioCli, ReadsAndWritesCodeplugFiles) {
     EXPECT_EQ(rig.radio.TransferCount(), 0u);
 }
 
+// A file a read would replace is asked about before the radio is touched;
+// No keeps it.
+TEST(RadioCli, AsksBeforeReplacingAFile) {
+    TempDir dir;
+    for (const char* sub : {"read", "read-flash"}) {
+        const std::string file = dir.File(std::string(sub) + ".rdt");
+        WriteWhole(file, std::vector<uint8_t>(8, 7));
+        JobRig rig;   // answers No
+        const CliRun run = RunCli(rig, {sub, file});
+        EXPECT_EQ(run.status, 1) << sub;
+        EXPECT_EQ(rig.ui.lastQuestion, file + " already exists.\n\nDo you want to replace it ?") << sub;
+        EXPECT_TRUE(run.ErrHas(file + " was not replaced (--yes replaces it).")) << sub;
+        EXPECT_EQ(ReadWhole(file), std::vector<uint8_t>(8, 7)) << sub;
+        EXPECT_EQ(rig.radio.TransferCount(), 0u) << sub;
+    }
+}
+
 TEST(RadioCli, ReportsTheJobsMessageOnFailure) {
     TempDir dir;
     JobRig rig;   // normal mode: firmware is refused
