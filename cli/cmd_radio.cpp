@@ -47,8 +47,7 @@ int RunRadio(CCommon& common, const CliArgs& args) {
     options.userDatabase = [&values] {
         CUserLists lists;
         lists.directory = values.Last("--dir").empty() ? ListDirectory() : values.Last("--dir");
-        lists.Load();
-        return UserDatabaseLines(lists.database, values.All("--country"));
+        return StoredUserDatabase(lists, values.All("--country"));
     };
     CScriptedUserInterface fallback(args.yes);
     CJobUserInterface ui(common.ui ? *common.ui : fallback);
