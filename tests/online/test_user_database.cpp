@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include "codeplug/safe_file.h"
 #include "online/list_filter.h"
 #include "online/list_text.h"
 #include "online/sort_by_id.h"
@@ -175,6 +176,30 @@ TEST(UserDatabase, FileImportRefusesWhatIsNotAFile) {
     EXPECT_EQ(l.lists.ParseDatabaseFile(0, " "), -2);
     EXPECT_EQ(l.lists.ParseDatabaseFile(0, l.dir.File("absent.csv")), -3);
     EXPECT_EQ(l.lists.ParseDatabaseFile(0, l.dir.path), -3);   // a folder
+}
+
+// What the radio's Write User Database gets: the stored users, or why the
+// stored file could not be read.
+TEST(UserDatabaseLines, TheStoredListOrWhyItIsDamaged) {
+    Lists l;
+    EXPECT_TRUE(StoredUserDatabase(l.lists).damaged.empty());   // no file: nothing to say but "missing"
+    ASSERT_EQ(l.Parse(2, "1000,A1,First,,,Land\n2000,B2,Second,,,France\n"), 0);
+    CUserLists fresh;
+    fresh.directory = l.dir.path;
+    const UserDatabaseSource french = StoredUserDatabase(fresh, {"france"});
+    ASSERT_EQ(french.users.size(), 1u);
+    EXPECT_EQ(french.users[0].dmrId, 2000u);
+    EXPECT_TRUE(french.damaged.empty());
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadRegularFile(l.lists.DatabasePath(), 1 << 20, bytes));
+    bytes[40] ^= 1;
+    ASSERT_EQ(WriteFileSafely(l.lists.DatabasePath(), bytes), kWriteOk);
+    CUserLists damaged;
+    damaged.directory = l.dir.path;
+    const UserDatabaseSource source = StoredUserDatabase(damaged);
+    EXPECT_TRUE(source.users.empty());
+    EXPECT_EQ(source.damaged, l.lists.DatabasePath() + " is damaged: the checksum of the packed data is wrong.");
 }
 
 TEST(UserDatabaseLines, KeepOrderAndFilterByCountry) {
