@@ -562,16 +562,11 @@ void TMainForm::SetProgramRadioForm(TProgramRadioForm* form) {
     connect(form, &TProgramRadioForm::SlotFilled, this, &TMainForm::SlotFilledFromRadio, Qt::QueuedConnection);
     // The stored user database; the contacts editor loads it at start-up, or
     // the first write reads it here.
-    form->userDatabase = [] {
-        CUserLists& lists = ProgramUserLists();
-        if (lists.database.empty()) lists.Load();
-        return UserDatabaseLines(lists.database);
-    };
+    form->userDatabase = [] { return StoredUserDatabase(ProgramUserLists()); };
     form->shownUserDatabase = [] {
         CUserLists& lists = ProgramUserLists();
-        if (lists.database.empty()) lists.Load();
-        if (lists.shownCountry.empty()) return UserDatabaseLines(lists.database);
-        return UserDatabaseLines(lists.database, {lists.shownCountry});
+        if (lists.shownCountry.empty()) return StoredUserDatabase(lists);
+        return StoredUserDatabase(lists, {lists.shownCountry});
     };
 }
 

@@ -2,7 +2,11 @@
 // 10,000 repeaters. Targets: parse + sort + dedup + store under 1 s, loading the
 // stored file under 150 ms, a country-filter change or a search keystroke over
 // all users under 30 ms, the SPI flash image under 200 ms.
+// Hostile texts: 256 MiB of one-letter lines is refused with memory no larger
+// than the text (peak_rss_mb); 300,000 lines of one ID sort in n log n; a
+// million short repeater lines are refused at the ceiling of 100,000.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <filesystem>
 #include <random>
@@ -108,6 +112,65 @@ void BM_RepeaterListParseStore(benchmark::State& state) {
     state.counters["repeaters"] = double(list.repeaters.size());
 }
 BENCHMARK(BM_RepeaterListParseStore)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace {
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_JunkLines256MiB(benchmark::State& state) {
+    static const std::string junk = [] {
+        std::string t;
+        t.reserve(size_t(256) << 20);
+        while (t.size() < (size_t(256) << 20)) t += "x\n";
+        return t;
+    }();
+    CUserLists lists;
+    lists.directory = Folder();
+    int result = 0;
+    for (auto _ : state) result = lists.ParseDatabaseText(2, reinterpret_cast<const uint8_t*>(junk.data()), junk.size());
+    state.counters["result"] = result;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_JunkLines256MiB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RepeatedIds300000(benchmark::State& state) {
+    std::string text = "Radio_ID,Callsign,Name,City,State,Country,Remarks\n";
+    for (int i = 0; i < 300000; ++i) text += "2621234,DL" + std::to_string(i) + ",Name,City,State,Germany\n";
+    CUserLists lists;
+    lists.directory = Folder();
+    for (auto _ : state) lists.ParseDatabaseText(0, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    state.counters["users"] = double(lists.database.size());
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_RepeatedIds300000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The repeater list at its ceiling, every line with one ID.
+void BM_RepeatedRepeaterIdsAtTheCeiling(benchmark::State& state) {
+    std::string text;
+    for (size_t i = 0; i < kMaxRepeaters; ++i) text += "262123,RPT" + std::to_string(i) + ",,,,439.5,1\n";
+    CRepeaterList list;
+    list.directory = Folder();
+    for (auto _ : state) list.ParseRepeaterText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), false);
+    state.counters["repeaters"] = double(list.repeaters.size());
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_RepeatedRepeaterIdsAtTheCeiling)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MillionRepeaterLines(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < 1000000; ++i) text += std::to_string(1 + i) + ",R,,,,430,1\n";
+    CRepeaterList list;
+    list.directory = Folder();
+    int result = 0;
+    for (auto _ : state) result = list.ParseRepeaterText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), false);
+    state.counters["result"] = result;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_MillionRepeaterLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -48,11 +48,10 @@ int RunRadio(CCommon& common, const CliArgs& args) {
     options.userDatabase = [&args] {
         CUserLists lists;
         lists.directory = args.FlagValue("--dir").value_or(ListDirectory());
-        lists.Load();
         std::vector<std::string> countries;
         for (const auto& [option, value] : args.values)
             if (option == "--country") countries.push_back(value);
-        return UserDatabaseLines(lists.database, countries);
+        return StoredUserDatabase(lists, countries);
     };
     CScriptedUserInterface fallback(args.yes);
     CJobUserInterface ui(common.ui ? *common.ui : fallback);

@@ -4,6 +4,7 @@
 #include "cli_command.h"
 #include "list_servers.h"
 #include "codeplug/codeplug.h"
+#include "online/database_file.h"
 #include "online/download.h"
 #include "online/list_filter.h"
 #include "online/list_locations.h"
@@ -15,9 +16,9 @@ namespace {
 const char* const kUsage =
     "repeaters import FILE.csv | download [--url URL] [--settings FILE] | show [--country NAME] [--search TEXT] [--debug] [--dir DIR]";
 
-int Stored(const CRepeaterList& list, int result, const std::string& failure) {
+int Stored(const CRepeaterList& list, int result) {
     if (result < 0) {
-        CliError(failure);
+        CliError(list.lastError.empty() ? "The list was not stored." : list.lastError);
         return 1;
     }
     std::cout << "Stored " << list.repeaters.size() << " repeaters" << std::endl;
@@ -35,26 +36,35 @@ int RunRepeaters(CCommon& common, const CliArgs& args) {
     CRepeaterList list;
     list.directory = o.Last("--dir").empty() ? ListDirectory() : o.Last("--dir");
     list.decimalSign = common.decimalSign;
-    std::string label;
-    list.progress.label = [&label](const std::string& t) { if (!t.empty()) label = t; };
-    list.LoadRepeaterDatabase();
-    const bool debug = o.Has("--debug");
-    const std::string refused = "No repeater found in the text; the stored list is unchanged.";
-
-    if (sub == "import") {
-        const int result = list.ParseRepeaterFile(o.positional[1], debug);
-        return Stored(list, result, result == -10 ? refused : label.empty() ? "Could not read " + o.positional[1] : label);
+    std::string folderError;
+    if (!MakeListDirectory(list.directory, &folderError)) {
+        CliError(folderError);
+        return 1;
     }
+    const int loaded = list.LoadRepeaterDatabase();
+    const bool debug = o.Has("--debug");
+
+    if (sub == "import") return Stored(list, list.ParseRepeaterFile(o.positional[1], debug));
     if (sub == "download") {
         if (!UseConfiguredListServers(o.Last("--settings"))) return 1;
         const std::string url = o.Last("--url").empty() ? ProgramListServers().repeatersHttps : o.Last("--url");
-        const ListDownload d = DownloadList(1, url, list.directory, "repeater_database.csv");
+        ListDownload d = DownloadList(1, url, list.directory, "repeater_database.csv");
         for (const DownloadBox& box : d.download.boxes) CliError(box.text);
         if (d.code != kListDownloadOk) {
             CliError(d.message.empty() ? "Download failed. " : d.message);
             return 1;
         }
-        return Stored(list, list.ParseRepeaterText(d.bytes.data(), d.bytes.size(), debug), refused);
+        if (Stored(list, list.ParseRepeaterText(d.bytes.data(), d.bytes.size(), debug)) != 0) return 1;
+        if (SaveDownloadCopy(d) != kListDownloadOk) {
+            CliError(d.message);
+            return 1;
+        }
+        return 0;
+    }
+    // A damaged list file is not shown as an empty list.
+    if (loaded < -1) {
+        CliError(list.Path() + " is damaged: " + ListFileErrorText(loaded) + ".");
+        return 1;
     }
     const ListFilter filter = ListFilter::From(o.Last("--country"), o.Last("--search"));
     for (const auto& e : list.repeaters) {

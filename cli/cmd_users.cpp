@@ -18,9 +18,9 @@ std::string Line(const t_database_file_entry& e) {
            EntryText(e.city) + "\t" + EntryText(e.state) + "\t" + EntryText(e.country);
 }
 
-int Stored(CUserLists& lists, int result, const std::string& failure) {
+int Stored(CUserLists& lists, int result) {
     if (result < 0) {
-        CliError(failure.empty() ? "The list was not stored." : failure);
+        CliError(lists.lastError.empty() ? "The list was not stored." : lists.lastError);
         return 1;
     }
     std::cout << "Stored " << lists.lastStoredCount << " users" << std::endl;
@@ -38,29 +38,40 @@ int RunUsers(CCommon&, const CliArgs& args) {
     }
     CUserLists lists;
     lists.directory = o.Last("--dir").empty() ? ListDirectory() : o.Last("--dir");
-    std::string label;
-    lists.progress.label = [&label](const std::string& t) { if (!t.empty()) label = t; };
+    std::string folderError;
+    if (!MakeListDirectory(lists.directory, &folderError)) {
+        CliError(folderError);
+        return 1;
+    }
     lists.Load();
     const int type = lastHeard ? kListLastHeard : kListUndecided;
 
-    if (sub == "import") {
-        const int result = lists.ParseDatabaseFile(type, o.positional[1]);
-        return Stored(lists, result, result == -3 ? "Could not read " + o.positional[1] : label);
-    }
+    if (sub == "import") return Stored(lists, lists.ParseDatabaseFile(type, o.positional[1]));
     if (sub == "download") {
         if (!UseConfiguredListServers(o.Last("--settings"))) return 1;
         const ListServers& servers = ProgramListServers();
         const std::string url = !o.Last("--url").empty() ? o.Last("--url")
                               : lastHeard                ? servers.lastHeard
                                                          : servers.userDatabaseHttps;
-        const ListDownload d = DownloadList(1, url, lists.directory, lastHeard ? "lastheard_0.csv" : "database.csv");
+        ListDownload d = DownloadList(1, url, lists.directory, lastHeard ? "lastheard_0.csv" : "database.csv");
         for (const DownloadBox& box : d.download.boxes) CliError(box.text);
         if (d.code != kListDownloadOk) {
             CliError(d.message.empty() ? "Download failed. " : d.message);
             return 1;
         }
         const int result = lists.ParseDatabaseText(lastHeard ? kListLastHeard : kListUsers, d.bytes.data(), d.bytes.size());
-        return Stored(lists, result, label);
+        if (Stored(lists, result) != 0) return 1;
+        if (SaveDownloadCopy(d) != kListDownloadOk) {
+            CliError(d.message);
+            return 1;
+        }
+        return 0;
+    }
+    // A damaged list file is not shown as an empty list.
+    const std::string damage = lastHeard ? lists.LastHeardDamage() : lists.DatabaseDamage();
+    if (!damage.empty()) {
+        CliError(damage);
+        return 1;
     }
     const ListFilter filter = ListFilter::From(o.Last("--country"), o.Last("--search"));
     for (const auto& e : lastHeard ? lists.lastHeard : lists.database)

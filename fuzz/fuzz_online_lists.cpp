@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the user list parser (any list type), the repeater
-// list parser or the list file reader, chosen by the first byte. No file is
-// written (the lists have no folder). Afterwards the user database must be in
+// list parser or the list file reader, chosen by the first byte. The lists are
+// stored in one temporary folder (a list is kept only once stored). Afterwards the user database must be in
 // strictly ascending ID order and hold only printable 8-bit text, the
 // repeaters likewise, and a decoded list file exactly count entries.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+#include <unistd.h>
 #include "online/database_file.h"
 #include "online/repeater_database.h"
 #include "online/user_database.h"
@@ -18,6 +21,13 @@ void CheckText(const char (&field)[N]) {
         if (static_cast<unsigned char>(field[i]) < 0x20 || static_cast<unsigned char>(field[i]) >= 0x80) std::abort();
     if (i == N) std::abort();   // not terminated
 }
+const std::string& Folder() {
+    static const std::string dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-fuzz-lists-XXXXXX").string();
+        return std::string(mkdtemp(pattern.data()) ? pattern.c_str() : "");
+    }();
+    return dir;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (pick % 4) {
     case 0: {
         CUserLists lists;
+        lists.directory = Folder();
         lists.ParseDatabaseText((pick >> 2) % 5, data, size);
         for (size_t i = 0; i < lists.database.size(); ++i) {
             const auto& e = lists.database[i];
@@ -39,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 1: {
         CRepeaterList list;
+        list.directory = Folder();
         list.decimalSign = (pick & 4) ? ',' : '.';
         list.ParseRepeaterText(data, size, false);
         for (size_t i = 0; i < list.repeaters.size(); ++i) {
@@ -53,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool users = pick % 4 == 2;
         const size_t entry = users ? sizeof(t_database_file_entry) : sizeof(t_repeater_database_file_entry);
         std::vector<uint8_t> raw;
-        const int n = DecodeDatabaseFile(data, size, users ? kUserDatabaseMagic : kRepeaterDatabaseMagic, entry, raw);
+        const int n = DecodeDatabaseFile(data, size, users ? kUserDatabaseMagic : kRepeaterDatabaseMagic, entry, raw,
+                                         users ? kMaxUsers : kMaxRepeaters);
         if (n < 0 ? !raw.empty() : raw.size() != size_t(n) * entry) std::abort();
         break;
     }

@@ -70,7 +70,7 @@ bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t
     return true;
 }
 
-int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize,
+int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, size_t maxCount,
                            const std::function<uint8_t*(size_t count)>& sizeTo, const std::function<void()>& clear) {
     clear();
     if (size <= dbfile::kHeaderSize) return -4;
@@ -88,10 +88,17 @@ int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, siz
     const uint8_t* data = h + dbfile::kHeaderSize;
     const size_t dataSize = size - dbfile::kHeaderSize;
     const uint8_t method = h[kMethod];
+    // The count is believed only when the data can hold it: a header that
+    // claims millions of entries over a few bytes is refused before any room
+    // is taken for them.
+    if (method != dbfile::kMethodPlain && method != dbfile::kMethodLz4Hc) return kListFileUnknownMethod;
+    if (count > maxCount) return kListFileTooManyEntries;
     if (method == dbfile::kMethodPlain && rawSize != dataSize) return -11;
     if (method == dbfile::kMethodLz4Hc) {
         const uint32_t packedSize = Le32(h + kPackedSize);
         if (uint64_t(packedSize) != dataSize) return -13;
+        // One LZ4 sequence byte stands for at most 255 output bytes.
+        if (rawSize > uint64_t(packedSize) * 255 + 16) return -17;
         if (DatabaseChecksum(data, packedSize) != Le32(h + kPackedCrc)) return -16;
     }
     uint8_t* raw = nullptr;
@@ -103,21 +110,21 @@ int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, siz
     if (!raw) return fail(-10);
     if (method == dbfile::kMethodPlain) {
         std::memcpy(raw, data, dataSize);
-    } else if (method == dbfile::kMethodLz4Hc) {
+    } else {
         if (rawSize > uint64_t(std::numeric_limits<int>::max()) || dataSize > size_t(std::numeric_limits<int>::max()))
             return fail(-17);
         const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(data), reinterpret_cast<char*>(raw),
                                             int(dataSize), int(rawSize));
         if (got < 0 || uint64_t(got) != rawSize) return fail(-17);
     }
-    // Any other method reads no data: the zero-filled entries meet the checksum.
     if (DatabaseChecksum(raw, size_t(rawSize)) != Le32(h + kRawCrc)) return fail(-18);
     return int(count);
 }
 
-int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw) {
+int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw,
+                       size_t maxCount) {
     return DecodeDatabaseFileInto(
-        file, size, magic, entrySize,
+        file, size, magic, entrySize, maxCount,
         [&raw, entrySize](size_t count) {
             raw.assign(count * entrySize, 0);
             return raw.data();
@@ -126,6 +133,28 @@ int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t 
             raw.clear();
             raw.shrink_to_fit();
         });
+}
+
+std::string ListFileErrorText(int code) {
+    switch (code) {
+    case -1: return "no file name";
+    case -2: return "the file is missing or cannot be read";
+    case -3: case -5: return "the file cannot be searched";
+    case -4: return "the file is too short for a list file";
+    case -6: return "the header cannot be read";
+    case -7: return "the file is not this kind of list (wrong magic number)";
+    case -8: return "the header checksum is wrong";
+    case -9: return "the entry count does not match the data size";
+    case -10: case -14: return "not enough memory";
+    case -11: case -13: return "the file size does not match its header";
+    case -12: case -15: return "the data cannot be read";
+    case -16: return "the checksum of the packed data is wrong";
+    case -17: return "the packed data does not unpack to the size the header names";
+    case -18: return "the checksum of the entries is wrong";
+    case kListFileUnknownMethod: return "the header names an unknown storage method";
+    case kListFileTooManyEntries: return "the file holds more entries than a list may have";
+    default: return {};
+    }
 }
 
 bool ReadListFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -141,17 +170,32 @@ int ReadDatabaseFileRaw(const std::string& path, uint32_t magic, size_t entrySiz
 }
 
 int WriteDatabaseFileRaw(const std::string& path, uint32_t magic, const uint8_t* raw, size_t count, size_t entrySize,
-                         bool deleteWhenEmpty) {
-    if (path.empty()) return -1;
+                         bool deleteWhenEmpty, std::string* error) {
+    const auto say = [error](const std::string& why) {
+        if (error) *error = why;
+    };
+    if (path.empty()) {
+        say("no file name");
+        return -1;
+    }
     if (count == 0 && deleteWhenEmpty) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
+        if (ec) {
+            say("it could not be deleted: " + ec.message());
+            return -3;
+        }
         return 0;
     }
     std::vector<uint8_t> file;
     int code = 0;
-    if (!EncodeDatabaseFile(magic, raw, count, entrySize, dbfile::kMethodLz4Hc, file, &code)) return code;
-    const int written = WriteFileSafely(path, file);
+    if (!EncodeDatabaseFile(magic, raw, count, entrySize, dbfile::kMethodLz4Hc, file, &code)) {
+        say(code == -6 ? "not enough memory to pack the list" : "the list could not be packed");
+        return code;
+    }
+    std::string why;
+    const int written = WriteFileSafely(path, file, &why);
+    if (written != kWriteOk) say(why);
     if (written == kWriteCannotCreate || written == kWriteRefused) return -3;
     if (written != kWriteOk) return -8;
     return int(count);

@@ -29,13 +29,21 @@ bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t
 // Decodes a file image into `raw` (count × entrySize bytes). Returns the entry
 // count or -4 (33 bytes or fewer), -6, -7 (magic), -8 (header checksum),
 // -9 (raw size), -10 (no memory), -11/-12 (plain: size), -13 .. -17 (packed:
-// size, memory, short, checksum, decompression), -18 (raw checksum).
+// size, memory, short, checksum, decompression; also a raw size no LZ4 block
+// of the packed size can give), -18 (raw checksum), -19 (unknown storage
+// method), -20 (more than `maxCount` entries). Everything the header claims
+// is checked against the file before any room is taken for the entries.
 // `raw` is empty after any failure.
-int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw);
+enum : int { kListFileUnknownMethod = -19, kListFileTooManyEntries = -20 };
+int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw,
+                       size_t maxCount = SIZE_MAX);
 // The same into storage the caller sizes: `sizeTo(count)` returns room for
 // count entries (null: no memory), `clear()` empties it again on failure.
-int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize,
+int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, size_t maxCount,
                            const std::function<uint8_t*(size_t count)>& sizeTo, const std::function<void()>& clear);
+// Why a list file was refused, for a read code below 0 ("the header checksum
+// is wrong"); empty for other codes.
+std::string ListFileErrorText(int code);
 // Reads a whole list file into memory: false when it is missing or unreadable.
 bool ReadListFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
@@ -44,19 +52,20 @@ int ReadDatabaseFileRaw(const std::string& path, uint32_t magic, size_t entrySiz
 
 // Writes a list file atomically (never half-written). An empty list deletes the
 // file when `deleteWhenEmpty`. Returns the count, or -1 empty path, -3 the file
-// cannot be created, -6/-7 packing failed, -8 writing failed.
+// cannot be created (or, for an empty list, not deleted), -6/-7 packing
+// failed, -8 writing failed; `error` then says why, in a sentence.
 int WriteDatabaseFileRaw(const std::string& path, uint32_t magic, const uint8_t* raw, size_t count, size_t entrySize,
-                         bool deleteWhenEmpty);
+                         bool deleteWhenEmpty, std::string* error = nullptr);
 
 // The same over a vector of fixed-size entries.
 template <class Entry>
-int ReadDatabaseFile(const std::string& path, uint32_t magic, std::vector<Entry>& list) {
+int ReadDatabaseFile(const std::string& path, uint32_t magic, std::vector<Entry>& list, size_t maxCount = SIZE_MAX) {
     list.clear();
     if (path.empty()) return -1;
     std::vector<uint8_t> file;
     if (!ReadListFileBytes(path, file)) return -2;
     return DecodeDatabaseFileInto(
-        file.data(), file.size(), magic, sizeof(Entry),
+        file.data(), file.size(), magic, sizeof(Entry), maxCount,
         [&list](size_t count) {
             list.assign(count, Entry{});
             return reinterpret_cast<uint8_t*>(list.data());
@@ -68,7 +77,7 @@ int ReadDatabaseFile(const std::string& path, uint32_t magic, std::vector<Entry>
 }
 template <class Entry>
 int WriteDatabaseFile(const std::string& path, uint32_t magic, const std::vector<Entry>& list,
-                      bool deleteWhenEmpty = true) {
+                      bool deleteWhenEmpty = true, std::string* error = nullptr) {
     return WriteDatabaseFileRaw(path, magic, reinterpret_cast<const uint8_t*>(list.data()), list.size(),
-                                sizeof(Entry), deleteWhenEmpty);
+                                sizeof(Entry), deleteWhenEmpty, error);
 }

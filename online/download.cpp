@@ -1,14 +1,18 @@
 #include "online/download.h"
 #include <curl/curl.h>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include "codeplug/safe_file.h"
 #include "online/list_text.h"
 
 namespace {
 constexpr const char* kUserAgent = "Mozilla/5.0 (Windows NT 6.1; WOW64; Trident/7.0; AS; rv:11.0) like Gecko";
-constexpr int64_t kMaxReserve = int64_t(256) << 20;
+// Room taken at the headers: a list of normal size never reallocates, and a
+// Content-Length a server makes up costs no more than this.
+constexpr int64_t kMaxReserve = int64_t(32) << 20;
 constexpr size_t kShortAnswer = 10000;
 
 void InitCurlOnce() {
@@ -18,16 +22,24 @@ void InitCurlOnce() {
 
 using Clock = std::chrono::steady_clock;
 
+bool StartsWithNoCase(const char* data, size_t n, const char* lowerPrefix) {
+    const size_t k = std::strlen(lowerPrefix);
+    if (n < k) return false;
+    for (size_t i = 0; i < k; ++i)
+        if (std::tolower(static_cast<unsigned char>(data[i])) != lowerPrefix[i]) return false;
+    return true;
+}
+
 struct Transfer {
     int id = 0;
     std::vector<uint8_t>* out = nullptr;
     const DownloadNotifications* notify = nullptr;
     CURL* curl = nullptr;
     DownloadResult* result = nullptr;
-    double stallSeconds = 5;
-    int64_t maxBytes = kMaxDownloadSize;
-    Clock::time_point lastData = Clock::now();
-    bool headersSent = false, stalled = false, tooLarge = false;
+    const DownloadOptions* options = nullptr;
+    Clock::time_point started = Clock::now(), lastData = Clock::now();
+    bool headersSent = false, stalled = false, tooLarge = false, noAnswer = false, badStatus = false;
+    bool redirectAhead = false;   // the answer being read names a Location that libcurl follows
 
     void HeadersDone() {
         if (headersSent) return;
@@ -41,8 +53,12 @@ struct Transfer {
         if (notify->headersReceived) notify->headersReceived(id, result->contentLength);
         if (result->httpStatus >= 300)
             result->boxes.push_back({"HTTP response code", "HTTP response code: " + std::to_string(result->httpStatus) + " "});
-        const int64_t reserve = result->contentLength > 0 ? result->contentLength + 1000000 : 20000000;
-        out->reserve(size_t(std::min({reserve, kMaxReserve, maxBytes})));
+        badStatus = result->httpStatus != 200;
+        if (!badStatus) {
+            const int64_t reserve = result->contentLength > 0 ? result->contentLength + 1000000 : 20000000;
+            out->reserve(size_t(std::min({reserve, kMaxReserve, options->maxBytes})));
+        }
+        // The stall rule runs from here on.
         lastData = Clock::now();
     }
 };
@@ -50,10 +66,18 @@ struct Transfer {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    if (StartsWithNoCase(data, n, "http/")) {   // a new answer starts (after a redirect or a 1xx)
+        t->redirectAhead = false;
+        t->headersSent = false;
+    } else if (StartsWithNoCase(data, n, "location:")) {
+        t->redirectAhead = t->options->maxRedirects > 0;
+    }
     if (n <= 2 && (n == 0 || data[0] == '\r' || data[0] == '\n')) {
         long status = 0;
         curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 200 || status == 0) t->HeadersDone();   // not after an interim 1xx answer
+        const bool interim = status > 0 && status < 200;
+        const bool followed = status >= 300 && status < 400 && t->redirectAhead;
+        if (!interim && !followed) t->HeadersDone();
     }
     return n;
 }
@@ -62,7 +86,13 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     t->HeadersDone();
-    if (int64_t(t->out->size() + n) > t->maxBytes) {
+    if (t->badStatus) {
+        // An error answer is not read to its end: its start is kept to show.
+        std::vector<uint8_t>& page = t->result->errorPage;
+        page.insert(page.end(), data, data + std::min(n, kShortAnswer - std::min(kShortAnswer, page.size())));
+        return page.size() < kShortAnswer ? n : 0;
+    }
+    if (int64_t(t->out->size() + n) > t->options->maxBytes) {
         t->tooLarge = true;
         return 0;
     }
@@ -76,8 +106,15 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 int OnTick(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
-    const std::chrono::duration<double> idle = Clock::now() - t->lastData;
-    if (idle.count() >= t->stallSeconds) {
+    const Clock::time_point now = Clock::now();
+    if (!t->headersSent) {
+        if (std::chrono::duration<double>(now - t->started).count() >= t->options->firstByteSeconds) {
+            t->noAnswer = true;
+            return 1;
+        }
+        return 0;
+    }
+    if (std::chrono::duration<double>(now - t->lastData).count() >= t->options->stallSeconds) {
         t->stalled = true;
         return 1;
     }
@@ -87,7 +124,10 @@ int OnTick(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 std::string DownloadErrorText(int code) {
     switch (code) {
+    case kDownloadHttpStatus: return "[22] The server did not answer with the list.";
+    case kDownloadTooSlow: return "[28] The download was too slow: less than 1 KiB per second for 60 seconds.";
     case kDownloadStalled: return "[30] The download stalled: no data arrived for 5 seconds.";
+    case kDownloadNoAnswer: return "[112] The server did not answer within 30 seconds.";
     case kDownloadEmptyUrl: return "[87] The URL is empty.";
     case kDownloadTooLarge: return "[111] The download is too large for a list.";
     default: break;
@@ -127,8 +167,7 @@ DownloadResult DownloadToMemory(int id, const std::string& url, std::vector<uint
     t.notify = &notify;
     t.curl = curl;
     t.result = &result;
-    t.stallSeconds = options.stallSeconds;
-    t.maxBytes = options.maxBytes;
+    t.options = &options;
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
@@ -141,7 +180,14 @@ DownloadResult DownloadToMemory(int id, const std::string& url, std::vector<uint
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    // Redirects are followed, but never from HTTPS down to plain HTTP.
+    const bool secure = LowerAscii(trimmed).rfind("https://", 0) == 0;
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(options.firstByteSeconds * 1000));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytes);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -157,18 +203,16 @@ DownloadResult DownloadToMemory(int id, const std::string& url, std::vector<uint
     if (rc == CURLE_OK) t.HeadersDone();
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
-    if (t.stalled) {
+    const auto failed = [&](int code, const std::string& detail) {
         out.clear();
-        return fail(kDownloadStalled, {});
-    }
-    if (t.tooLarge) {
-        out.clear();
-        return fail(kDownloadTooLarge, {});
-    }
-    if (rc != CURLE_OK) {
-        out.clear();
-        return fail(int(rc), errorBuffer);
-    }
+        return fail(code, detail);
+    };
+    if (t.noAnswer || (rc == CURLE_OPERATION_TIMEDOUT && !t.headersSent)) return failed(kDownloadNoAnswer, {});
+    if (t.stalled) return failed(kDownloadStalled, {});
+    if (t.tooLarge) return failed(kDownloadTooLarge, {});
+    if (t.badStatus) return failed(kDownloadHttpStatus, "HTTP status " + std::to_string(result.httpStatus));
+    if (rc == CURLE_OPERATION_TIMEDOUT) return failed(kDownloadTooSlow, {});
+    if (rc != CURLE_OK) return failed(int(rc), errorBuffer);
     if (notify.finished) notify.finished(id, 0);
     return result;
 }
@@ -194,31 +238,37 @@ ListDownload DownloadList(int id, const std::string& url, const std::string& dir
         return d;
     }
     d.url = NormaliseListUrl(trimmed);
-    d.download = DownloadToMemory(id, d.url, d.bytes, notify, options);
     const std::string folder = directory.empty() ? std::string(".") : directory;
+    d.copyPath = folder + "/" + copyName;
+    d.download = DownloadToMemory(id, d.url, d.bytes, notify, options);
+    const auto keepAnswer = [&folder](const std::vector<uint8_t>& bytes) {
+        std::string text;
+        for (uint8_t b : bytes) {
+            if (b == '\n') text += '\r';
+            text += char(b);
+        }
+        WriteFileSafely(folder + "/http_response.txt", text);
+    };
     if (d.download.code != 0) {
+        if (!d.download.errorPage.empty()) keepAnswer(d.download.errorPage);
         d.code = kListDownloadFailed;
         d.message = "Download failed. ";
         return d;
     }
     if (d.bytes.size() < kShortAnswer) {
-        std::string text;
-        for (uint8_t b : d.bytes) {
-            if (b == '\n') text += '\r';
-            text += char(b);
-        }
-        WriteFileSafely(folder + "/http_response.txt", text);
+        keepAnswer(d.bytes);
         d.code = kListDownloadTooShort;
         d.message = "Download failed. ";
-        return d;
-    }
-    const int saved = WriteFileSafely(folder + "/" + copyName, d.bytes);
-    if (saved == kWriteCannotCreate || saved == kWriteRefused) {
-        d.code = kListDownloadNotCreated;
-        d.message = "Could not create a file for the downloaded data .. " + copyName + " ";
-    } else if (saved != kWriteOk) {
-        d.code = kListDownloadNotSaved;
-        d.message = "Could not save the downloaed data to " + copyName + " ";
     }
     return d;
+}
+
+int SaveDownloadCopy(ListDownload& d) {
+    std::string why;
+    const int saved = WriteFileSafely(d.copyPath, d.bytes, &why);
+    if (saved == kWriteOk) return kListDownloadOk;
+    const bool notCreated = saved == kWriteCannotCreate || saved == kWriteRefused;
+    d.message = (notCreated ? "Could not create a file for the downloaded data .. " : "Could not save the downloaed data to ") +
+                d.copyPath + " (" + why + ")";
+    return notCreated ? kListDownloadNotCreated : kListDownloadNotSaved;
 }

@@ -16,9 +16,12 @@ struct DownloadNotifications {
 
 // Error codes of DownloadToMemory besides libcurl's own (CURLcode values).
 enum DownloadCode {
-    kDownloadStalled = 30,        // no data for 5 seconds
+    kDownloadHttpStatus = 22,     // the final answer's status is not 200
+    kDownloadTooSlow = 28,        // slower than the low-speed limit for its whole time
+    kDownloadStalled = 30,        // no data for 5 seconds once the headers were in
     kDownloadEmptyUrl = 87,
     kDownloadTooLarge = 111,      // more than DownloadOptions::maxBytes
+    kDownloadNoAnswer = 112,      // no answer's headers within DownloadOptions::firstByteSeconds
 };
 // Today's user list is about 25 MB; nothing larger is a list.
 constexpr int64_t kMaxDownloadSize = int64_t(256) << 20;
@@ -31,17 +34,27 @@ struct DownloadBox {
 
 struct DownloadResult {
     int code = 0;             // 0 or the error code
-    long httpStatus = -1;
+    long httpStatus = -1;     // of the final answer
     int64_t contentLength = -1;
     std::vector<DownloadBox> boxes;
+    std::vector<uint8_t> errorPage;   // the start of the body of an answer whose status is not 200
 };
 
-// One GET of a whole resource into `out` over HTTP or HTTPS. No redirect is
-// followed (a redirect is an answer like any other); a transfer that brings
-// no data for `stallSeconds` fails with kDownloadStalled. Safe to run on a
-// worker thread: it shows nothing itself, the caller shows result.boxes.
+// One GET of a whole resource into `out` over HTTP or HTTPS. Redirects are
+// followed (never from HTTPS to HTTP); only a final answer with status 200 is
+// a success: any other fails with kDownloadHttpStatus, keeping the first
+// 10000 bytes of its body in result.errorPage. Until the answer's headers are
+// in, `firstByteSeconds` apply; after them, a transfer that brings no data for
+// `stallSeconds` fails with kDownloadStalled, and one that stays below
+// `lowSpeedBytes` per second for `lowSpeedSeconds` with kDownloadTooSlow.
+// Safe to run on a worker thread: it shows nothing itself, the caller shows
+// result.boxes.
 struct DownloadOptions {
     double stallSeconds = 5.0;
+    double firstByteSeconds = 30.0;
+    long lowSpeedBytes = 1024;
+    long lowSpeedSeconds = 60;
+    long maxRedirects = 5;
     std::string caFile;   // extra certificate authorities to trust (empty: the system's)
     int64_t maxBytes = kMaxDownloadSize;
 };
@@ -63,19 +76,26 @@ enum ListDownloadCode {
 };
 
 // The common steps of the list download handlers: trims the URL, puts
-// "http://" in front of a URL without a scheme, downloads, saves a short
-// answer to "http_response.txt" and the body to `copyPath`. On success
-// `bytes` holds the body for the parser. `message` gets the failure text
-// the handler shows ("Download failed. ", "Could not create ...").
+// "http://" in front of a URL without a scheme, downloads and saves a short
+// answer or an error page to "http_response.txt". On success `bytes` holds
+// the body for the parser. `message` gets the failure text the handler shows
+// ("Download failed. "). The copy of the body ("database.csv") is written by
+// SaveDownloadCopy once the parser has accepted the text, so a refused answer
+// never replaces the copy of a good one.
 struct ListDownload {
     int code = 0;
     std::string url;              // as fetched
     std::vector<uint8_t> bytes;
     DownloadResult download;
     std::string message;
+    std::string copyPath;         // where SaveDownloadCopy writes the body
 };
 ListDownload DownloadList(int id, const std::string& url, const std::string& directory, const std::string& copyName,
                           const DownloadNotifications& notify = {}, const DownloadOptions& options = {});
+// Writes the accepted body to d.copyPath: kListDownloadOk, or
+// kListDownloadNotCreated / kListDownloadNotSaved with d.message naming the
+// file and the reason.
+int SaveDownloadCopy(ListDownload& d);
 // The URL as it will be fetched ("http://" in front when it has no scheme);
 // empty for an empty URL.
 std::string NormaliseListUrl(const std::string& url);

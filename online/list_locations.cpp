@@ -19,6 +19,15 @@ std::string ListDirectory(const std::string& executableDir) {
     return dir;
 }
 
+bool MakeListDirectory(const std::string& dir, std::string* error) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return true;
+    fs::create_directories(dir, ec);
+    if (!ec && fs::is_directory(dir, ec)) return true;
+    if (error) *error = "Could not create the folder " + dir + ": " + (ec ? ec.message() : std::string("not a folder"));
+    return false;
+}
+
 const std::vector<ListServers::Key>& ListServers::Keys() {
     static const std::vector<Key> keys = {
         {"UserDatabaseHttps", "User database (HTTPS)", &ListServers::userDatabaseHttps},

@@ -7,6 +7,9 @@
 // ~/.local/share/quillmere), created on demand. `executableDir` empty: the
 // running program's folder.
 std::string ListDirectory(const std::string& executableDir = {});
+// Creates a folder for the list files when it is not there, as the default
+// one is; false with `error` saying why when it cannot be had.
+bool MakeListDirectory(const std::string& dir, std::string* error = nullptr);
 
 // The URL behind each download button; the settings file can change them
 // (section "Lists").

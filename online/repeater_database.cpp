@@ -90,6 +90,10 @@ std::string LogLine(const t_repeater_database_file_entry& e) {
 void SortRepeaters(std::vector<t_repeater_database_file_entry>& list) { SortById(list); }
 void RemoveDuplicateRepeaters(std::vector<t_repeater_database_file_entry>& list) { RemoveRepeatedIds(list); }
 
+const char* const kRepeaterColumnsExpected =
+    "DMR ID, Callsign, City, State, Country, Tx MHz, Colour code, Offset MHz, Assigned, Time slot, Trustee, "
+    "Map info, Map, IP site connect";
+
 std::string CRepeaterList::Path() const { return directory.empty() ? std::string() : directory + "/" + kRepeaterDatabaseFileName; }
 
 std::string RepeaterLoadErrorText(int code) {
@@ -103,6 +107,8 @@ std::string RepeaterLoadErrorText(int code) {
     case -16: return "error: file corrupt ";
     case -17: return "error: decompression ";
     case -18: return "error: data corrupt ";
+    case kListFileUnknownMethod: return "error: file header ";
+    case kListFileTooManyEntries: return "error: file size ";
     default: return {};
     }
 }
@@ -116,7 +122,7 @@ int CRepeaterList::LoadRepeaterDatabase() {
         progress.Label("");
         return -1;
     }
-    const int n = ReadDatabaseFile(path, kRepeaterDatabaseMagic, repeaters);
+    const int n = ReadDatabaseFile(path, kRepeaterDatabaseMagic, repeaters, kMaxRepeaters);
     if (n < 0) {
         progress.Label(RepeaterLoadErrorText(n) + path);
         return n;
@@ -126,9 +132,16 @@ int CRepeaterList::LoadRepeaterDatabase() {
 }
 
 int CRepeaterList::SaveRepeaterDatabase() {
+    std::vector<t_repeater_database_file_entry> copy = repeaters;
+    return ReplaceRepeaters(std::move(copy));
+}
+
+int CRepeaterList::ReplaceRepeaters(std::vector<t_repeater_database_file_entry> list) {
     const std::string path = Path();
     progress.Label("Saving the database " + path);
-    const int n = WriteDatabaseFile(path, kRepeaterDatabaseMagic, repeaters, false);
+    std::string why;
+    const int n = WriteDatabaseFile(path, kRepeaterDatabaseMagic, list, false, &why);
+    if (n < 0) lastError = "Could not store the repeater list in " + path + ": " + why;
     if (n == -3 || n == -1) {
         progress.Label("error: file create " + path);
         return -2;
@@ -141,6 +154,7 @@ int CRepeaterList::SaveRepeaterDatabase() {
         progress.Label("error: file write " + path);
         return -8;
     }
+    repeaters = std::move(list);
     progress.Label("");
     return n;
 }
@@ -148,14 +162,21 @@ int CRepeaterList::SaveRepeaterDatabase() {
 int CRepeaterList::ParseRepeaterFile(const std::string& fileName, bool debug) {
     const std::string name = TrimBlanks(fileName);
     progress.Label("");
-    if (name.empty()) return -2;
+    lastError.clear();
+    if (name.empty()) {
+        lastError = "No file name.";
+        return -2;
+    }
     std::vector<uint8_t> bytes;
-    if (!ReadRegularFile(name, kMaxListText, bytes)) {
+    std::string why;
+    if (!ReadRegularFile(name, kMaxListText, bytes, &why)) {
         progress.Label("error: file open " + name + " ");
+        lastError = "Could not read " + name + ": " + why;
         return -3;
     }
     if (bytes.empty()) {
         progress.Label("error: file size ");
+        lastError = name + " is empty; the stored list is unchanged.";
         return -5;
     }
     return ParseRepeaterText(bytes.data(), bytes.size(), debug);
@@ -163,19 +184,26 @@ int CRepeaterList::ParseRepeaterFile(const std::string& fileName, bool debug) {
 
 int CRepeaterList::ParseRepeaterText(const uint8_t* bytes, size_t size, bool debug) {
     std::string log;
+    lastError.clear();
     const auto finishLog = [&] {
         if (debug && !directory.empty()) WriteFileSafely(directory + "/" + kRepeaterDebugLogName, log);
     };
+    const auto refuse = [&](int code, const std::string& why) {
+        progress.Label("");
+        progress.Bar(0, -1);
+        lastError = why;
+        finishLog();
+        return code;
+    };
     if (size == 0) {
         log += "error: empty database file data\n";
-        progress.Label("");
-        finishLog();
-        return -2;
+        return refuse(-2, "The list is empty; the stored list is unchanged.");
     }
     progress.Label("Parsing the database ");
     const std::vector<uint8_t> text = CleanListText(bytes, size);
     const int64_t total = int64_t(text.size());
     progress.Bar(0, total);
+    // Room is taken only for accepted repeaters, never by the line count.
     std::vector<t_repeater_database_file_entry> parsed;
     int n = 0;
     size_t pos = 0;
@@ -195,6 +223,11 @@ int CRepeaterList::ParseRepeaterText(const uint8_t* bytes, size_t size, bool deb
         t_repeater_database_file_entry entry;
         const std::string why = RepeaterEntry(SplitListLine(line, kFieldCount + 16), decimalSign, n, line, entry);
         if (why.empty()) {
+            if (parsed.size() >= kMaxRepeaters) {
+                if (debug) log += Format("error line %d, more than %d repeaters\n", n, int(kMaxRepeaters));
+                return refuse(-11, "The list holds more than " + std::to_string(kMaxRepeaters) +
+                                       " repeaters, more than a list may have; the stored list is unchanged.");
+            }
             parsed.push_back(entry);
             if (debug) log += LogLine(entry);
         } else if (debug) {
@@ -202,22 +235,22 @@ int CRepeaterList::ParseRepeaterText(const uint8_t* bytes, size_t size, bool deb
         }
         ++n;
     }
-    // Text without a single repeater line (an error page, another file) is
-    // refused: the stored list stays.
-    if (parsed.empty()) {
-        progress.Label("");
-        progress.Bar(0, -1);
-        finishLog();
-        return -10;
-    }
+    // Text without a single repeater line (an error page, another file, the
+    // columns in another order) is refused: the stored list stays.
+    if (parsed.empty())
+        return refuse(-10, std::string("No line reads as a repeater; the stored list is unchanged. The columns expected, "
+                                       "in this order: ") + kRepeaterColumnsExpected + ".");
     progress.Label("Sorting the DMR repeater database ");
     SortRepeaters(parsed);
     progress.Label("Removing duplicate entries ");
     RemoveDuplicateRepeaters(parsed);
     progress.Label("Saving DMR repeater database ");
     progress.Bar(0, -1);
-    repeaters = std::move(parsed);
-    SaveRepeaterDatabase();
+    if (ReplaceRepeaters(std::move(parsed)) < 0) {   // its label and lastError say why
+        progress.Bar(0, -1);
+        finishLog();
+        return -6;
+    }
     progress.Label("");
     finishLog();
     return 0;

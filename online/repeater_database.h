@@ -26,6 +26,12 @@ static_assert(sizeof(t_repeater_database_file_entry) == 2484);
 constexpr uint32_t kRepeaterDatabaseMagic = 0xAD6A3E97;
 constexpr const char* kRepeaterDatabaseFileName = "dmr_repeater_database.dat";
 constexpr const char* kRepeaterDebugLogName = "repeater_parse_debug.txt";
+// The most repeaters a list may hold (today's list has about 10,000; each
+// takes 2.5 KB in memory).
+constexpr size_t kMaxRepeaters = 100000;
+// The columns a repeater line has, in order, for the messages about a text
+// none of whose lines reads as a repeater.
+extern const char* const kRepeaterColumnsExpected;
 
 // The repeater list and its file in `directory`.
 class CRepeaterList {
@@ -36,17 +42,24 @@ public:
     char decimalSign = '.';   // accepted in frequencies besides '.'
 
     std::string Path() const;
-    // 0, or -1 no file, -2 .. -18 (the list file codes); the list is empty after a failure.
+    // 0, or -1 no file, -2 .. -20 (the list file codes); the list is empty after a failure.
     int LoadRepeaterDatabase();
-    // The count, or -2 (not created), -5/-6 (packing), -8 (not written).
+    // The count, or -2 (not created), -5/-6 (packing), -8 (not written);
+    // `lastError` then names the file and the reason.
     int SaveRepeaterDatabase();
+    // Stores `list` and, when its file was written, makes it the list in
+    // memory; otherwise both stay as they were. As SaveRepeaterDatabase.
+    int ReplaceRepeaters(std::vector<t_repeater_database_file_entry> list);
     // Replaces the list by the parsed text, sorted and without repeated IDs, and
     // saves it. With `debug`, every line's fate goes to "repeater_parse_debug.txt".
-    // 0, -2 (no bytes) or -10 (nothing in the text looks like a repeater list:
-    // the stored list stays).
+    // 0, -2 (no bytes), -6 (the list file not written), -10 (no line reads as
+    // a repeater) or -11 (more than kMaxRepeaters repeaters). On failure the
+    // stored list and the list in memory stay, and `lastError` says why.
     int ParseRepeaterText(const uint8_t* bytes, size_t size, bool debug);
     // -2 empty name, -3 not readable, -5 empty file, else as ParseRepeaterText.
     int ParseRepeaterFile(const std::string& fileName, bool debug);
+    // The text of the last failure, fit for a message box.
+    std::string lastError;
 };
 
 void SortRepeaters(std::vector<t_repeater_database_file_entry>& list);

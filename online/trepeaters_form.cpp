@@ -127,9 +127,10 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
     connect(DownloadDatabaseBitBtn2, &QPushButton::clicked, this, [this] { StartDownload(1); });
     connect(ImportDatabaseButton, &QPushButton::clicked, this, [this] {
         const bool debug = CtrlHeld();
+        // The second filter, "*.csv", is the one chosen at first.
+        QString csv = QStringLiteral("*.csv (*.csv)");
         const QString name = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(list.directory),
-                                                          QStringLiteral("*.txt (*.txt);;*.csv (*.csv);;*.* (*)"),
-                                                          nullptr);
+                                                          QStringLiteral("*.txt (*.txt);;*.csv (*.csv);;*.* (*)"), &csv);
         if (!name.trimmed().isEmpty()) ImportFrom(name, debug);
     });
     connect(DeleteBitBtn, &QPushButton::clicked, this, [this] { DeleteSelectedRepeaters(); });
@@ -235,30 +236,42 @@ void TRepeatersForm::DeleteSelectedRepeaters() {
     std::sort(entries.begin(), entries.end());
     ListView->clearSelection();
     model->Show(nullptr, {}, common.decimalSign);
+    // The list without the rows, stored before it replaces the one in memory:
+    // a store that fails leaves both as they were.
     std::vector<bool> gone(list.repeaters.size(), false);
     for (int e : entries) gone[size_t(e)] = true;
-    size_t index = 0;
-    list.repeaters.erase(std::remove_if(list.repeaters.begin(), list.repeaters.end(),
-                                        [&](const t_repeater_database_file_entry&) { return gone[index++]; }),
-                         list.repeaters.end());
+    std::vector<t_repeater_database_file_entry> kept;
+    kept.reserve(list.repeaters.size() - entries.size());
+    for (size_t i = 0; i < list.repeaters.size(); ++i)
+        if (!gone[i]) kept.push_back(list.repeaters[i]);
     ProgressLabel->clear();
     if (!entries.empty()) {
         ProgressLabel->setText(QStringLiteral("Saving the database "));
         ProgressLabel->repaint();
-        list.SaveRepeaterDatabase();
-        ProgressLabel->clear();
-        BuildRepeaterCountryList();
+        if (list.ReplaceRepeaters(std::move(kept)) < 0) {
+            ShowFailure();
+        } else {
+            ProgressLabel->clear();
+            BuildRepeaterCountryList();
+        }
     }
     RefreshRepeaterList(true, top);
+}
+
+void TRepeatersForm::ShowFailure() {
+    ProgressLabel->setText(QString::fromStdString(list.lastError));
+    ProgressBar1->hide();
+    TimedMessage(this, QString::fromStdString(list.lastError), TimedKind::Error, 3);
 }
 
 int TRepeatersForm::ImportFrom(const QString& fileName, bool debug) {
     list.decimalSign = common.decimalSign;
     const int result = list.ParseRepeaterFile(fileName.toStdString(), debug);
-    if (result == -10) TimedMessage(this, QStringLiteral("No repeater found in ") + fileName, TimedKind::Error, 3);
     if (result >= 0) {
         BuildRepeaterCountryList();
         RefreshRepeaterList(true, 0);
+    } else if (!list.lastError.empty()) {
+        ShowFailure();
     }
     return result;
 }
@@ -298,8 +311,14 @@ void TRepeatersForm::DownloadFinished(const ListDownload& result) {
     if (list.ParseRepeaterText(result.bytes.data(), result.bytes.size(), downloadDebug || CtrlHeld()) == 0) {
         BuildRepeaterCountryList();
         RefreshRepeaterList(true, 0);
+        // The copy of the download is kept only once its text was accepted.
+        ListDownload accepted = result;
+        if (SaveDownloadCopy(accepted) != kListDownloadOk) {
+            ProgressLabel->setText(QString::fromStdString(accepted.message));
+            TimedMessage(this, QString::fromStdString(accepted.message), TimedKind::Error, 3);
+        }
     } else {
-        TimedMessage(this, QStringLiteral("Download failed. "), TimedKind::Error, 3);
+        ShowFailure();
     }
     lockOut = kLockOutTicks;
 }

@@ -52,6 +52,8 @@ private:
     void UpdateTitleAndButtons();
     void Tick();
     void DownloadFinished(const ListDownload& result);
+    // list.lastError in the progress label and in a self-closing error box.
+    void ShowFailure();
     void SetDownloadButtonsEnabled(bool on);
     std::vector<int> SelectedRows() const;
 

@@ -255,28 +255,33 @@ void TUserDatabaseView::AddSelectedToContacts() {
 void TUserDatabaseView::DeleteSelected() {
     const std::vector<int> rows = SelectedRows();
     const bool database = DatabaseSpeedButton->isChecked();
-    std::vector<t_database_file_entry>& list = database ? lists.database : lists.lastHeard;
-    if (rows.empty() || list.empty()) return;
+    const std::vector<t_database_file_entry>& shown = database ? lists.database : lists.lastHeard;
+    if (rows.empty() || shown.empty()) return;
     const int top = DatabaseListView->rowAt(0);
     ProgressLabel->setText(database ? QStringLiteral("Deleting selected database entries ")
                                     : QStringLiteral("Deleting database entries "));
     ProgressLabel->repaint();
-    std::unordered_set<int32_t> ids;
+    std::vector<int32_t> ids;   // one per selected row, in row order
     for (int row : rows) {
         const int32_t id = model->index(row, 0).data(Qt::UserRole).toInt();
-        if (id >= 0 && id <= 0xFFFFFF) ids.insert(id);
+        if (id >= 0 && id <= 0xFFFFFF) ids.push_back(id);
     }
     DatabaseListView->clearSelection();
     model->Show(nullptr, {});
+    // The list without the rows, stored before it replaces the one in memory:
+    // a store that fails leaves both as they were.
+    std::vector<t_database_file_entry> list = shown;
     size_t removed = 0;
     if (database) {
         // One entry per ID in the database; remove them all in one pass.
+        const std::unordered_set<int32_t> gone(ids.begin(), ids.end());
         const size_t before = list.size();
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const t_database_file_entry& e) { return ids.count(e.dmrId) > 0; }),
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const t_database_file_entry& e) { return gone.count(e.dmrId) > 0; }),
                    list.end());
         removed = before - list.size();
     } else {
-        // The first last-heard entry of each ID.
+        // The last-heard list may name one ID in several rows: each selected
+        // row removes the first entry of its ID that is still there.
         for (int32_t id : ids) {
             auto it = std::find_if(list.begin(), list.end(), [id](const t_database_file_entry& e) { return e.dmrId == id; });
             if (it != list.end()) {
@@ -289,10 +294,10 @@ void TUserDatabaseView::DeleteSelected() {
     if (removed) {
         ProgressLabel->setText(QStringLiteral("Saving the database "));
         ProgressLabel->repaint();
-        if (database) lists.SaveDatabase();
-        else lists.SaveLastHeard();
+        const int stored = database ? lists.ReplaceDatabase(std::move(list)) : lists.ReplaceLastHeard(std::move(list));
         ProgressLabel->clear();
-        BuildCountryList();
+        if (stored < 0) ShowFailure();
+        else BuildCountryList();
     }
     Refresh(true, top);
 }
@@ -300,15 +305,17 @@ void TUserDatabaseView::DeleteSelected() {
 void TUserDatabaseView::ClearShownList() {
     DatabaseListView->clearSelection();
     model->Show(nullptr, {});
-    if (DatabaseSpeedButton->isChecked()) {
-        lists.database.clear();
-        lists.SaveDatabase();
-        BuildCountryList();
-    } else {
-        lists.lastHeard.clear();
-        lists.SaveLastHeard();
-    }
+    const bool database = DatabaseSpeedButton->isChecked();
+    const int stored = database ? lists.ReplaceDatabase({}) : lists.ReplaceLastHeard({});
+    if (stored < 0) ShowFailure();
+    else if (database) BuildCountryList();
     Refresh(true);
+}
+
+void TUserDatabaseView::ShowFailure() {
+    ProgressLabel->setText(QString::fromStdString(lists.lastError));
+    ProgressBar1->hide();
+    if (common.ui) common.ui->ShowMessage(lists.lastError, MsgIcon::Error);
 }
 
 int TUserDatabaseView::ImportFrom(const QString& fileName) {
@@ -316,6 +323,8 @@ int TUserDatabaseView::ImportFrom(const QString& fileName) {
     if (result >= 0) {
         BuildCountryList();
         ShowLastHeard(lists.lastListType == kListLastHeard);
+    } else if (!lists.lastError.empty()) {
+        ShowFailure();
     }
     return result;
 }
@@ -354,9 +363,17 @@ void TUserDatabaseView::DownloadFinished(const ListDownload& result) {
     }
     const int parsed = lists.ParseDatabaseText(downloadType, result.bytes.data(), result.bytes.size());
     lockOut = kLockOutTicks;
-    if (parsed >= 0) {
-        BuildCountryList();
-        ShowLastHeard(downloadType == kListLastHeard);
+    if (parsed < 0) {
+        ShowFailure();
+        return;
+    }
+    BuildCountryList();
+    ShowLastHeard(downloadType == kListLastHeard);
+    // The copy of the download is kept only once its text was accepted.
+    ListDownload accepted = result;
+    if (SaveDownloadCopy(accepted) != kListDownloadOk) {
+        ProgressLabel->setText(QString::fromStdString(accepted.message));
+        if (ui) ui->ShowMessage(accepted.message, MsgIcon::Error);
     }
 }
 

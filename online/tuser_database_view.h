@@ -64,6 +64,8 @@ private:
     void UpdateButtons();
     void Tick();
     void DownloadFinished(const struct ListDownload& result);
+    // lists.lastError in the progress label and in an error box.
+    void ShowFailure();
     void SetDownloadButtonsEnabled(bool on);
     std::vector<int> SelectedRows() const;
     const std::vector<t_database_file_entry>& Shown() const;

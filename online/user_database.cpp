@@ -1,5 +1,7 @@
 #include "online/user_database.h"
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <limits>
 #include <thread>
 #include "codeplug/safe_file.h"
@@ -82,20 +84,51 @@ std::string CUserLists::LastHeardPath() const { return directory.empty() ? std::
 
 void CUserLists::Load() {
     progress.Label("Loading database " + DatabasePath());
-    if (ReadDatabaseFile(DatabasePath(), kUserDatabaseMagic, database) < 0) database.clear();
+    databaseReadResult = ReadDatabaseFile(DatabasePath(), kUserDatabaseMagic, database, kMaxUsers);
+    if (databaseReadResult < 0) database.clear();
     progress.Label("Loading database " + LastHeardPath());
-    if (ReadDatabaseFile(LastHeardPath(), kLastHeardMagic, lastHeard) < 0) lastHeard.clear();
+    lastHeardReadResult = ReadDatabaseFile(LastHeardPath(), kLastHeardMagic, lastHeard, kMaxUsers);
+    if (lastHeardReadResult < 0) lastHeard.clear();
     progress.Label("");
 }
 
-int CUserLists::SaveDatabase() { return WriteDatabaseFile(DatabasePath(), kUserDatabaseMagic, database); }
+namespace {
+// A file that is there but could not be read is damaged; a missing one is not.
+std::string Damage(const std::string& path, int result) {
+    std::error_code ec;
+    if (result >= 0 || path.empty() || (result == -2 && !std::filesystem::exists(path, ec))) return {};
+    return path + " is damaged: " + ListFileErrorText(result) + ".";
+}
+} // namespace
 
-int CUserLists::SaveLastHeard() {
+std::string CUserLists::DatabaseDamage() const { return Damage(DatabasePath(), databaseReadResult); }
+std::string CUserLists::LastHeardDamage() const { return Damage(LastHeardPath(), lastHeardReadResult); }
+
+int CUserLists::ReplaceDatabase(std::vector<t_database_file_entry> list) {
+    std::string why;
+    const int result = WriteDatabaseFile(DatabasePath(), kUserDatabaseMagic, list, true, &why);
+    if (result < 0) {
+        lastError = "Could not store the user database in " + DatabasePath() + ": " + why;
+        return result;
+    }
+    database = std::move(list);
+    databaseReadResult = int(database.size());
+    return result;
+}
+
+int CUserLists::ReplaceLastHeard(std::vector<t_database_file_entry> list) {
     progress.Label("Saving last heard ");
-    const int result = WriteDatabaseFile(LastHeardPath(), kLastHeardMagic, lastHeard);
-    if (result == -3) progress.Label("Error " + LastHeardPath());
-    else if (result == -8) progress.Label("Save error " + LastHeardPath());
-    else if (result == -6 || result == -7) progress.Label("Compression error " + LastHeardPath());
+    std::string why;
+    const int result = WriteDatabaseFile(LastHeardPath(), kLastHeardMagic, list, true, &why);
+    if (result < 0) {
+        if (result == -3) progress.Label("Error " + LastHeardPath());
+        else if (result == -8) progress.Label("Save error " + LastHeardPath());
+        else progress.Label("Compression error " + LastHeardPath());
+        lastError = "Could not store the last heard list in " + LastHeardPath() + ": " + why;
+        return result;
+    }
+    lastHeard = std::move(list);
+    lastHeardReadResult = int(lastHeard.size());
     return result;
 }
 
@@ -107,22 +140,16 @@ int CUserLists::FindDatabaseEntry(int32_t id) const {
 
 int CUserLists::ParseDatabaseFile(int listType, const std::string& path) {
     progress.Label("Parsing the DMR database " + path + " ");
-    if (listType < 0 || listType > kListUsersFirstLast) return -1;
+    lastError.clear();
+    if (listType < 0 || listType > kListUsersFirstLast) return Refuse(-1, "Error " + path + " ", "Unknown list type.");
     const std::string name = TrimBlanks(path);
-    if (name.empty()) {
-        progress.Label("Error " + path + " ");
-        return -2;
-    }
+    if (name.empty()) return Refuse(-2, "Error " + path + " ", "No file name.");
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadRegularFile(name, kMaxListText, bytes, &error)) {
-        progress.Label("");
-        return -3;
-    }
-    if (bytes.empty()) {
-        progress.Label("Error parsing the DMR database file .. " + path + " ");
-        return -5;
-    }
+    if (!ReadRegularFile(name, kMaxListText, bytes, &error))
+        return Refuse(-3, "", "Could not read " + name + ": " + error);
+    if (bytes.empty())
+        return Refuse(-5, "Error parsing the DMR database file .. " + path + " ", name + " is empty; the stored list is unchanged.");
     return ParseDatabaseText(listType, bytes.data(), bytes.size());
 }
 
@@ -153,38 +180,31 @@ size_t ForEachListLine(const std::vector<uint8_t>& text, size_t from, size_t to,
 }
 } // namespace
 
-int CUserLists::UnknownFormat() {
-    progress.Label("Unknown .csv file format");
+int CUserLists::Refuse(int code, const std::string& label, const std::string& error) {
+    progress.Label(label);
     progress.Bar(0, -1);
-    return -10;
+    lastError = error;
+    return code;
 }
 
-int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t size) {
-    progress.Label("Parsing the database ");
-    if (listType < 0 || listType > kListUsersFirstLast) {
-        progress.Label("error: unknown database type");
-        return -1;
-    }
-    if (size == 0) {
-        progress.Label("error: empty database");
-        return -2;
-    }
-    const std::vector<uint8_t> text = CleanListText(bytes, size);
-    const int64_t total = int64_t(text.size());
-    size_t lineCount = 0;
-    for (size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] != 0 && text[i + 1] == 0) ++lineCount;
-    progress.Bar(0, total);
-
-    int type = listType;
-    bool headerSeen = false;
+namespace {
+// Reads data lines into entries as the list's type and the headers seen so
+// far decide; stops at a text of an unknown format or past kMaxUsers users.
+struct UserTextReader {
+    int type;
+    bool headerSeen = false, unknownFormat = false, tooMany = false;
     std::vector<t_database_file_entry> parsed;
-    parsed.reserve(lineCount);
+    size_t maxUsers = kMaxUsers;
+    std::atomic<size_t>* published = nullptr;   // parsed.size() for a reader running beside this one
     size_t lineNumber = 0;
-    bool unknownFormat = false;
-    // One line, as the list's type and the headers seen so far decide.
-    // Returns false to stop at a text of an unknown format.
-    const auto takeLine = [&](const std::string& line, const std::vector<std::string>& fields, size_t lineEnd) {
+    const ListProgress* progress = nullptr;
+    int64_t total = 0;
+
+    void Publish() {
+        if (published) published->store(parsed.size(), std::memory_order_relaxed);
+    }
+    // One line; false to stop.
+    bool Take(const std::string& line, const std::vector<std::string>& fields, size_t lineEnd) {
         if (type != kListLastHeard) {
             // Every header names the call sign; other lines skip the header test.
             const int header = ContainsNoCase(line, "callsign") ? HeaderType(LowerAscii(line)) : 0;
@@ -194,6 +214,7 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
                 type = header;
                 headerSeen = true;
                 parsed.clear();
+                Publish();
                 return true;
             }
             if (type == kListUndecided) {
@@ -208,68 +229,119 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
             headerSeen = true;
             return true;
         }
-        if (++lineNumber % 512 == 0) progress.Bar(int64_t(lineEnd), total);
+        if (progress && ++lineNumber % 512 == 0) progress->Bar(int64_t(lineEnd), total);
         t_database_file_entry entry;
-        if (UserEntry(type, fields, entry)) parsed.push_back(entry);
+        if (!UserEntry(type, fields, entry)) return true;
+        if (parsed.size() >= maxUsers) {
+            tooMany = true;
+            return false;
+        }
+        parsed.push_back(entry);
+        Publish();
         return true;
+    }
+};
+} // namespace
+
+int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t size) {
+    progress.Label("Parsing the database ");
+    lastError.clear();
+    if (listType < 0 || listType > kListUsersFirstLast)
+        return Refuse(-1, "error: unknown database type", "Unknown list type.");
+    if (size == 0) return Refuse(-2, "error: empty database", "The list is empty; the stored list is unchanged.");
+    const std::vector<uint8_t> text = CleanListText(bytes, size);
+    UserTextReader reader;
+    reader.type = listType;
+    reader.maxUsers = maxUsers;
+    reader.progress = &progress;
+    reader.total = int64_t(text.size());
+    progress.Bar(0, reader.total);
+    const auto take = [&reader](const std::string& line, const std::vector<std::string>& fields, size_t lineEnd) {
+        return reader.Take(line, fields, lineEnd);
     };
 
+    // Room is taken only for accepted users, never by the line count: a text
+    // of millions of junk lines costs nothing beyond itself.
     size_t pos = 0;
     constexpr size_t kSplitFrom = 4u << 20;
-    if (type != kListLastHeard && text.size() >= kSplitFrom) {
+    if (reader.type != kListLastHeard && text.size() >= kSplitFrom) {
         // A long list is read in two halves on two cores. The second half is
         // read ahead with the type the first lines decided; should it hold a
         // header, or the first half change the type, it is read again in turn.
         pos = ForEachListLine(text, 0, text.size(), [&](const std::string& line, const std::vector<std::string>& fields,
-                                                        size_t lineEnd) { return takeLine(line, fields, lineEnd) && type == kListUndecided; });
-        if (unknownFormat) return UnknownFormat();
+                                                        size_t lineEnd) { return take(line, fields, lineEnd) && reader.type == kListUndecided; });
+        if (reader.unknownFormat || reader.tooMany) pos = text.size();
         size_t middle = pos + (text.size() - pos) / 2;
         while (middle < text.size() && text[middle] >= 0x20) ++middle;   // at a line's end
-        const int aheadType = type;
+        const int aheadType = reader.type;
         std::vector<t_database_file_entry> ahead;
-        ahead.reserve(lineCount / 2 + 1);
-        bool aheadSawHeader = false;
-        std::thread reader([&] {
-            ForEachListLine(text, middle, text.size(), [&](const std::string& line, const std::vector<std::string>& fields,
-                                                          size_t) {
-                if (ContainsNoCase(line, "callsign") && HeaderType(LowerAscii(line))) {
-                    aheadSawHeader = true;
-                    return false;
-                }
-                t_database_file_entry entry;
-                if (UserEntry(aheadType, fields, entry)) ahead.push_back(entry);
-                return true;
+        // Both halves together stay within the ceiling: the second stops when
+        // it and the first hold more than kMaxUsers.
+        std::atomic<size_t> firstCount{reader.parsed.size()};
+        reader.published = &firstCount;
+        bool aheadSawHeader = false, aheadFull = false;
+        std::thread aheadReader;
+        if (pos < text.size()) {
+            aheadReader = std::thread([&] {
+                ForEachListLine(text, middle, text.size(), [&](const std::string& line, const std::vector<std::string>& fields,
+                                                              size_t) {
+                    if (ContainsNoCase(line, "callsign") && HeaderType(LowerAscii(line))) {
+                        aheadSawHeader = true;
+                        return false;
+                    }
+                    t_database_file_entry entry;
+                    if (!UserEntry(aheadType, fields, entry)) return true;
+                    if (ahead.size() + firstCount.load(std::memory_order_relaxed) >= maxUsers) {
+                        aheadFull = true;
+                        return false;
+                    }
+                    ahead.push_back(entry);
+                    return true;
+                });
             });
-        });
-        ForEachListLine(text, pos, middle, takeLine);
-        reader.join();
-        if (unknownFormat) return UnknownFormat();
-        pos = middle;
-        if (!aheadSawHeader && type == aheadType) {
-            parsed.insert(parsed.end(), ahead.begin(), ahead.end());
+            ForEachListLine(text, pos, middle, take);
+            aheadReader.join();
+            pos = middle;
+        }
+        reader.published = nullptr;
+        if (reader.unknownFormat || reader.tooMany) {
             pos = text.size();
+        } else if (!aheadSawHeader && reader.type == aheadType) {
+            // Read line by line, the second half would add exactly these.
+            if (reader.parsed.size() + ahead.size() > maxUsers || (aheadFull && reader.parsed.size() + ahead.size() >= maxUsers))
+                reader.tooMany = true;
+            else if (!aheadFull)
+                reader.parsed.insert(reader.parsed.end(), ahead.begin(), ahead.end());
+            if (reader.tooMany || !aheadFull) pos = text.size();
         }
     }
-    ForEachListLine(text, pos, text.size(), takeLine);
-    if (unknownFormat) return UnknownFormat();
+    if (pos < text.size()) ForEachListLine(text, pos, text.size(), take);
+    if (reader.unknownFormat)
+        return Refuse(-10, "Unknown .csv file format", "Unknown .csv file format; the stored list is unchanged.");
+    if (reader.tooMany) {
+        const std::string message = "The list holds more than " + std::to_string(maxUsers) +
+                                    " users, more than a list may have; the stored list is unchanged.";
+        return Refuse(-11, message, message);
+    }
     progress.Label("");
     // A text with neither a header nor a single usable line (an error page, a
-    // different file) is refused: the stored list stays.
-    if (!headerSeen && parsed.empty()) return UnknownFormat();
-    lastListType = type;
-    if (type == kListLastHeard) {
+    // different file) is not a list; a header without a usable line is an
+    // empty answer. Neither replaces the stored list.
+    std::vector<t_database_file_entry>& parsed = reader.parsed;
+    if (!reader.headerSeen && parsed.empty())
+        return Refuse(-10, "Unknown .csv file format", "Unknown .csv file format; the stored list is unchanged.");
+    if (parsed.empty()) {
+        const std::string message = "The list holds no usable line; the stored list is unchanged.";
+        return Refuse(-12, message, message);
+    }
+    int stored = 0;
+    if (reader.type == kListLastHeard) {
         progress.Label("Fetching details ");
         for (t_database_file_entry& e : parsed) {
             const int at = FindDatabaseEntry(e.dmrId);
             if (at >= 0) e = database[size_t(at)];
         }
-        lastHeard = std::move(parsed);
-        if (SaveLastHeard() < 0) {
-            progress.Label("");
-            progress.Bar(0, -1);
-            return -6;
-        }
-        lastStoredCount = lastHeard.size();
+        stored = ReplaceLastHeard(std::move(parsed));
     } else {
         progress.Label("Sorting the DMR database ");
         progress.Bar(0, int64_t(parsed.size()));
@@ -277,10 +349,11 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
         progress.Label("Removing duplicate entries ");
         RemoveRepeatedIds(parsed);
         progress.Label("Saving database ");
-        database = std::move(parsed);
-        SaveDatabase();
-        lastStoredCount = database.size();
+        stored = ReplaceDatabase(std::move(parsed));
     }
+    if (stored < 0) return Refuse(-6, "", lastError);
+    lastListType = reader.type;
+    lastStoredCount = size_t(stored);
     progress.Label("");
     progress.Bar(0, -1);
     return 0;

@@ -23,6 +23,8 @@ constexpr uint32_t kUserDatabaseMagic = 0xA837E7B9;
 constexpr uint32_t kLastHeardMagic = 0x536FAC82;
 constexpr const char* kUserDatabaseFileName = "dmr_database.dat";
 constexpr const char* kLastHeardFileName = "dmr_last_heard.dat";
+// The most users a list may hold (today's user list has about 300,000).
+constexpr size_t kMaxUsers = 2000000;
 
 // List types of ParseDatabaseText: 0 found from the text, 1 last heard, 2 and 3
 // the user database (3: the country in the seventh field), 4 today's user list
@@ -49,17 +51,33 @@ public:
     std::string DatabasePath() const;
     std::string LastHeardPath() const;
 
-    // Start-up load: a missing or damaged file gives an empty list.
+    // Start-up load: a missing or damaged file gives an empty list; the read
+    // results are kept (a damaged file is told apart from a missing one).
     void Load();
+    int databaseReadResult = -2, lastHeardReadResult = -2;   // as ReadDatabaseFile
+    // Why the stored database could not be read ("dmr_database.dat is damaged:
+    // ..."); empty when it was read or is not there.
+    std::string DatabaseDamage() const;
+    std::string LastHeardDamage() const;
+
     // Parses list text and stores the list it fills. 0 on success; -1 unknown
-    // type, -2 no bytes, -6 the last-heard file not written, -10 "Unknown .csv
-    // file format". On failure the stored lists stay as they were.
+    // type, -2 no bytes, -6 the list file not written, -10 "Unknown .csv file
+    // format", -11 more than kMaxUsers users, -12 no usable line. On failure
+    // the stored list and the list in memory stay as they were, and
+    // `lastError` says why.
     int ParseDatabaseText(int listType, const uint8_t* bytes, size_t size);
     // Reads a CSV file and parses it: -2 empty path, -3 missing, -5 empty, else as above.
     int ParseDatabaseFile(int listType, const std::string& path);
-    // Write the lists' files (an empty list deletes its file); the count or a negative code.
-    int SaveDatabase();
-    int SaveLastHeard();
+    // Store `list` as the database (the last-heard list): when its file was
+    // written (an empty list deletes it) it becomes the list in memory;
+    // otherwise both stay as they were and `lastError` names the file and the
+    // reason. The count or a negative code of WriteDatabaseFile.
+    int ReplaceDatabase(std::vector<t_database_file_entry> list);
+    int ReplaceLastHeard(std::vector<t_database_file_entry> list);
+    // The text of the last failure, fit for a message box.
+    std::string lastError;
+    // The most users a parse accepts (tests lower it).
+    size_t maxUsers = kMaxUsers;
 
     // Index of the entry with this ID in `database`, -1 when empty, -2 when absent.
     int FindDatabaseEntry(int32_t id) const;
@@ -73,7 +91,7 @@ public:
     int lastListType = 0;
 
 private:
-    int UnknownFormat();   // says so; -10
+    int Refuse(int code, const std::string& label, const std::string& error);
 };
 
 void SortDatabase(std::vector<t_database_file_entry>& list, const ListProgress* progress = nullptr);

@@ -16,3 +16,10 @@ std::vector<UserDatabaseLine> UserDatabaseLines(const std::vector<t_database_fil
     }
     return lines;
 }
+
+UserDatabaseSource StoredUserDatabase(CUserLists& lists, const std::vector<std::string>& countries) {
+    if (lists.database.empty()) lists.Load();
+    UserDatabaseSource source(UserDatabaseLines(lists.database, countries));
+    source.damaged = lists.DatabaseDamage();
+    return source;
+}

@@ -9,3 +9,6 @@
 // (compared without regard to case and surrounding blanks).
 std::vector<UserDatabaseLine> UserDatabaseLines(const std::vector<t_database_file_entry>& database,
                                                 const std::vector<std::string>& countries = {});
+// The same from `lists`, reading its stored file first when its database is
+// empty; a file that is there but damaged is named as such.
+UserDatabaseSource StoredUserDatabase(CUserLists& lists, const std::vector<std::string>& countries = {});

@@ -116,7 +116,7 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
     } else if (sub == "erase-userdb") {
         result = EraseUserDatabase(link, ui);
     } else if (sub == "write-userdb") {
-        result = WriteUserDatabase(link, ui, options.userDatabase ? options.userDatabase() : std::vector<UserDatabaseLine>());
+        result = WriteUserDatabase(link, ui, options.userDatabase ? options.userDatabase() : UserDatabaseSource());
         if (result.ok && !result.message.empty()) err(result.message);
     } else if (sub == "firmware") {
         result = WriteFirmwareFromFile(link, ui, file);

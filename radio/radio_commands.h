@@ -22,7 +22,7 @@ struct RadioCommandOptions {
     double waitSeconds = kDefaultRadioWait;
     static constexpr double kDefaultRadioWait = 10.0;
     // write-userdb: the users to write (the stored user database, filtered as asked).
-    std::function<std::vector<UserDatabaseLine>()> userDatabase;
+    std::function<UserDatabaseSource()> userDatabase;
 };
 int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptions& options, CUsbBackend& backend,
                     CClock& clock, const std::function<void(const std::string&)>& out,

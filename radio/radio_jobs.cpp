@@ -235,9 +235,16 @@ RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui) {
     return Ended(ok, ok ? std::string() : "Failed to erase the flash chip.");
 }
 
-RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std::vector<UserDatabaseLine>& users) {
+RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const UserDatabaseSource& source) {
     if (link.IsBusy() || link.JobActive()) return Refused();
     const JobScope scope(link);
+    const std::vector<UserDatabaseLine>& users = source.users;
+    if (users.empty() && !source.damaged.empty()) {
+        const std::string text = "The stored user database cannot be written to the radio: " + source.damaged +
+                                 " \r\n\nDownload or import the database again in the 'Digital Contacts' tab. ";
+        ui.ShowMessage(text, MsgIcon::Error);
+        return Refused(text);
+    }
     if (users.empty()) {
         ui.ShowMessage(kNoDatabaseText, MsgIcon::Information);
         return Refused(kNoDatabaseText);

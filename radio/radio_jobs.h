@@ -28,7 +28,8 @@ RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot,
 // chooseFile is asked for the file name after the read (empty: not saved).
 RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const std::function<std::string()>& chooseFile);
 RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui);
-RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const std::vector<UserDatabaseLine>& users);
+// A damaged stored list is said to be damaged, not missing.
+RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const UserDatabaseSource& source);
 RadioJobResult WriteFirmwareFromFile(CRadioLink& link, CUserInterface& ui, const std::string& fileName);
 
 // Box texts shared with the window.

@@ -150,7 +150,7 @@ void TProgramRadioForm::CreateControls() {
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this, shown] { shown->setEnabled(bool(shownUserDatabase)); });
     connect(shown, &QAction::triggered, this, [this] {
         SyncSelection();
-        RunJob([this] { WriteUserDatabase(link, ui, shownUserDatabase ? shownUserDatabase() : std::vector<UserDatabaseLine>()); });
+        RunJob([this] { WriteUserDatabase(link, ui, shownUserDatabase ? shownUserDatabase() : UserDatabaseSource()); });
     });
     PopupMenu1->addSeparator();
     QAction* cancel = PopupMenu1->addAction(QStringLiteral("&Cancel"));
@@ -483,8 +483,7 @@ void TProgramRadioForm::WriteUserDatabaseClicked() {
     if (!SlotHasCodeplug()) return;
     SyncSelection();
     RunJob([this] {
-        const std::vector<UserDatabaseLine> users = userDatabase ? userDatabase() : std::vector<UserDatabaseLine>();
-        WriteUserDatabase(link, ui, users);
+        WriteUserDatabase(link, ui, userDatabase ? userDatabase() : UserDatabaseSource());
     });
 }
 

@@ -56,10 +56,10 @@ public:
     QString firmwareFolder;
     QString flashFolder;
     // The DMR user database to write into the radio; empty when there is none.
-    std::function<std::vector<UserDatabaseLine>()> userDatabase;
+    std::function<UserDatabaseSource()> userDatabase;
     // Only the countries the database view's filter shows ("Write only the
     // countries shown" in the button's menu); the menu item is off without it.
-    std::function<std::vector<UserDatabaseLine>()> shownUserDatabase;
+    std::function<UserDatabaseSource()> shownUserDatabase;
 
     // The periodic work of the ticker: rebuild the device list.
     void ScanDevices();

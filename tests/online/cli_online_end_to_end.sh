@@ -39,4 +39,15 @@ tail -c +1048577 "$work/state/spi-flash.bin" | head -c "$size" > "$work/written.
 cmp -s "$work/expected.bin" "$work/written.bin" || fail "the flash holds other bytes: $(od -c "$work/written.bin" | head)"
 [ "$(tail -c +$((1048577 + size)) "$work/state/spi-flash.bin" | head -c 4096 | od -v -An -tx1 | tr -d ' \n' | tr -d f)" = "" ] ||
   fail "bytes after the image are not erased"
+# A damaged stored list is reported as damaged, and nothing is written.
+mkdir "$work/damaged"
+cp "$work/dmr_database.dat" "$work/damaged/"
+printf 'X' | dd of="$work/damaged/dmr_database.dat" bs=1 seek=40 conv=notrunc 2>/dev/null
+if "$emu" -- "$cli" radio write-userdb --dir "$work/damaged" > "$work/damaged.txt" 2>&1; then
+  fail "a damaged list was written: $(cat "$work/damaged.txt")"
+fi
+grep -q 'dmr_database.dat is damaged: the checksum of the packed data is wrong' "$work/damaged.txt" ||
+  fail "write-userdb said: $(cat "$work/damaged.txt")"
+if "$cli" users show --dir "$work/damaged" > "$work/show-damaged.txt" 2>&1; then fail "show of a damaged list succeeded"; fi
+grep -q 'is damaged' "$work/show-damaged.txt" || fail "show said: $(cat "$work/show-damaged.txt")"
 echo ok

@@ -188,3 +188,71 @@ TEST(Lz4Block, JoinedHalvesReadBackAsTheWhole) {
               int(list.size()));
     EXPECT_TRUE(back == list);
 }
+
+namespace {
+// A list file of `data` behind a header with a correct header checksum that
+// claims what the caller says.
+std::vector<uint8_t> Claiming(uint32_t magic, uint32_t count, uint8_t method, uint32_t rawSize,
+                              const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> file(33, 0);
+    const auto put = [&file](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    put(0, magic);
+    put(4, count);
+    file[8] = method;
+    put(13, rawSize);
+    put(17, DatabaseChecksum(data.data(), data.size()));
+    if (method == dbfile::kMethodLz4Hc) {
+        put(21, uint32_t(data.size()));
+        put(25, DatabaseChecksum(data.data(), data.size()));
+    }
+    put(29, DatabaseChecksum(file.data(), 33));
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+} // namespace
+
+// A header whose count the data cannot hold is refused before any room is
+// taken for the entries (a 34-byte file once loaded as 17 million blank users).
+TEST(DatabaseFile, AHeaderThatClaimsMoreThanItsDataIsRefusedBeforeAllocating) {
+    constexpr uint32_t kHuge = 17318416;   // × 248 just fits the 32-bit raw size
+    const std::vector<uint8_t> oneByte{0};
+    struct Case { const char* what; std::vector<uint8_t> file; size_t maxCount; int code; };
+    const Case cases[] = {
+        {"unknown method", Claiming(kUserDatabaseMagic, kHuge, 7, kHuge * 248, oneByte), SIZE_MAX, kListFileUnknownMethod},
+        {"packed byte for 4 GB", Claiming(kUserDatabaseMagic, kHuge, 2, kHuge * 248, oneByte), SIZE_MAX, -17},
+        {"plain byte for 4 GB", Claiming(kUserDatabaseMagic, kHuge, 0, kHuge * 248, oneByte), SIZE_MAX, -11},
+        {"over the users' ceiling", Claiming(kUserDatabaseMagic, kMaxUsers + 1, 2, uint32_t(kMaxUsers + 1) * 248, oneByte),
+         kMaxUsers, kListFileTooManyEntries},
+        {"unknown method, count that fits", Claiming(kUserDatabaseMagic, 1, 1, 248, std::vector<uint8_t>(248, 0)),
+         SIZE_MAX, kListFileUnknownMethod},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> raw;
+        int sized = 0;
+        const int code = DecodeDatabaseFileInto(
+            c.file.data(), c.file.size(), kUserDatabaseMagic, 248, c.maxCount,
+            [&](size_t count) {
+                ++sized;
+                raw.assign(count * 248, 0);
+                return raw.data();
+            },
+            [&] { raw.clear(); });
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(sized, 0) << c.what << ": room was taken";
+        EXPECT_FALSE(ListFileErrorText(code).empty()) << c.what;
+    }
+
+    // The start-up load gives an empty list and tells a damaged file from a missing one.
+    TempFolder dir;
+    CUserLists lists;
+    lists.directory = dir.path;
+    lists.Load();
+    EXPECT_EQ(lists.DatabaseDamage(), "");
+    Store(lists.DatabasePath(), cases[0].file);
+    lists.Load();
+    EXPECT_TRUE(lists.database.empty());
+    EXPECT_EQ(lists.DatabaseDamage(), lists.DatabasePath() + " is damaged: the header names an unknown storage method.");
+    EXPECT_EQ(lists.LastHeardDamage(), "");
+}

@@ -2,15 +2,29 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <thread>
 #include <tuple>
 #include "codeplug/safe_file.h"
+#include <curl/curl.h>
+#include "online/database_file.h"
 #include "online/download.h"
+#include "online/user_database.h"
+#include <sys/wait.h>
 #include "online_fixtures.h"
 
 namespace {
 const std::string kBody(30000, 'x');
+
+const std::string& ListBody() {
+    static const std::string list = [] {
+        std::string t = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n";
+        for (int i = 0; i < 2000; ++i) t += std::to_string(2620000 + i) + ",DL" + std::to_string(i) + ",A,B,C,D,E\r\n";
+        return t;
+    }();
+    return list;
+}
 
 void Routes(httplib::Server& s) {
     s.Get("/users.csv", [](const httplib::Request& req, httplib::Response& res) {
@@ -37,6 +51,34 @@ void Routes(httplib::Server& s) {
         res.set_content(list, "text/csv");
     });
     s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/users.csv"); });
+    s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    // An error status with a body that reads as a list.
+    s.Get("/error-with-list", [](const httplib::Request& req, httplib::Response& res) {
+        res.status = std::stoi(req.get_param_value("status"));
+        res.set_content(ListBody(), "text/csv");
+    });
+    s.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/csv"); });
+    s.Get("/junk", [](const httplib::Request&, httplib::Response& res) {
+        std::string junk;
+        for (int i = 0; i < 10000; ++i) junk += "x\n";
+        res.set_content(junk, "text/csv");
+    });
+    // The answer's headers only after `ms` milliseconds.
+    s.Get("/late", [](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
+        res.set_content(kBody, "text/csv");
+    });
+    // One byte every 300 ms: never a stall, always too slow.
+    s.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/csv", [](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 100) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return sink.write("x", 1);
+        });
+    });
     s.Get("/stall", [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/csv", [](size_t offset, httplib::DataSink& sink) {
             if (offset >= 4 * kBody.size()) {
@@ -104,26 +146,34 @@ TEST(Download, ErrorPagesRedirectsAndRefusedConnections) {
         Running running(server);
         // 404 with a short page: the status box, then "Download failed. " with the page kept.
         ListDownload d = DownloadList(1, Url(running.port, "/missing"), dir.path, "database.csv");
-        EXPECT_EQ(d.code, kListDownloadTooShort);
+        EXPECT_EQ(d.code, kListDownloadFailed);
         EXPECT_EQ(d.message, "Download failed. ");
-        ASSERT_EQ(d.download.boxes.size(), 1u);
+        ASSERT_EQ(d.download.boxes.size(), 2u);
         EXPECT_EQ(d.download.boxes[0].caption, "HTTP response code");
         EXPECT_EQ(d.download.boxes[0].text, "HTTP response code: 404 ");
+        EXPECT_EQ(d.download.boxes[1].caption, "Internet error");
         std::vector<uint8_t> saved;
         ASSERT_TRUE(ReadRegularFile(dir.File("http_response.txt"), 1 << 20, saved));
         EXPECT_EQ(saved.size(), 300u);
-        EXPECT_FALSE(std::filesystem::exists(dir.File("database.csv")));
 
-        // A redirect is not followed.
+        // A redirect is followed to the list.
         d = DownloadList(2, Url(running.port, "/moved"), dir.path, "database.csv");
-        EXPECT_EQ(d.code, kListDownloadTooShort);
-        EXPECT_EQ(d.download.httpStatus, 302);
+        EXPECT_EQ(d.code, kListDownloadOk);
+        EXPECT_EQ(d.download.httpStatus, 200);
+        EXPECT_EQ(d.bytes.size(), kBody.size());
+        EXPECT_TRUE(d.download.boxes.empty());
 
-        // Success keeps a copy.
+        // The copy is written only when the handler asks, after the text was accepted.
         d = DownloadList(3, "  " + Url(running.port, "/users.csv") + " ", dir.path, "database.csv");
         EXPECT_EQ(d.code, kListDownloadOk);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("database.csv")));
+        EXPECT_EQ(SaveDownloadCopy(d), kListDownloadOk);
         ASSERT_TRUE(ReadRegularFile(dir.File("database.csv"), 1 << 20, saved));
         EXPECT_EQ(saved.size(), kBody.size());
+        d.copyPath = dir.File("plain-file-not-a-folder/database.csv");
+        std::ofstream(dir.File("plain-file-not-a-folder")) << "x";
+        EXPECT_EQ(SaveDownloadCopy(d), kListDownloadNotCreated);
+        EXPECT_NE(d.message.find(d.copyPath), std::string::npos) << d.message;
         closedPort = running.port;
     }
     std::vector<uint8_t> out{1, 2, 3};
@@ -153,6 +203,50 @@ TEST(Download, ErrorPagesRedirectsAndRefusedConnections) {
     EXPECT_EQ(DownloadErrorText(99999), "[99999] unknown error");
 }
 
+// Only a final answer of status 200 is a list; an answer that is late, slow
+// or empty meets the rule for it. The time limits are shortened for the test.
+TEST(Download, StatusesEmptyLateAndSlowAnswers) {
+    httplib::Server server;
+    Running running(server);
+    struct Case {
+        const char* path;
+        double firstByteSeconds, stallSeconds;
+        long lowSpeedSeconds;
+        int code;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"/error-with-list?status=500", 30, 5, 60, kDownloadHttpStatus, 0},
+        {"/error-with-list?status=404", 30, 5, 60, kDownloadHttpStatus, 0},
+        {"/error-with-list?status=203", 30, 5, 60, kDownloadHttpStatus, 0},
+        {"/error-with-list?status=200", 30, 5, 60, 0, ListBody().size()},
+        {"/loop", 30, 5, 60, CURLE_TOO_MANY_REDIRECTS, 0},
+        {"/empty", 30, 5, 60, 0, 0},
+        // Headers after 1.5 s: the 1-second stall rule starts only with them.
+        {"/late?ms=1500", 3, 1, 60, 0, kBody.size()},
+        {"/late?ms=2500", 1, 5, 60, kDownloadNoAnswer, 0},
+        {"/trickle", 30, 5, 2, kDownloadTooSlow, 0},
+    };
+    for (const Case& c : cases) {
+        DownloadOptions options;
+        options.firstByteSeconds = c.firstByteSeconds;
+        options.stallSeconds = c.stallSeconds;
+        options.lowSpeedSeconds = c.lowSpeedSeconds;
+        std::vector<uint8_t> out{1};
+        const DownloadResult r = DownloadToMemory(1, Url(running.port, c.path), out, {}, options);
+        EXPECT_EQ(r.code, c.code) << c.path;
+        EXPECT_EQ(out.size(), c.size) << c.path;
+        if (c.code == kDownloadHttpStatus) {
+            EXPECT_LE(r.errorPage.size(), 10000u);
+            EXPECT_FALSE(r.errorPage.empty());
+            ASSERT_FALSE(r.boxes.empty());
+            EXPECT_EQ(r.boxes.back().caption, "Internet error");
+            EXPECT_NE(r.boxes.back().text.find("HTTP status " + std::to_string(r.httpStatus)), std::string::npos);
+        }
+    }
+    EXPECT_EQ(DownloadErrorText(kDownloadTooSlow).rfind("[28] ", 0), 0u);
+}
+
 TEST(Download, AStallOfMoreThanFiveSecondsFails) {
     httplib::Server server;
     Running running(server);
@@ -173,6 +267,10 @@ TEST(Download, HttpsWithACertificateTheTestTrusts) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     httplib::SSLServer server(cert.c_str(), key.c_str());
     ASSERT_TRUE(server.is_valid());
+    httplib::Server plain;
+    Running plainRunning(plain);
+    const std::string downTo = Url(plainRunning.port, "/users.csv");
+    server.Get("/down", [downTo](const httplib::Request&, httplib::Response& res) { res.set_redirect(downTo); });
     Running running(server);
     std::vector<uint8_t> out;
     DownloadOptions trusted;
@@ -180,6 +278,10 @@ TEST(Download, HttpsWithACertificateTheTestTrusts) {
     const DownloadResult ok = DownloadToMemory(1, Url(running.port, "/users.csv", "https"), out, {}, trusted);
     EXPECT_EQ(ok.code, 0);
     EXPECT_EQ(out.size(), kBody.size());
+    // A redirect from HTTPS down to plain HTTP is not followed.
+    const DownloadResult down = DownloadToMemory(3, Url(running.port, "/down", "https"), out, {}, trusted);
+    EXPECT_NE(down.code, 0);
+    EXPECT_TRUE(out.empty());
     // Without the test's certificate the server is not trusted.
     const DownloadResult untrusted = DownloadToMemory(2, Url(running.port, "/users.csv", "https"), out);
     EXPECT_NE(untrusted.code, 0);
@@ -187,6 +289,98 @@ TEST(Download, HttpsWithACertificateTheTestTrusts) {
 }
 
 #ifdef QM_CLI_PATH
+namespace {
+// Runs quillmere-cli with `args`; its exit status and its output (both streams).
+std::pair<int, std::string> RunCli(const std::string& args) {
+    const std::string command = std::string(QM_CLI_PATH) + " " + args + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::make_pair(-1, out);
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    return std::make_pair(pclose(pipe), out);
+}
+
+std::string FileText(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    ReadRegularFile(path, 1 << 24, bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+} // namespace
+
+// Every command that stores nothing says why and exits 1; the stored lists
+// and the copies of earlier downloads stay. Each case starts from a folder
+// holding a stored user list, a stored repeater list and old copies.
+TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
+    httplib::Server server;
+    Running running(server);
+    struct Case {
+        const char* what;
+        std::string args;   // "{dir}" stands for the folder
+        int exitCode;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"500 with a list", "users download --url " + Url(running.port, "/error-with-list?status=500"), 1, "HTTP response code: 500"},
+        {"404", "repeaters download --url " + Url(running.port, "/error-with-list?status=404"), 1, "Download failed"},
+        {"junk", "users download --url " + Url(running.port, "/junk"), 1, "Unknown .csv file format"},
+        {"junk repeaters", "repeaters download --url " + Url(running.port, "/junk"), 1, "The columns expected"},
+        {"header only", "users import {dir}/header.csv", 1, "no usable line"},
+        {"other column order", "repeaters import {dir}/columns.csv", 1, "DMR ID, Callsign, City, State, Country, Tx MHz"},
+        {"damaged user file", "users show", 1, "dmr_database.dat is damaged: the header names an unknown storage method"},
+        {"damaged repeater file", "repeaters show", 1, "dmr_repeater_database.dat is damaged"},
+        {"store into a path under a file", "users import {dir}/users.csv --dir {dir}/plain/sub", 1,
+         "Could not create the folder"},
+        {"store into an occupied name", "users import {dir}/users.csv --dir {dir}/occupied", 1,
+         "Could not store the user database in"},
+        {"a new folder is made", "users import {dir}/users.csv --dir {dir}/new/sub", 0, "Stored 1 users"},
+        {"a list", "users download --url " + Url(running.port, "/error-with-list?status=200"), 0, "Stored 2000 users"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        CUserLists users;
+        users.directory = dir.path;
+        const std::string one = "Radio_ID,Callsign,Name,City,State,Country,Remarks\n1000,A1,First,,,Land\n";
+        ASSERT_EQ(users.ParseDatabaseText(0, reinterpret_cast<const uint8_t*>(one.data()), one.size()), 0);
+        ASSERT_EQ(WriteFileSafely(dir.File("database.csv"), std::string("old")), kWriteOk);
+        ASSERT_EQ(WriteFileSafely(dir.File("repeater_database.csv"), std::string("old")), kWriteOk);
+        ASSERT_EQ(WriteFileSafely(dir.File("users.csv"), one), kWriteOk);
+        ASSERT_EQ(WriteFileSafely(dir.File("header.csv"), std::string("Radio_ID,Callsign,Name,City,State,Country,Remarks\n")), kWriteOk);
+        ASSERT_EQ(WriteFileSafely(dir.File("columns.csv"), std::string("AB1CD,262123,Town,Land,Country,1,439.5\n")), kWriteOk);
+        ASSERT_EQ(WriteFileSafely(dir.File("plain"), std::string("x")), kWriteOk);
+        std::filesystem::create_directories(dir.File("occupied/dmr_database.dat"));
+        if (std::string(c.what).rfind("damaged", 0) == 0) {
+            std::vector<uint8_t> damaged(34, 0);
+            const uint32_t magic = std::string(c.what) == "damaged user file" ? 0xA837E7B9u : 0xAD6A3E97u;
+            const uint32_t rawSize = magic == 0xA837E7B9u ? 248 : 2484;   // one entry
+            for (int i = 0; i < 4; ++i) damaged[size_t(i)] = uint8_t(magic >> (8 * i)), damaged[13 + size_t(i)] = uint8_t(rawSize >> (8 * i));
+            damaged[4] = 1;
+            damaged[8] = 7;   // no such storage method
+            const uint32_t crc = DatabaseChecksum(damaged.data(), 33);
+            for (int i = 0; i < 4; ++i) damaged[29 + size_t(i)] = uint8_t(crc >> (8 * i));
+            const char* name = std::string(c.what) == "damaged user file" ? "dmr_database.dat" : "dmr_repeater_database.dat";
+            ASSERT_EQ(WriteFileSafely(dir.File(name), damaged), kWriteOk);
+        }
+        std::string args = c.args;
+        for (size_t at; (at = args.find("{dir}")) != std::string::npos;) args.replace(at, 5, dir.path);
+        if (args.find("--dir") == std::string::npos) args += " --dir " + dir.path;
+        const auto [status, out] = RunCli(args);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exitCode) << c.what << ": " << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.what << ": " << out;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(out.find("Stored"), std::string::npos) << c.what << ": " << out;
+            EXPECT_EQ(FileText(dir.File("database.csv")), "old") << c.what;
+            EXPECT_EQ(FileText(dir.File("repeater_database.csv")), "old") << c.what;
+            CUserLists stored;
+            stored.directory = dir.path;
+            stored.Load();
+            if (std::string(c.what) != "damaged user file") EXPECT_EQ(stored.database.size(), 1u) << c.what;
+        } else if (std::string(c.what) == "a list") {
+            EXPECT_EQ(FileText(dir.File("database.csv")), ListBody());
+        }
+    }
+}
+
 // quillmere-cli downloads from the servers in the settings file's "Lists"
 // section; --url still comes first, and a settings file that is not there is
 // an error rather than a silent fall back to the public servers.
@@ -197,15 +391,7 @@ TEST(Download, TheCommandLineToolTakesItsServersFromTheSettingsFile) {
     const std::string settings = dir.File("quillmere.ini");
     ASSERT_EQ(WriteFileSafely(settings, "[Misc]\nTab=3\n\n[Lists]\nUserDatabaseHttps=" +
                                             Url(running.port, "/lists/users.csv") + "\n"), 0);
-    const auto run = [&](const std::string& args) {
-        const std::string command = std::string(QM_CLI_PATH) + " " + args + " --dir " + dir.path + " 2>&1";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return std::make_pair(-1, out);
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        return std::make_pair(pclose(pipe), out);
-    };
+    const auto run = [&](const std::string& args) { return RunCli(args + " --dir " + dir.path); };
 
     auto [code, out] = run("users download --settings " + settings);
     EXPECT_EQ(code, 0) << out;

@@ -2,6 +2,8 @@
 #include <httplib.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include <QtTest>
 #include <thread>
 #include "codeplug/codeplug.h"
+#include "codeplug/safe_file.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
@@ -194,6 +197,12 @@ private Q_SLOTS:
             res.set_content(text, "text/csv");
         });
         server.Get("/short", [](const httplib::Request&, httplib::Response& res) { res.set_content("oops", "text/plain"); });
+        server.Get("/error", [](const httplib::Request&, httplib::Response& res) {
+            std::string text = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n";
+            for (int i = 0; i < 500; ++i) text += std::to_string(2000000 + i) + ",X" + std::to_string(i) + ",A,B,C,D,E\n";
+            res.status = 500;
+            res.set_content(text, "text/csv");
+        });
         const int port = server.bind_to_any_port("127.0.0.1");
         std::thread thread([&] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -201,6 +210,7 @@ private Q_SLOTS:
         const ListServers saved = ProgramListServers();
         ProgramListServers().userDatabaseHttps = "127.0.0.1:" + std::to_string(port) + "/users.csv";   // no scheme
         ProgramListServers().lastHeard = "http://127.0.0.1:" + std::to_string(port) + "/short";
+        ProgramListServers().userDatabaseHttp = "http://127.0.0.1:" + std::to_string(port) + "/error";
         CUserLists lists;
         lists.directory = dir->path;
         {
@@ -221,10 +231,107 @@ private Q_SLOTS:
             QCOMPARE(ui.messages.back(), std::string("Download failed. "));
             QVERIFY(lists.lastHeard.empty());
             QCOMPARE(lists.database.size(), size_t(500));
+
+            // An error answer whose body reads as a list is no list: the
+            // stored list and the copy of the last good download stay.
+            const auto copy = std::filesystem::file_size(dir->File("database.csv"));
+            ui.messages.clear();
+            QVERIFY(view.StartDownload(1));
+            QVERIFY(finished.wait(10000));
+            QVERIFY(std::find(ui.messages.begin(), ui.messages.end(), "HTTP response code: 500 ") != ui.messages.end());
+            QCOMPARE(ui.messages.back(), std::string("Download failed. "));
+            QCOMPARE(lists.database.size(), size_t(500));
+            QCOMPARE(lists.FindDatabaseEntry(2000000), -2);
+            QCOMPARE(std::filesystem::file_size(dir->File("database.csv")), copy);
         }
         ProgramListServers() = saved;
         server.stop();
         thread.join();
+    }
+
+    // Two last-heard rows of one station remove two entries; a store that
+    // fails says so in the label and a box and changes no list.
+    void userViewDeletesRepeatedLastHeardRowsAndReportsStoreFailures() {
+        CUserLists lists;
+        lists.directory = dir->path;
+        QCOMPARE(lists.ParseDatabaseText(0, reinterpret_cast<const uint8_t*>(kUsers), strlen(kUsers)), 0);
+        const std::string heard = "num;callsign;dmrid;name;age\n1;Q1;3100001;Ann;5\n2;Q1;3100001;Ann;9\n3;Q2;3100002;Bo;1\n";
+        QCOMPARE(lists.ParseDatabaseText(1, reinterpret_cast<const uint8_t*>(heard.data()), heard.size()), 0);
+        TUserDatabaseView view(*common, {}, nullptr, &lists);
+        view.resize(1000, 600);
+        view.show();
+        view.LoadLists();
+        auto* list = Find<QTableView>(&view, "DatabaseListView");
+        QTest::mouseClick(Find<QPushButton>(&view, "LastHeardSpeedButton"), Qt::LeftButton);
+        QCOMPARE(list->model()->rowCount(), 3);
+        ClickRow(list, 0);
+        ClickRow(list, 1, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(lists.lastHeard.size(), size_t(1));
+        QCOMPARE(lists.lastHeard[0].dmrId, 3100002);
+        CUserLists stored;
+        stored.directory = dir->path;
+        stored.Load();
+        QCOMPARE(stored.lastHeard.size(), size_t(1));
+
+        // The folder becomes a path under a regular file: nothing can be stored.
+        WriteFileSafely(dir->File("plain"), std::string("x"));
+        lists.directory = dir->File("plain/lists");
+        QTest::mouseClick(Find<QPushButton>(&view, "DatabaseSpeedButton"), Qt::LeftButton);
+        ClickRow(list, 0);
+        ui.messages.clear();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(lists.database.size(), size_t(3));
+        QCOMPARE(list->model()->rowCount(), 3);
+        const QString label = Find<QLabel>(&view, "ProgressLabel")->text();
+        QVERIFY2(label.startsWith("Could not store the user database in " + QString::fromStdString(lists.DatabasePath()) + ": "),
+                 qPrintable(label));
+        QCOMPARE(ui.messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(ui.messages[0]), label);
+    }
+
+    // The import dialog starts on "*.csv"; a file whose columns are in
+    // another order is refused with the columns expected; a store that fails
+    // keeps the list and says so.
+    void repeatersImportDialogColumnsAndStoreFailures() {
+        CRepeaterList repeaters;
+        repeaters.directory = dir->path;
+        QCOMPARE(repeaters.ParseRepeaterText(reinterpret_cast<const uint8_t*>(kRepeaters), strlen(kRepeaters), false), 0);
+        TRepeatersForm form(*common, nullptr, &repeaters);
+        form.resize(1400, 700);
+        form.show();
+        form.StartUpLoad();
+        QString filter;
+        QTimer::singleShot(200, [&filter] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    filter = dialog->selectedNameFilter();
+                    dialog->reject();
+                }
+        });
+        QTest::mouseClick(Find<QPushButton>(&form, "ImportDatabaseButton"), Qt::LeftButton);
+        QCOMPARE(filter, QString("*.csv (*.csv)"));
+
+        WriteFileSafely(dir->File("columns.csv"), std::string("callsign,id,city,state,country,cc,freq\n"
+                                                              "AB1CD,262123,Town,Land,Germany,1,439.5\n"));
+        QCOMPARE(form.ImportFrom(QString::fromStdString(dir->File("columns.csv"))), -10);
+        const QString expected = "The columns expected, in this order: DMR ID, Callsign, City, State, Country, Tx MHz, "
+                                 "Colour code, Offset MHz, Assigned, Time slot, Trustee, Map info, Map, IP site connect.";
+        QVERIFY2(Find<QLabel>(&form, "ProgressLabel")->text().endsWith(expected), qPrintable(Find<QLabel>(&form, "ProgressLabel")->text()));
+        QVERIFY(TimedTexts().join('|').contains(expected));
+        QCOMPARE(repeaters.repeaters.size(), size_t(4));
+
+        std::filesystem::remove(repeaters.Path());
+        std::filesystem::create_directory(repeaters.Path());   // the list file's name is taken by a folder
+        auto* list = Find<QTableView>(&form, "ListView");
+        ClickRow(list, 0);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(repeaters.repeaters.size(), size_t(4));
+        QCOMPARE(list->model()->rowCount(), 4);
+        const QString label = Find<QLabel>(&form, "ProgressLabel")->text();
+        QVERIFY2(label.startsWith("Could not store the repeater list in " + QString::fromStdString(repeaters.Path())),
+                 qPrintable(label));
+        QVERIFY(TimedTexts().contains(label));
     }
 
     void repeatersShowFilterAndBecomeChannels() {

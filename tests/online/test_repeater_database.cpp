@@ -70,10 +70,23 @@ TEST(RepeaterList, DecimalSignAndRefusedInput) {
     ASSERT_EQ(r.Parse("262123,AB1CD,,,,\"439,5\",1,\"-7,6\"\n"), 0);
     EXPECT_EQ(r.list.repeaters[0].txFrequency, 439500000);
     EXPECT_EQ(r.list.repeaters[0].offset, -7600000);
-    // An error page or an empty text keeps the stored list.
-    EXPECT_EQ(r.Parse("<html><head><title>502 Bad Gateway</title></head></html>\n"), -10);
-    EXPECT_EQ(r.Parse(""), -2);
-    EXPECT_EQ(r.list.repeaters.size(), 1u);
+    // An error page, junk, columns in another order or an empty text keep
+    // the stored list; a text without a repeater names the columns expected.
+    std::string junk;
+    for (int i = 0; i < 200000; ++i) junk += "x\n";
+    const struct { std::string text; int code; } refused[] = {
+        {"<html><head><title>502 Bad Gateway</title></head></html>\n", -10},
+        {junk, -10},
+        {"callsign,id,city,state,country,cc,freq\nAB1CD,262123,Town,Land,Country,1,439.5\n", -10},
+        {"", -2},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(r.Parse(c.text), c.code) << c.text.substr(0, 60);
+        EXPECT_EQ(r.list.repeaters.size(), 1u);
+        if (c.code == -10)
+            EXPECT_NE(r.list.lastError.find(std::string("The columns expected, in this order: ") + kRepeaterColumnsExpected),
+                      std::string::npos) << r.list.lastError;
+    }
     EXPECT_EQ(r.list.ParseRepeaterFile(r.dir.File("absent.csv"), false), -3);
     EXPECT_EQ(r.list.ParseRepeaterFile("  ", false), -2);
 }
@@ -88,4 +101,41 @@ TEST(RepeaterList, LoadReportsDamage) {
     // An empty list is still written (the repeater file is never deleted).
     EXPECT_EQ(r.list.SaveRepeaterDatabase(), 0);
     EXPECT_EQ(r.list.LoadRepeaterDatabase(), 0);
+}
+
+// More repeaters than a list may hold are refused with the limit named; a
+// list whose file cannot be written is a failure that keeps both lists; a
+// run of one ID sorts to one entry.
+TEST(RepeaterList, CeilingStoreFailuresAndRepeatedIds) {
+    Repeaters r;
+    ASSERT_EQ(r.Parse("262123,AB1CD,,,,439.5,1\n"), 0);
+    std::string many;
+    for (size_t i = 0; i <= kMaxRepeaters; ++i) many += std::to_string(1 + i) + ",R,,,,430,1\n";
+    EXPECT_EQ(r.Parse(many), -11);
+    EXPECT_NE(r.list.lastError.find("more than 100000 repeaters"), std::string::npos) << r.list.lastError;
+    EXPECT_EQ(r.list.repeaters.size(), 1u);
+
+    std::string repeated;
+    for (int i = 0; i < 50000; ++i) repeated += "262123,C" + std::to_string(i) + ",,,,430,1\n";
+    ASSERT_EQ(r.Parse(repeated), 0);
+    ASSERT_EQ(r.list.repeaters.size(), 1u);
+    EXPECT_EQ(EntryText(r.list.repeaters[0].callsign), "C24999");   // the first partition's pivot
+
+    const std::string text = "262124,AB1CE,,,,439.5,1\n";
+    for (const char* kind : {"missing", "occupied", "read-only"}) {
+        TempFolder dir;
+        CRepeaterList list;
+        list.directory = UnwritableFolder(dir, kind, {kRepeaterDatabaseFileName});
+        const auto parse = [&] {
+            return list.ParseRepeaterText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), false);
+        };
+        const int code = std::string(kind) == "read-only" ? AsUnprivileged(parse) : parse();
+        EXPECT_EQ(code, -6) << kind;
+        EXPECT_TRUE(list.repeaters.empty()) << kind;
+        if (geteuid() != 0 || std::string(kind) != "read-only")
+            EXPECT_EQ(list.lastError.rfind("Could not store the repeater list in " + list.Path() + ": ", 0), 0u)
+                << list.lastError;
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::is_regular_file(list.Path(), ec)) << kind;
+    }
 }

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
+#include <random>
+#include "codeplug/safe_file.h"
 #include "online/list_filter.h"
 #include "online/list_text.h"
+#include "online/sort_by_id.h"
 #include "online/user_database.h"
 #include "online/user_database_lines.h"
 #include "online_fixtures.h"
@@ -85,10 +88,6 @@ TEST(UserDatabase, SortsDropsRepeatsExclusionsAndCutsLongFields) {
     ASSERT_EQ(again.database.size(), 4u);
     EXPECT_EQ(Row(again.database[3]), Row(l.lists.database[3]));
 
-    // A header alone empties the list and deletes its file.
-    ASSERT_EQ(l.Parse(0, "Radio_ID,Callsign,Name,City,State,Country,Remarks\n"), 0);
-    EXPECT_TRUE(l.lists.database.empty());
-    EXPECT_FALSE(std::filesystem::exists(l.lists.DatabasePath()));
 }
 
 // A list long enough to be read in two halves gives what reading it line by
@@ -129,15 +128,25 @@ TEST(UserDatabase, RefusedTextLeavesTheStoredListAlone) {
     Lists l;
     ASSERT_EQ(l.Parse(2, "1000,A1,First,,,Land\n"), 0);
     struct Case { int type; std::string text; int code; };
+    std::string junk;   // one-letter lines: nothing but a cost
+    for (int i = 0; i < 200000; ++i) junk += "x\n";
     const std::vector<Case> cases = {
         {0, "a,b,c,d,e,f,notdmr\n1000,A1,First,,,Land,DMR\n", -10},
+        {2, junk, -10},
+        {0, junk + "Radio_ID,Callsign,Name,City,State,Country,Remarks\n" + junk, -12},
+        // A header without a usable line is an empty answer, not an empty list.
+        {0, "Radio_ID,Callsign,Name,City,State,Country,Remarks\n", -12},
+        {2, "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n", -12},
+        {1, "num;callsign;dmrid;name;age\n", -12},
+        {0, "num;callsign;dmrid;name;age\n1;X;notanid;N;1\n", -12},
         {2, "<html><body><p>Service unavailable, sorry; try again later</p>,,,,,,</body></html>\n", -10},
         {2, "", -2},
         {7, "1000,A1,First,,,Land\n", -1},
         {0, "\"1000,A1,First,,,Land,DMR\n", -10},   // unclosed quote: nothing usable
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(l.Parse(c.type, c.text), c.code) << c.text;
+        EXPECT_EQ(l.Parse(c.type, c.text), c.code) << c.text.substr(0, 80);
+        EXPECT_FALSE(l.lists.lastError.empty());
         ASSERT_EQ(l.lists.database.size(), 1u);
         CUserLists stored;
         stored.directory = l.dir.path;
@@ -167,6 +176,30 @@ TEST(UserDatabase, FileImportRefusesWhatIsNotAFile) {
     EXPECT_EQ(l.lists.ParseDatabaseFile(0, " "), -2);
     EXPECT_EQ(l.lists.ParseDatabaseFile(0, l.dir.File("absent.csv")), -3);
     EXPECT_EQ(l.lists.ParseDatabaseFile(0, l.dir.path), -3);   // a folder
+}
+
+// What the radio's Write User Database gets: the stored users, or why the
+// stored file could not be read.
+TEST(UserDatabaseLines, TheStoredListOrWhyItIsDamaged) {
+    Lists l;
+    EXPECT_TRUE(StoredUserDatabase(l.lists).damaged.empty());   // no file: nothing to say but "missing"
+    ASSERT_EQ(l.Parse(2, "1000,A1,First,,,Land\n2000,B2,Second,,,France\n"), 0);
+    CUserLists fresh;
+    fresh.directory = l.dir.path;
+    const UserDatabaseSource french = StoredUserDatabase(fresh, {"france"});
+    ASSERT_EQ(french.users.size(), 1u);
+    EXPECT_EQ(french.users[0].dmrId, 2000u);
+    EXPECT_TRUE(french.damaged.empty());
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadRegularFile(l.lists.DatabasePath(), 1 << 20, bytes));
+    bytes[40] ^= 1;
+    ASSERT_EQ(WriteFileSafely(l.lists.DatabasePath(), bytes), kWriteOk);
+    CUserLists damaged;
+    damaged.directory = l.dir.path;
+    const UserDatabaseSource source = StoredUserDatabase(damaged);
+    EXPECT_TRUE(source.users.empty());
+    EXPECT_EQ(source.damaged, l.lists.DatabasePath() + " is damaged: the checksum of the packed data is wrong.");
 }
 
 TEST(UserDatabaseLines, KeepOrderAndFilterByCountry) {
@@ -246,4 +279,145 @@ TEST(ListLine, SplitsAndStopsEarly) {
     EXPECT_EQ(SplitListLine(" a , \"b,c\" ;d", 15), (std::vector<std::string>{"a", "b,c", "d"}));
     EXPECT_EQ(SplitListLine("a,\"b,c", 15), (std::vector<std::string>{"b,c"}));
     EXPECT_EQ(SplitListLine(std::string(100000, ','), 15).size(), 16u);
+}
+
+namespace {
+std::string UserLines(int from, int count, const std::string& header = "Radio_ID,Callsign,Name,City,State,Country,Remarks\n") {
+    std::string t = header;
+    for (int i = 0; i < count; ++i) t += std::to_string(from + i) + ",C" + std::to_string(i % 1000) + ",,,,L\n";
+    return t;
+}
+} // namespace
+
+// More users than a list may hold are refused with the limit named, and the
+// stored list stays; exactly as many are stored. A long user list is read in
+// two halves (the users evenly spread, or all in the second half), a
+// last-heard list line by line. The ceiling is lowered to keep the texts small.
+TEST(UserDatabase, ATextBeyondTheCeilingIsRefused) {
+    std::string junk;   // lines that are skipped: half of a long text
+    for (int i = 0; i < (3 << 20); ++i) junk += "x\n";
+    const auto lastHeard = [](int count) {
+        std::string t = "num;callsign;dmrid;name;age\n";
+        for (int i = 0; i < count; ++i) t += "1;C;" + std::to_string(1000 + i) + ";N;1\n";
+        return t;
+    };
+    const int cap = 100000;
+    const struct { const char* what; int type; std::string text; int code; } cases[] = {
+        {"spread over both halves", 0, UserLines(6000000, 300000), -11},
+        {"all in the second half", 0, junk + UserLines(6000000, cap + 1), -11},
+        {"exactly the ceiling in the second half", 0, junk + UserLines(6000000, cap), 0},
+        {"exactly the ceiling, spread", 0, UserLines(6000000, cap) + junk, 0},
+        {"last heard", 1, lastHeard(cap + 1), -11},
+        {"last heard at the ceiling", 1, lastHeard(cap), 0},
+    };
+    for (const auto& c : cases) {
+        Lists l;
+        l.lists.maxUsers = cap;
+        ASSERT_EQ(l.Parse(2, "1000,A1,First,,,Land\n"), 0);
+        EXPECT_EQ(l.Parse(c.type, c.text), c.code) << c.what;
+        const bool refused = c.code != 0;
+        if (refused) EXPECT_NE(l.lists.lastError.find("more than 100000 users"), std::string::npos) << l.lists.lastError;
+        const size_t stored = c.type == kListLastHeard ? l.lists.lastHeard.size() : l.lists.database.size();
+        EXPECT_EQ(stored, refused ? (c.type == kListLastHeard ? 0u : 1u) : size_t(cap)) << c.what;
+        CUserLists again;
+        again.directory = l.dir.path;
+        again.Load();
+        EXPECT_EQ(again.database.size(), c.type == kListLastHeard || refused ? 1u : size_t(cap)) << c.what;
+    }
+}
+
+namespace {
+// The lists' quicksort as written, without a depth bound.
+void PlainQuickSort(std::vector<IdSortKey>& a, int64_t lo, int64_t hi) {
+    if (lo >= hi) return;
+    std::swap(a[size_t(lo)], a[size_t(lo + (hi - lo) / 2)]);
+    const int32_t pivot = a[size_t(lo)].dmrId;
+    int64_t i = lo + 1, j = hi;
+    for (;;) {
+        while (i <= j && a[size_t(i)].dmrId < pivot) ++i;
+        while (i <= j && !(a[size_t(j)].dmrId < pivot)) --j;
+        if (i < j) std::swap(a[size_t(i)], a[size_t(j)]);
+        else break;
+    }
+    std::swap(a[size_t(lo)], a[size_t(i - 1)]);
+    PlainQuickSort(a, lo, i - 2);
+    PlainQuickSort(a, i, hi);
+}
+} // namespace
+
+// Ordinary lists (random, sorted, reversed, a few repeats) come out exactly as
+// the unbounded quicksort orders them, repeats included; a list of one ID
+// repeated many times is finished by the fallback and still sorted.
+TEST(UserDatabase, TheBoundedSortKeepsTheQuicksortOrderOfOrdinaryLists) {
+    std::mt19937 random(5);
+    for (const int n : {1, 2, 3, 17, 1000, 20000, 100000}) {
+        for (const char* kind : {"random", "sorted", "reversed"}) {
+            std::vector<t_database_file_entry> list(size_t(n), t_database_file_entry{});
+            for (int i = 0; i < n; ++i)
+                list[size_t(i)].dmrId = std::string(kind) == "random" ? int32_t(random() % uint32_t(n)) - n / 4
+                                      : std::string(kind) == "sorted" ? i / 2
+                                                                      : (n - i) / 2;
+            std::vector<IdSortKey> want(list.size());
+            for (size_t i = 0; i < list.size(); ++i) want[i] = {list[i].dmrId, int32_t(i)};
+            PlainQuickSort(want, 0, int64_t(want.size()) - 1);
+            const std::vector<IdSortKey> got = SortedIdKeys(list);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < got.size(); ++i)
+                ASSERT_EQ(got[i].index, want[i].index) << kind << " " << n << " at " << i;
+        }
+    }
+    // 300,000 lines of one ID among a few others: one entry each remains, and
+    // of the repeated ID the line the first partition picked (the middle one).
+    Lists l;
+    std::string text = "Radio_ID,Callsign,Name,City,State,Country,Remarks\n5,LOW,,,,L\n";
+    for (int i = 0; i < 300000; ++i) text += "7000,C" + std::to_string(i) + ",,,,L\n";
+    text += "9000,HIGH,,,,L\n";
+    ASSERT_EQ(l.Parse(0, text), 0);
+    ASSERT_EQ(l.lists.database.size(), 3u);
+    EXPECT_EQ(EntryText(l.User(7000).callsign), "C149999");
+    EXPECT_EQ(EntryText(l.lists.database[2].callsign), "HIGH");
+}
+
+// A list that cannot be stored (its folder missing, its name taken by a
+// folder, the folder read-only) is a failure: the error names the file and
+// the reason, and neither the list in memory nor the stored one changes.
+TEST(UserDatabase, AStoreThatFailsIsAFailure) {
+    const std::string users = UserLines(3000, 5);
+    const std::string lastHeard = "num;callsign;dmrid;name;age\n1;X1;3001;N;5\n";
+    for (const char* kind : {"missing", "occupied", "read-only"}) {
+        for (const bool last : {false, true}) {
+            TempFolder dir;
+            CUserLists lists;
+            lists.directory = UnwritableFolder(dir, kind, {kUserDatabaseFileName, kLastHeardFileName});
+            const std::string& text = last ? lastHeard : users;
+            const auto parse = [&] {
+                return lists.ParseDatabaseText(last ? kListLastHeard : kListUsers,
+                                               reinterpret_cast<const uint8_t*>(text.data()), text.size());
+            };
+            const int code = std::string(kind) == "read-only" ? AsUnprivileged(parse) : parse();
+            EXPECT_EQ(code, -6) << kind << (last ? " last heard" : " users");
+            EXPECT_TRUE(lists.database.empty() && lists.lastHeard.empty()) << kind;
+            if (geteuid() != 0 || std::string(kind) != "read-only") {   // the child's message stays in the child
+                const std::string file = last ? lists.LastHeardPath() : lists.DatabasePath();
+                EXPECT_EQ(lists.lastError.rfind("Could not store the " + std::string(last ? "last heard list" : "user database") +
+                                                    " in " + file + ": ", 0), 0u) << lists.lastError;
+                EXPECT_GT(lists.lastError.size(), file.size() + 40) << "no reason: " << lists.lastError;
+            }
+            std::error_code ec;
+            EXPECT_FALSE(std::filesystem::is_regular_file(lists.DatabasePath(), ec)) << kind;
+        }
+    }
+    // Clearing deletes the file; a file that cannot be deleted is a failure too.
+    TempFolder dir;
+    CUserLists lists;
+    lists.directory = dir.path;
+    std::string text = UserLines(3000, 5);
+    ASSERT_EQ(lists.ParseDatabaseText(0, reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0);
+    chmod(dir.path.c_str(), 0755);
+    chmod(dir.path.c_str(), 0555);
+    EXPECT_EQ(AsUnprivileged([&] { return lists.ReplaceDatabase({}); }), -3);
+    chmod(dir.path.c_str(), 0755);
+    EXPECT_TRUE(std::filesystem::exists(lists.DatabasePath()));
+    EXPECT_EQ(lists.ReplaceDatabase({}), 0);
+    EXPECT_FALSE(std::filesystem::exists(lists.DatabasePath()));
 }

@@ -387,6 +387,18 @@ TEST(UserDatabase, IsWrittenBehindTheFirstMebibyte) {
     EXPECT_EQ(none.ui.beeps, 0);
     EXPECT_EQ(none.radio.TransferCount(), 0u);
 
+    // A stored list that could not be read is damaged, not missing.
+    JobRig damaged;
+    UserDatabaseSource unreadable;
+    unreadable.damaged = "/lists/dmr_database.dat is damaged: the header checksum is wrong.";
+    const RadioJobResult refused = WriteUserDatabase(damaged.link, damaged.ui, unreadable);
+    EXPECT_FALSE(refused.started);
+    EXPECT_NE(damaged.ui.lastMessage.find(unreadable.damaged), std::string::npos) << damaged.ui.lastMessage;
+    EXPECT_EQ(damaged.ui.lastMessage.find("No database"), std::string::npos);
+    EXPECT_EQ(damaged.ui.lastMessageIcon, MsgIcon::Error);
+    EXPECT_EQ(refused.message, damaged.ui.lastMessage);
+    EXPECT_EQ(damaged.radio.TransferCount(), 0u);
+
     JobRig small(SmallFlash());
     EXPECT_FALSE(WriteUserDatabase(small.link, small.ui, users).ok);
     EXPECT_EQ(small.ui.lastMessage, "No SPI flash chip size .. we need it. ");
