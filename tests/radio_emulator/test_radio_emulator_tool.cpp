@@ -212,7 +212,7 @@ TEST_F(RadioEmulatorTool, PassesTheExitStatusOnAndReportsBadInput) {
     r = Emulate({"--codeplug", (dir / "short.rdt").string()}, {"/bin/sh", "-c", "echo ran"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("not an MD-380/390 codeplug"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not a codeplug"), std::string::npos) << r.err;
     r = Emulate({"--codeplug", (dir / "missing.rdt").string()}, {"/bin/true"});
     EXPECT_EQ(r.status, 2);
     // A FIFO or a folder is refused at once rather than read (a FIFO would block).

@@ -221,18 +221,23 @@ TEST(WriteCodeplug, PutsTheSlotImageIntoTheRadio) {
     EXPECT_EQ(empty.radio.TransferCount(), 0u);
 }
 
-TEST(WriteCodeplug, RefusesImagesOfTheWrongSize) {
+// An 832 KiB codeplug does not go into an MD-390: refused after the radio
+// told its model, before anything is erased, with both models named.
+TEST(WriteCodeplug, RefusesACodeplugOfTheLargerRadios) {
     JobRig rig;
     const auto before = rig.radio.CodeplugMemory();
     const auto& uv = rig.common.templates[BLANK_UV390];
     ASSERT_GE(rig.common.SetCodeplug(0, MODEL_UV390, "", int64_t(uv.size()), uv.data()), 0);
     const RadioJobResult result = WriteCodeplugToRadio(rig.link, rig.common, 0, rig.ui);
     EXPECT_FALSE(result.ok);
+    const std::string refusal = "the radio is an MD-380/390 (\"MD390\"), the codeplug is for the MD-UV390: "
+                                "nothing was written ";
     const int start = rig.Find("write codeplug .. ");
     ASSERT_GE(start, 0);
-    EXPECT_EQ(rig.log[size_t(start) + 1], " error: incorrect codeplug size ");
-    EXPECT_EQ(rig.log[size_t(start) + 2], "rebooting the radio .. ");
-    EXPECT_EQ(rig.ui.lastMessage, "Could not write the codeplug ");
+    const int refused = rig.Find(" error: " + refusal, start);
+    ASSERT_GE(refused, 0) << rig.LogText();
+    EXPECT_EQ(rig.log[size_t(refused) + 1], "rebooting the radio .. ");
+    EXPECT_EQ(rig.ui.lastMessage, "Could not write the codeplug: " + refusal);
     EXPECT_EQ(rig.radio.CodeplugMemory(), before);
 }
 
