@@ -103,10 +103,16 @@ std::string Trimmed(const std::string& text) {
 }
 } // namespace
 
-RadioJobResult QueryRadio(CRadioLink& link) {
+RadioJobResult QueryRadio(CRadioLink& link, bool askModel) {
     if (link.IsBusy() || link.JobActive() || link.selectedIndex < 0) return Refused();
     const JobScope scope(link);
-    const bool ok = link.QueryDevice();
+    bool ok = link.QueryDevice();
+    if (ok && askModel && link.IsNormalUserMode()) {
+        link.WindowLock().Lock();
+        ok = link.IdentifyRadio();
+        RebootAndRelease(link, ok);   // programming mode ends with a restart
+        PauseAfterReboot(link);
+    }
     if (!ok) LogIfRadioGone(link);
     link.CloseLink(true);
     link.RefreshButtons();
