@@ -55,6 +55,11 @@ EmulatedRadioOptions FirmwareMode() {
     o.firmwareMode = true;
     return o;
 }
+EmulatedRadioOptions Uv390() {
+    EmulatedRadioOptions o;
+    o.modelName = "MD-UV390";
+    return o;
+}
 EmulatedRadioOptions SmallFlash() {
     EmulatedRadioOptions o;
     o.smallFlash = true;
@@ -579,6 +584,11 @@ TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
         {"erase user database", {}, [](JobRig& r) { return EraseUserDatabase(r.link, r.ui); }},
         {"write user database", {}, [&](JobRig& r) { return WriteUserDatabase(r.link, r.ui, users); }},
         {"firmware", FirmwareMode(), [&](JobRig& r) { return WriteFirmwareFromFile(r.link, r.ui, firmwareName); }},
+        {"write MD-UV390 codeplug", Uv390(), [](JobRig& r) {
+             EXPECT_TRUE(r.common.NewCodeplug(MODEL_UV390));
+             return WriteCodeplugToRadio(r.link, r.common, 0, r.ui);
+         }},
+        {"write MD-UV390 contacts", Uv390(), [&](JobRig& r) { return WriteUserDatabase(r.link, r.ui, users); }},
     };
     for (const Job& job : jobs) {
         uint64_t total = 0;
@@ -598,6 +608,7 @@ TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
             // A job that lost its radio says why, and never claims to have rebooted it.
             if (!result.ok) {
                 EXPECT_FALSE(result.message.empty()) << job.name << " " << after;
+                EXPECT_NE(result.message, "No SPI flash chip size .. we need it. ") << job.name << " " << after;
                 ASSERT_TRUE(rig.radio.Unplugged()) << job.name << " " << after;
                 EXPECT_TRUE(rig.Logged(CRadioLink::kJobRadioGone)) << job.name << " " << after << "\n"
                                                                    << rig.LogText();
@@ -609,4 +620,19 @@ TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
             }
         }
     }
+}
+
+// A read refused once by a passing fault is not taken for read protection;
+// a radio that refuses every read is.
+TEST(QueryDevice, OnlyARepeatedRefusalMeansReadProtected) {
+    JobRig rig;
+    rig.radio.ForceError(EmulatedRadio::errTARGET, 1);   // the probe's read
+    ASSERT_TRUE(ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui).ok) << rig.LogText();
+    EXPECT_TRUE(rig.Logged("unit is not read protected ")) << rig.LogText();
+    EXPECT_FALSE(rig.Logged("unit is READ PROTECTED "));
+
+    JobRig protectedRig;
+    protectedRig.radio.ReadProtected(true);
+    QueryRadio(protectedRig.link);
+    EXPECT_TRUE(protectedRig.Logged("unit is READ PROTECTED ")) << protectedRig.LogText();
 }
