@@ -570,11 +570,8 @@ void TMainForm::SetProgramRadioForm(TProgramRadioForm* form) {
     };
 }
 
-// An MD-380/390 codeplug, or an empty slot to read a radio into.
-bool TMainForm::RadioReachable() const {
-    const c_codeplug& current = common.Current();
-    return current.Empty() || current.model == MODEL_MD380 || current.model == MODEL_MD390;
-}
+// Every model's codeplug goes to its radio; an empty slot takes one read from a radio.
+bool TMainForm::RadioReachable() const { return true; }
 
 void TMainForm::RadioButtonClicked() {
     if (!RadioReachable()) return;

@@ -1,6 +1,8 @@
 // Control transfers a codeplug read and write need against the emulated radio.
-// Each block should cost its UPLOAD/DNLOAD plus the wait's GETSTATUS and one
-// CLRSTATUS/GETSTATUS pair: 4 transfers.
+// On the MD-380/390 each block should cost its UPLOAD/DNLOAD plus the wait's
+// GETSTATUS and one CLRSTATUS/GETSTATUS pair: 4 transfers. The 832 KiB radios
+// need no more than UPLOAD + GETSTATUS per block read and DNLOAD + GETSTATUS
+// (dfuDNBUSY) + GETSTATUS (dfuDNLOAD-IDLE) per block written.
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "radio/emulated_usb_backend.h"
 #include "radio/radio_jobs.h"
 #include "radio/radio_link.h"
+#include "radio/contact_database_image.h"
+#include "radio/radio_memory_layout.h"
 
 namespace {
 constexpr double kBlocks = double(kRadioMemory256) / 1024.0;
@@ -51,7 +55,7 @@ private:
 };
 
 struct Bench {
-    Bench() {
+    explicit Bench(EmulatedRadioOptions options = {}) : radio(options) {
         backend.Attach(&radio);
         link.ScanDevices();
         link.SelectDevice();
@@ -111,6 +115,64 @@ void BM_WriteCodeplugTransfers(benchmark::State& state) {
     CountTransfers(state, [&](CRadioLink& link) { return link.TransferWriteCodeplug(memory.data(), int64_t(memory.size())); });
 }
 BENCHMARK(BM_WriteCodeplugTransfers)->Unit(benchmark::kMillisecond);
+
+// The 832 KiB radios: the data blocks must cost exactly the transfers the radio
+// needs; what comes before them (query, handshake, erases) is counted apart.
+template <typename Transfer>
+void Count832(benchmark::State& state, uint64_t blocks, uint64_t perBlock, Transfer transfer) {
+    EmulatedRadioOptions options;
+    options.modelName = "MD-UV390";
+    for (auto _ : state) {
+        Bench b(options);
+        if (!b.link.QueryDevice()) {
+            state.SkipWithError("query failed");
+            break;
+        }
+        const size_t start = b.recording.requests.size();
+        const bool ok = transfer(b.link);
+        const uint64_t blockTransfers = b.BlockTransfers(start);
+        const uint64_t jobTransfers = b.recording.requests.size() - start;
+        b.link.RebootAfterOperation();
+        if (!ok) {
+            state.SkipWithError("transfer failed");
+            break;
+        }
+        state.counters["blocks"] = double(blocks);
+        state.counters["block_transfers"] = double(blockTransfers);
+        state.counters["transfers_per_block"] = double(blockTransfers) / double(blocks);
+        state.counters["before_blocks"] = double(jobTransfers - blockTransfers);   // handshake, erases, address
+        if (blockTransfers != blocks * perBlock) state.SkipWithError("not the fewest control transfers per block");
+    }
+}
+
+void BM_Read832CodeplugTransfers(benchmark::State& state) {
+    std::vector<uint8_t> memory(radio_memory::kCodeplugSize832);
+    Count832(state, 832, 2, [&](CRadioLink& link) {
+        return link.TransferReadCodeplug(memory.data(), int64_t(memory.size()));
+    });
+}
+BENCHMARK(BM_Read832CodeplugTransfers)->Unit(benchmark::kMillisecond);
+
+void BM_Write832CodeplugTransfers(benchmark::State& state) {
+    std::vector<uint8_t> memory(radio_memory::kCodeplugSize832, 0x5A);
+    Count832(state, 832, 3, [&](CRadioLink& link) {
+        return link.TransferWriteCodeplug(memory.data(), int64_t(memory.size()), MODEL_UV390);
+    });
+}
+BENCHMARK(BM_Write832CodeplugTransfers)->Unit(benchmark::kMillisecond);
+
+// 100,000 users into the radio's own contact database: 12,016,387 bytes, 11,735 blocks.
+void BM_WriteContactDatabase100kTransfers(benchmark::State& state) {
+    std::vector<UserDatabaseLine> users;
+    for (uint32_t i = 0; i < 100000; ++i)
+        users.push_back({2000000 + i * 7, "DL" + std::to_string(i), "Berlin", "BE", "Hans Meier", "Germany"});
+    const std::vector<uint8_t> image = BuildContactDatabaseImage(users);
+    const uint64_t blocks = (image.size() + 1023) / 1024;
+    Count832(state, blocks, 3, [&](CRadioLink& link) {
+        return link.IdentifyRadio() && link.WriteContactDatabase(image);
+    });
+}
+BENCHMARK(BM_WriteContactDatabase100kTransfers)->Unit(benchmark::kMillisecond);
 
 // Whole jobs as the window runs them (query, work, reboot), counted on the radio.
 struct JobCase {

@@ -78,9 +78,21 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
 
     link.rebootPause = 0;
     link.ScanDevices();
+    // The model a radio reports, or why there is none.
+    const auto modelOf = [&](const RadioJobResult& result) {
+        if (!result.ok) return std::string("(no answer)");
+        if (!link.state.model_string.empty()) return link.state.model_string;
+        return std::string(link.IsNormalUserMode() ? "(no model)" : "(firmware mode)");
+    };
     if (sub == "list") {
         if (link.deviceList.empty()) err("No radio in DFU mode found.");
-        for (const t_usb_device& device : link.deviceList) out(device.location + " " + device.device_path);
+        const std::vector<t_usb_device> devices = link.deviceList;
+        for (const t_usb_device& device : devices) {
+            link.ScanDevices();
+            std::string model = "(gone)";
+            if (link.SelectDevice(device.device_path)) model = modelOf(QueryRadio(link, true));
+            out(device.location + " " + device.device_path + " " + model);
+        }
         return 0;
     }
     if (!WaitForRadio(link, clock, devicePath, options.waitSeconds, err)) {
@@ -91,7 +103,8 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
     RadioJobResult result;
     const int slot = common.currentSlot;
     if (sub == "query") {
-        result = QueryRadio(link);
+        result = QueryRadio(link, true);
+        if (result.ok) out("model: " + modelOf(result));
     } else if (sub == "reboot") {
         result = RebootRadio(link);
     } else if (sub == "read") {

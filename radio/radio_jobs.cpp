@@ -1,11 +1,14 @@
 #include "radio/radio_jobs.h"
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
+#include "radio/contact_database_image.h"
 #include "radio/firmware_file.h"
+#include "radio/radio_memory_layout.h"
 #include "codeplug/safe_file.h"
 
 const char* const kNormalUserModeText =
@@ -100,10 +103,16 @@ std::string Trimmed(const std::string& text) {
 }
 } // namespace
 
-RadioJobResult QueryRadio(CRadioLink& link) {
+RadioJobResult QueryRadio(CRadioLink& link, bool askModel) {
     if (link.IsBusy() || link.JobActive() || link.selectedIndex < 0) return Refused();
     const JobScope scope(link);
-    const bool ok = link.QueryDevice();
+    bool ok = link.QueryDevice();
+    if (ok && askModel && link.IsNormalUserMode()) {
+        link.WindowLock().Lock();
+        ok = link.IdentifyRadio();
+        RebootAndRelease(link, ok);   // programming mode ends with a restart
+        PauseAfterReboot(link);
+    }
     if (!ok) LogIfRadioGone(link);
     link.CloseLink(true);
     link.RefreshButtons();
@@ -135,19 +144,40 @@ RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot
     if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
     if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
 
-    std::vector<uint8_t> image;
-    const std::vector<uint8_t>& blank = common.templates[BLANK_MD390];
+    // Room for the larger memory: what the radio holds is known after the handshake.
+    std::vector<uint8_t> memory;
     try {
-        image = blank;
+        memory.assign(radio_memory::kCodeplugSize832, 0xFF);
     } catch (const std::bad_alloc&) {
-        image.clear();
+        memory.clear();
     }
-    if (image.size() != kImageSize256) return GiveUp(link, &ui, "Not enough memory.");
+    if (memory.size() != radio_memory::kCodeplugSize832 || common.templates[BLANK_MD390].size() != kImageSize256)
+        return GiveUp(link, &ui, "Not enough memory.");
 
     link.RefreshButtons();
-    bool ok = link.TransferReadCodeplug(image.data() + kHeaderSize, int64_t(kRadioMemory256));
-    if (ok && common.ReplaceCodeplug(slot, MODEL_MD390, "", int64_t(image.size()), image.data(),
-                                      "read codeplug from the radio") < 0) {
+    int64_t bytesRead = 0;
+    bool ok = link.TransferReadCodeplug(memory.data(), int64_t(memory.size()), &bytesRead);
+    // The MD-380/390 memory goes into an MD-390 image; the larger radios' into
+    // the blank of the model they reported, with their model string in the header.
+    int32_t model = MODEL_MD390;
+    std::vector<uint8_t> image;
+    if (ok && bytesRead == int64_t(radio_memory::kCodeplugSize832)) {
+        model = RadioModelOfString(link.state.model_string);
+        const std::vector<uint8_t>* blank = common.TemplateForModel(model);
+        if (blank && blank->size() == radio_memory::kRdtSize832) {
+            image = *blank;
+            radio_memory::CodeplugIntoRdt(memory.data(), image.data());
+            std::string name = link.state.model_string.substr(0, 16);
+            for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+            std::fill_n(image.begin() + kModelStringOffset, 16, 0);
+            std::copy(name.begin(), name.end(), image.begin() + kModelStringOffset);
+        }
+    } else if (ok) {
+        image = common.templates[BLANK_MD390];
+        std::copy_n(memory.begin(), kRadioMemory256, image.begin() + kHeaderSize);
+    }
+    if (ok && (image.empty() || common.ReplaceCodeplug(slot, model, "", int64_t(image.size()), image.data(),
+                                                       "read codeplug from the radio") < 0)) {
         link.Log(" error: the codeplug read could not be installed ");
         ok = false;
     }
@@ -170,11 +200,14 @@ RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot,
     if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
 
     link.RefreshButtons();
-    const bool ok = link.TransferWriteCodeplug(target->image.data(), int64_t(target->image.size()));
+    const bool ok = link.TransferWriteCodeplug(target->image.data(), int64_t(target->image.size()), target->model);
     RebootAndRelease(link, ok);
-    if (!ok) ErrorBox(ui, "Could not write the codeplug ");
+    // A radio of another model: the box names both.
+    const std::string failure = link.state.refusal.empty() ? std::string("Could not write the codeplug ")
+                                                           : "Could not write the codeplug: " + link.state.refusal;
+    if (!ok) ErrorBox(ui, failure);
     PauseAfterReboot(link);
-    return Ended(ok, ok ? std::string() : "Could not write the codeplug ");
+    return Ended(ok, ok ? std::string() : failure);
 }
 
 RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const std::function<std::string()>& chooseFile) {
@@ -218,21 +251,75 @@ RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const st
     return result;
 }
 
+namespace {
+// After the query, in normal user mode: asks the radio its model. False when
+// that failed; the job has then ended (radio rebooted, box shown).
+bool Identified(CRadioLink& link, CUserInterface& ui, const char* failure, RadioJobResult& ended) {
+    if (link.IdentifyRadio()) return true;
+    const bool gone = !link.RadioPresent();
+    RebootAndRelease(link, false);
+    const std::string text = gone ? CRadioLink::kJobRadioGone : failure;
+    ErrorBox(ui, text);
+    PauseAfterReboot(link);
+    ended = Ended(false, text);
+    return false;
+}
+
+// The end of a user database write: how many went in, and a warning when not all did.
+RadioJobResult UserDatabaseWritten(CRadioLink& link, CUserInterface& ui, bool ok, size_t written, size_t total,
+                                   const char* room) {
+    RebootAndRelease(link, ok);
+    std::string cut;
+    if (ok) {
+        link.Log(std::to_string(written) + " users written ");
+        // What does not fit is not dropped silently.
+        if (written < total) {
+            cut = std::to_string(written) + " of " + std::to_string(total) + " users were written: the rest do not fit " +
+                  room + ". \r\n\nWrite only some countries (a country filter) to make the database fit. ";
+            link.Log(cut);
+            ui.ShowMessage(cut, MsgIcon::Warning);
+        }
+    } else {
+        ErrorBox(ui, "Failed to write the database.");
+    }
+    PauseAfterReboot(link);
+    return Ended(ok, ok ? cut : "Failed to write the database.");
+}
+} // namespace
+
 RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui) {
+    static const char* const kFailed = "Failed to erase the flash chip.";
     if (link.IsBusy() || link.JobActive()) return Refused();
     const JobScope scope(link);
-    if (auto ended = OpenForSpiFlash(link, ui)) return *ended;
+    link.CloseLink(true);
+    link.WindowLock().Lock();
+    if (!link.QueryDevice()) return GiveUp(link, nullptr, kQueryFailed);
+    if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
+    RadioJobResult ended;
+    if (!Identified(link, ui, kFailed, ended)) return ended;
 
+    bool ok = false;
     link.RefreshButtons();
-    const int64_t start = 0x100000;
-    const bool ok = link.EraseSpiSectors(uint32_t(start), std::max<int64_t>(0, link.state.spi_flash_size - start));
+    if (radio_memory::Is832KModelString(link.state.model_string)) {
+        ok = link.EraseContactDatabase();
+    } else {
+        link.SelectAndWait(0, 0, 0);
+        if (link.state.spi_flash_size <= 0) {
+            RebootAndRelease(link, false);
+            ErrorBox(ui, "No flash chip size.");
+            PauseAfterReboot(link);
+            return Ended(false, "No flash chip size.");
+        }
+        const int64_t start = 0x100000;
+        ok = link.EraseSpiSectors(uint32_t(start), std::max<int64_t>(0, link.state.spi_flash_size - start));
+    }
     RebootAndRelease(link, ok);
     if (ok)
         link.Log("Entire SPI flash chip erased ");
     else
-        ErrorBox(ui, "Failed to erase the flash chip.");
+        ErrorBox(ui, kFailed);
     PauseAfterReboot(link);
-    return Ended(ok, ok ? std::string() : "Failed to erase the flash chip.");
+    return Ended(ok, ok ? std::string() : kFailed);
 }
 
 RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const UserDatabaseSource& source) {
@@ -251,8 +338,39 @@ RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const Use
     }
     link.WindowLock().Lock();
     link.CloseLink(false);
-    if (!link.QueryDevice()) return GiveUp(link, &ui, "Couldn't open the USB device. ");
-    if (link.state.spi_flash_size <= 0x100000) return GiveUp(link, &ui, "No SPI flash chip size .. we need it. ");
+    if (!link.QueryDevice())
+        return GiveUp(link, &ui, link.RadioPresent() ? "Couldn't open the USB device. " : CRadioLink::kJobRadioGone);
+    if (link.IsNormalUserMode()) {
+        RadioJobResult ended;
+        if (!Identified(link, ui, "Failed to write the database.", ended)) return ended;
+        // The larger radios keep the contact list of their own firmware.
+        if (radio_memory::Is832KModelString(link.state.model_string)) {
+            size_t written = 0;
+            std::vector<uint8_t> image;
+            try {
+                image = BuildContactDatabaseImage(users, &written);
+            } catch (const std::bad_alloc&) {
+                RebootAndRelease(link, false);
+                ErrorBox(ui, "error: not enough memory. ");
+                PauseAfterReboot(link);
+                return Ended(false, "error: not enough memory. ");
+            }
+            link.RefreshButtons();
+            const bool ok = link.WriteContactDatabase(image);
+            return UserDatabaseWritten(link, ui, ok, written, users.size(), "into the radio's contact list");
+        }
+        link.SelectAndWait(0, 0, 0);
+    }
+    // A radio that left the bus during the query has no chip size: say what happened.
+    if (link.state.spi_flash_size <= 0x100000) {
+        const std::string text =
+            link.RadioPresent() ? "No SPI flash chip size .. we need it. " : CRadioLink::kJobRadioGone;
+        if (!link.IsNormalUserMode() || !link.IsBusy()) return GiveUp(link, &ui, text);
+        RebootAndRelease(link, false);   // it was asked its model: leave programming mode
+        ErrorBox(ui, text);
+        PauseAfterReboot(link);
+        return Ended(false, text);
+    }
     std::vector<uint8_t> image;
     size_t written = 0;
     try {
@@ -264,23 +382,7 @@ RadioJobResult WriteUserDatabase(CRadioLink& link, CUserInterface& ui, const Use
 
     link.RefreshButtons();
     const bool ok = link.WriteSpiImage(0x100000, int64_t(image.size()), image.data());
-    RebootAndRelease(link, ok);
-    std::string cut;
-    if (ok) {
-        link.Log(std::to_string(written) + " users written ");
-        // What does not fit is not dropped silently.
-        if (written < users.size()) {
-            cut = std::to_string(written) + " of " + std::to_string(users.size()) +
-                  " users were written: the rest do not fit into the flash chip. \r\n\n"
-                  "Write only some countries (a country filter) to make the database fit. ";
-            link.Log(cut);
-            ui.ShowMessage(cut, MsgIcon::Warning);
-        }
-    } else {
-        ErrorBox(ui, "Failed to write the database.");
-    }
-    PauseAfterReboot(link);
-    return Ended(ok, ok ? cut : "Failed to write the database.");
+    return UserDatabaseWritten(link, ui, ok, written, users.size(), "into the flash chip");
 }
 
 RadioJobResult WriteFirmwareFromFile(CRadioLink& link, CUserInterface& ui, const std::string& fileName) {

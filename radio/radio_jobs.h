@@ -20,7 +20,9 @@ struct RadioJobResult {
 // The jobs of the programming window. Each holds the window lock while the
 // radio is open, reports through link.hooks and the user interface, and ends
 // with the radio closed and, when it was rebooted, the 5 s pause done.
-RadioJobResult QueryRadio(CRadioLink& link);
+// askModel: a radio in normal user mode is also asked its model
+// (link.state.model_string), which takes programming mode and so a reboot.
+RadioJobResult QueryRadio(CRadioLink& link, bool askModel = false);
 RadioJobResult RebootRadio(CRadioLink& link);
 RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui,
                                      const std::function<void(int slot)>& slotFilled = {});

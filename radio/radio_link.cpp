@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include "codeplug/radio_model.h"
+#include "radio/radio_memory_layout.h"
 
 namespace {
 void PutLe32(uint8_t* out, uint32_t value) {
@@ -107,13 +109,20 @@ bool CRadioLink::WaitUntilIdle(double seconds, bool requestMustSucceed) {
     waitTimer_.Restart();
     uint8_t status[6];
     if (engine_.GetStatus(status) != USBDEV_OK) return false;
-    // The first status after a DNLOAD or UPLOAD carries the request's outcome. A
-    // refused write or read must not be cleared away and counted as done; the
+    // A refused write or read must not be cleared away and counted as done,
+    // whichever poll reports it: the first one, or one after dfuDNBUSY. The
     // error is cleared so the radio is ready for what the caller does next.
-    if (requestMustSucceed && status[4] == TSTDFU::dfuERROR) {
+    const auto refused = [&] {
+        if (!requestMustSucceed || status[4] != TSTDFU::dfuERROR) return false;
         engine_.ClearStatus();
-        return false;
-    }
+        return true;
+    };
+    const auto idle = [&] {
+        const uint8_t s = status[4];
+        return s == TSTDFU::dfuIDLE || s == TSTDFU::dfuDNLOAD_IDLE || s == TSTDFU::dfuUPLOAD_IDLE;
+    };
+    if (refused()) return false;
+    if (leanWaits && idle()) return true;
     // A radio that stays busy is waited for visibly: a log line (and the
     // window's bar) every few seconds, so the program is not taken for hung.
     double nextNotice = kWaitNoticeInterval;
@@ -122,10 +131,15 @@ bool CRadioLink::WaitUntilIdle(double seconds, bool requestMustSucceed) {
         return result;
     };
     while (engine_.IsOpen()) {
-        if (engine_.ClearStatus() != USBDEV_OK) return finish(false);
-        engine_.GetStatus(status);   // a failed reply leaves state 0
-        const uint8_t s = status[4];
-        if (s == TSTDFU::dfuIDLE || s == TSTDFU::dfuDNLOAD_IDLE || s == TSTDFU::dfuUPLOAD_IDLE) return finish(true);
+        if (leanWaits) {
+            if (engine_.GetStatus(status) != USBDEV_OK) return finish(false);
+        } else {
+            if (engine_.ClearStatus() != USBDEV_OK) return finish(false);
+            status[4] = 0;
+            engine_.GetStatus(status);   // a failed reply leaves state 0
+        }
+        if (refused()) return finish(false);
+        if (idle()) return finish(true);
         const double elapsed = waitTimer_.ElapsedSeconds();
         // A clock that cannot be read ends the wait rather than polling for ever.
         if (elapsed < 0 || elapsed >= seconds) return finish(false);
@@ -205,6 +219,9 @@ bool CRadioLink::QueryDevice() {
     state.read_protected = false;
     state.device_descriptor.fill(0);
     for (auto& text : state.descriptor_strings) text.clear();
+    state.model_string.clear();
+    state.refusal.clear();
+    leanWaits = false;
 
     if (engine_.ReadDfuDescriptor(state.dfu_interface_number, state.alternate_count, state.dfu_descriptor.data()) !=
         USBDEV_OK)
@@ -239,12 +256,15 @@ bool CRadioLink::QueryDevice() {
         if (engine_.InterfaceBusy()) Log(" the radio is in use by another program ");
         return false;
     }
-    if (SetAddressPointer(0)) {
+    // A unit that refuses the read once may have had a passing fault: only a
+    // second refusal says it is protected.
+    for (int attempt = 0; attempt < 2 && SetAddressPointer(0); ++attempt) {
         uint8_t probe[5] = {};
         engine_.Upload(probe, sizeof probe, 2);
         uint8_t status[6] = {};
-        if (engine_.GetStatus(status) == USBDEV_OK && status[4] == TSTDFU::dfuERROR) state.read_protected = true;
+        state.read_protected = engine_.GetStatus(status) == USBDEV_OK && status[4] == TSTDFU::dfuERROR;
         WaitUntilIdle(kProbeTimeout);
+        if (!state.read_protected) break;
     }
     SelectAndWait(0, 0, 0);
     Log("");
@@ -332,13 +352,35 @@ bool CRadioLink::RebootDevice() {
 }
 
 bool CRadioLink::Handshake(const HandshakeTexts& texts) {
+    state.model_string.clear();
     if (!SendCommand(0x91, 0x01) && !texts.enterProgramming.empty()) return Failed(texts.enterProgramming);
+    // The first query is the identification: the radio answers its model string,
+    // zero-padded, in 64 bytes.
     static constexpr uint8_t kQueries[5] = {0x01, 0x02, 0x03, 0x04, 0x07};
-    static constexpr uint16_t kLengths[5] = {32, 4, 24, 8, 16};
+    static constexpr uint16_t kLengths[5] = {64, 4, 24, 8, 16};
     for (int i = 0; i < 5; ++i) {
         if (!SendCommand(0xA2, kQueries[i]) && !texts.query[i].empty()) return Failed(texts.query[i]);
-        uint8_t reply[32] = {};
-        if (!UploadAndWait(reply, kLengths[i], 0) && !texts.upload[i].empty()) return Failed(texts.upload[i]);
+        uint8_t reply[64] = {};
+        const bool answered = UploadAndWait(reply, kLengths[i], 0);
+        if (!answered && !texts.upload[i].empty()) return Failed(texts.upload[i]);
+        if (answered && i == 0) {
+            for (uint8_t c : reply) {
+                if (c == 0) break;
+                state.model_string += char(c);
+            }
+        }
     }
     return true;
+}
+
+int32_t RadioModelOfString(const std::string& modelString) {
+    static constexpr int32_t kModels[] = {MODEL_UV380, MODEL_UV390, MODEL_MD2017, MODEL_MD9600, MODEL_DM1701};
+    for (size_t i = 0; i < radio_memory::kModelStrings832.size(); ++i)
+        if (radio_memory::Lower(radio_memory::kModelStrings832[i]) == radio_memory::Lower(modelString)) return kModels[i];
+    return MODEL_NONE;
+}
+
+std::string RadioModelName(const std::string& modelString) {
+    const int32_t model = RadioModelOfString(modelString);
+    return model != MODEL_NONE ? ModelDisplayName(model) : "MD-380/390 (\"" + modelString + "\")";
 }

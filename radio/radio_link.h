@@ -37,7 +37,20 @@ struct RadioLinkState {
     int64_t spi_flash_size = 0;
     std::string spi_flash_name;
     std::vector<uint8_t> transfer_buffer;            // exactly block_size bytes while open
+    // The radio's answer to the identification query of the handshake, up to
+    // its first zero byte ("MD-UV390", "2017", "MD390" ...); empty until asked.
+    std::string model_string;
+    // Why a job refused to go on, when the radio was fine but the job was not
+    // for it (a codeplug of another model); empty otherwise.
+    std::string refusal;
 };
+
+// The model number of a radio that answered the identification query with this
+// string: one of the 832 KiB models, or MODEL_NONE for the MD-380/390 family
+// (whose codeplugs are read as an MD-390's) and anything unknown.
+int32_t RadioModelOfString(const std::string& modelString);
+// "MD-UV390", or for the other radios the name the string stands for.
+std::string RadioModelName(const std::string& modelString);
 
 // The radio link of the programming window without the window: the DFU engine,
 // the device list, the link state, the window lock, the timers, and every link
@@ -96,6 +109,10 @@ public:
     bool IsBusy() const { return engine_.IsOpen(); }
     bool CloseLink(bool takeLock);
     bool WaitUntilIdle(double seconds, bool requestMustSucceed = false);
+    // The 832 KiB radios' jobs wait the way those radios need and no more: GETSTATUS
+    // until an idle state, without CLRSTATUS in between, so that a block read costs
+    // UPLOAD + GETSTATUS and a block write DNLOAD + GETSTATUS until idle.
+    bool leanWaits = false;
     bool DownloadAndWait(const uint8_t* data, uint16_t length, uint16_t block);
     bool UploadAndWait(uint8_t* buffer, uint16_t length, uint16_t block);
     bool ReadStringAndWait(uint8_t index, std::string& text, size_t bufferSize);
@@ -124,6 +141,10 @@ public:
         std::array<std::string, 5> upload;   // its reply
     };
     bool Handshake(const HandshakeTexts& texts);
+    // Selects the radio memory, enters programming mode and asks the radio its
+    // model (state.model_string), which it logs. Programming mode lasts until
+    // the radio is rebooted.
+    bool IdentifyRadio();
 
     // SPI flash.
     void IdentifySpiFlash();
@@ -135,12 +156,30 @@ public:
     bool WriteSpiImage(uint32_t address, int64_t length, const uint8_t* data);
 
     // Protocol parts of the jobs.
-    bool TransferReadCodeplug(uint8_t* destination, int64_t destinationSize);
-    bool TransferWriteCodeplug(const uint8_t* image, int64_t imageSize);
+    // The read takes as much as the radio that answered the handshake holds:
+    // 0x40000 bytes, or the 851,968 bytes of an 832 KiB radio (which need a
+    // destination that large). bytesRead (when given) gets which.
+    bool TransferReadCodeplug(uint8_t* destination, int64_t destinationSize, int64_t* bytesRead = nullptr);
+    // slotModel: the model the image was made for; an 832 KiB image goes only
+    // into a radio that reports that model (any 832 KiB radio when 0), a 256 KiB
+    // image only into an MD-380/390. A refusal comes before anything is erased.
+    bool TransferWriteCodeplug(const uint8_t* image, int64_t imageSize, int32_t slotModel = 0);
+    // The contact database of the 832 KiB radios' own firmware, from chip address
+    // 0x200000 (the image of BuildContactDatabaseImage).
+    bool WriteContactDatabase(const std::vector<uint8_t>& image);
+    // Erases the sectors the contact database on the radio occupies.
+    bool EraseContactDatabase();
     bool TransferWriteFirmware(const uint8_t* data, int64_t size);
 
 private:
     bool Failed(const std::string& line) { Log(line); return false; }
+    bool Refuse(const std::string& text) {
+        state.refusal = text;
+        return Failed(" error: " + text);
+    }
+    bool ReadCodeplug832(uint8_t* destination);
+    bool WriteCodeplug832(const uint8_t* data);
+    bool EraseSectors832(uint32_t start, uint32_t end);
 
     CUsbBackend& backend_;
     CClock& clock_;

@@ -1,6 +1,7 @@
 #include "radio/emulator/emulated_radio.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -50,12 +51,24 @@ std::pair<uint32_t, uint32_t> InternalSector(uint32_t address) {
     return {EmulatedRadio::kInternalFlashBase + (off & ~0x1FFFFu), 0x20000};
 }
 
+// The two parts of an 832 KiB codeplug in the chip: address and length.
+constexpr std::pair<uint32_t, uint32_t> kParts832[2] = {{0x000000, 0x40000}, {0x110000, 0x90000}};
+
 }  // namespace
+
+bool IsModel832(const std::string& modelName) {
+    std::string upper;
+    for (unsigned char c : modelName) upper += char(std::toupper(c));
+    for (const char* known : {"MD-UV380", "MD-UV390", "2017", "MD9600", "DM-1701"})
+        if (upper == known) return true;
+    return false;
+}
 
 EmulatedRadio::EmulatedRadio(EmulatedRadioOptions options)
     : options_(std::move(options)),
-      codeplug_(kCodeplugSize, 0xFF),
-      spiFlash_(options_.smallFlash ? kSmallSpiFlashSize : kSpiFlashSize, 0xFF),
+      is832_(IsModel832(options_.modelName)),
+      codeplug_(is832_ ? 0 : kCodeplugSize, 0xFF),
+      spiFlash_(options_.smallFlash && !is832_ ? kSmallSpiFlashSize : kSpiFlashSize, 0xFF),
       internalFlash_(kInternalFlashSize, 0xFF),
       firmwareMode_(options_.firmwareMode) {
     std::fill(internalFlash_.begin(), internalFlash_.begin() + (kBootloaderEnd - kInternalFlashBase),
@@ -79,7 +92,31 @@ std::vector<uint8_t> EmulatedRadio::SpiFlashImage() const {
 void EmulatedRadio::LoadSpiFlashImage(const std::vector<uint8_t>& image) {
     const size_t n = std::min(image.size(), spiFlash_.size());
     std::copy_n(image.begin(), n, spiFlash_.begin());
-    std::copy_n(image.begin(), std::min(n, kCodeplugSize), codeplug_.begin());
+    std::copy_n(image.begin(), std::min(n, codeplug_.size()), codeplug_.begin());
+}
+
+std::vector<uint8_t> EmulatedRadio::CodeplugImage() const {
+    if (!is832_) return codeplug_;
+    std::vector<uint8_t> image;
+    image.reserve(kCodeplugSize832);
+    for (const auto& [address, length] : kParts832)
+        image.insert(image.end(), spiFlash_.begin() + address, spiFlash_.begin() + address + length);
+    return image;
+}
+
+bool EmulatedRadio::LoadCodeplugImage(const std::vector<uint8_t>& image) {
+    if (!is832_) {
+        if (image.size() != kCodeplugSize) return false;
+        codeplug_ = image;
+        return true;
+    }
+    if (image.size() != kCodeplugSize832) return false;
+    size_t at = 0;
+    for (const auto& [address, length] : kParts832) {
+        std::copy_n(image.begin() + at, length, spiFlash_.begin() + address);
+        at += length;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- descriptors
@@ -322,6 +359,11 @@ int EmulatedRadio::Download(uint16_t block, const uint8_t* data, uint16_t length
         forcedError_.reset();
         return Fail(s);
     }
+    if (lateStatus_ && lateAfter_-- == 0) {
+        lateError_ = lateStatus_;
+        lateBusyLeft_ = lateBusy_;
+        lateStatus_.reset();
+    }
     pending_.assign(data, data + length);
     pendingBlock_ = block;
     state_ = dfuDNLOAD_SYNC;
@@ -338,6 +380,17 @@ int EmulatedRadio::GetStatus(uint8_t* data, uint16_t length) {
     } else if (state_ == dfuDNLOAD_SYNC) {
         if (pending_.empty()) {
             state_ = reported = dfuDNLOAD_IDLE;
+        } else if (lateError_) {
+            // Busy for a while, then the block is refused and not carried out.
+            if (lateBusyLeft_ > 0) {
+                --lateBusyLeft_;
+                state_ = reported = dfuDNBUSY;
+                poll = kPollWrite;
+            } else {
+                Fail(*lateError_);
+                lateError_.reset();
+                reported = dfuERROR;
+            }
         } else {
             // The work happens while the host waits out the poll timeout.
             poll = ExecutePending();
@@ -439,6 +492,12 @@ EmulatedRadio::Status EmulatedRadio::Erase(uint32_t address, uint32_t& poll) {
         poll = size > 0x10000 ? kPollErase128K : kPollErase64K;
         return OK;
     }
+    if (is832_) {
+        if (address >= spiFlash_.size()) return errADDRESS;
+        std::fill_n(spiFlash_.begin() + (address & ~(kSpiSector - 1)), kSpiSector, 0xFF);
+        poll = kPollErase64K;
+        return OK;
+    }
     if (address >= kCodeplugSize) return errADDRESS;
     std::fill_n(codeplug_.begin() + (address & ~(kSpiSector - 1)), kSpiSector, 0xFF);
     poll = kPollErase64K;
@@ -450,6 +509,7 @@ uint8_t* EmulatedRadio::Map(uint32_t address, size_t length) {
     auto inside = [&](uint64_t base, uint64_t size) {
         return address >= base && uint64_t(address) + length <= base + size;
     };
+    if (!firmwareMode_ && is832_) return inside(0, spiFlash_.size()) ? &spiFlash_[address] : nullptr;
     if (!firmwareMode_) return inside(0, kCodeplugSize) ? &codeplug_[address] : nullptr;
     if (inside(kInternalFlashBase, kInternalFlashSize))
         return &internalFlash_[address - kInternalFlashBase];
@@ -473,14 +533,14 @@ EmulatedRadio::Status EmulatedRadio::WriteBlock(uint16_t block, const std::vecto
 void EmulatedRadio::SpiRead(uint32_t address, uint8_t* out, size_t n) const {
     for (size_t i = 0; i < n; ++i) {
         const size_t a = address + i;
-        out[i] = a < kCodeplugSize ? codeplug_[a] : spiFlash_[a];
+        out[i] = a < codeplug_.size() ? codeplug_[a] : spiFlash_[a];
     }
 }
 
 void EmulatedRadio::SpiProgram(uint32_t address, const uint8_t* in, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const size_t a = address + i;
-        (a < kCodeplugSize ? codeplug_[a] : spiFlash_[a]) &= in[i];
+        (a < codeplug_.size() ? codeplug_[a] : spiFlash_[a]) &= in[i];
     }
 }
 
@@ -508,7 +568,7 @@ EmulatedRadio::Status EmulatedRadio::SpiCommand(const std::vector<uint8_t>& cmd,
         if (address >= chip) return errADDRESS;
         for (size_t i = 0; i < kSpiSector; ++i) {
             const size_t a = address + i;
-            (a < kCodeplugSize ? codeplug_[a] : spiFlash_[a]) = 0xFF;
+            (a < codeplug_.size() ? codeplug_[a] : spiFlash_[a]) = 0xFF;
         }
         poll = kPollErase64K;
         return OK;
@@ -529,7 +589,7 @@ EmulatedRadio::Status EmulatedRadio::SpiCommand(const std::vector<uint8_t>& cmd,
 }
 
 int EmulatedRadio::Upload(uint16_t block, uint8_t* data, uint16_t length) {
-    if (state_ != dfuIDLE && state_ != dfuUPLOAD_IDLE) return Fail(errSTALLEDPKT);
+    if (state_ != dfuIDLE && state_ != dfuUPLOAD_IDLE && state_ != dfuDNLOAD_IDLE) return Fail(errSTALLEDPKT);
     if (length > kTransferSize) return Fail(errSTALLEDPKT);
     if (TakeForcedError()) {
         const Status s = *forcedError_;
@@ -586,6 +646,11 @@ void EmulatedRadio::NeverIdle(bool on) { neverIdle_ = on; }
 void EmulatedRadio::ForceError(Status status, int afterN) {
     forcedError_ = status;
     forcedAfter_ = std::max(0, afterN);
+}
+void EmulatedRadio::ErrorAfterBusy(Status status, int afterN, int busyPolls) {
+    lateStatus_ = status;
+    lateAfter_ = std::max(0, afterN);
+    lateBusy_ = std::max(1, busyPolls);
 }
 void EmulatedRadio::ShortReplies(bool on) { shortReplies_ = on; }
 void EmulatedRadio::ReadProtected(bool on) { readProtected_ = on; }

@@ -18,6 +18,12 @@
 //   Block 1 carries the SPI flash commands; SPI addresses below 0x40000 are the same
 //   codeplug memory. Firmware mode: DfuSe addresses are the internal flash, whose
 //   bootloader sectors (below 0x0800C000) cannot be erased or written.
+// - An 832 KiB radio (model "MD-UV380", "MD-UV390", "2017", "MD9600" or "DM-1701"):
+//   in normal user mode the DfuSe address space is the whole 16 MiB SPI chip,
+//   address for address, with 64 KiB erase sectors; its codeplug is the 256 KiB at
+//   0x000000 and the 576 KiB at 0x110000, its contact list starts at 0x200000.
+// - An UPLOAD is taken in dfuDNLOAD-IDLE too: a host that set the address pointer
+//   or sent a query and waited for idle reads straight away.
 // - Flash memories only clear bits when written; erase units are 64 KiB (codeplug, SPI)
 //   and the STM32F4 sectors (internal flash).
 #pragma once
@@ -31,8 +37,11 @@
 struct EmulatedRadioOptions {
     bool firmwareMode = false;       // DFU bootloader waiting for firmware (string descriptor 4 is not "DFU Config")
     bool smallFlash = false;         // 1 MiB SPI chip instead of 16 MiB (ID 0xEF4018)
-    std::string modelName = "MD390"; // answered to 0xA2 0x01; "DR780" for an MD-380
+    std::string modelName = "MD390"; // answered to 0xA2 0x01; "DR780" for an MD-380, or an 832 KiB model
 };
+
+// True for the model strings of the radios with the 832 KiB codeplug (any case).
+bool IsModel832(const std::string& modelName);
 
 class EmulatedRadio {
 public:
@@ -83,7 +92,13 @@ public:
                         uint8_t* data, uint16_t wLength);
 
     // Memories (for tests and --save-state).
-    std::vector<uint8_t>& CodeplugMemory();       // 256 KiB
+    std::vector<uint8_t>& CodeplugMemory();       // 256 KiB (MD-380/390; empty for an 832 KiB radio)
+    bool Has832KCodeplug() const { return is832_; }
+    // The codeplug as one image: the 256 KiB memory, or for an 832 KiB radio its
+    // two parts of the chip joined (851,968 bytes). Loading takes an image of that size.
+    std::vector<uint8_t> CodeplugImage() const;
+    bool LoadCodeplugImage(const std::vector<uint8_t>& image);
+    static constexpr size_t kCodeplugSize832 = 851968;
     std::vector<uint8_t>& SpiFlash();             // 16 MiB or 1 MiB
     std::vector<uint8_t>& InternalFlash();        // 1 MiB at 0x08000000: bootloader, then firmware from 0x0800C000
 
@@ -118,6 +133,10 @@ public:
     // The (afterN+1)-th DNLOAD or UPLOAD from now is refused: it stalls and the radio
     // enters dfuERROR with this status.
     void ForceError(Status status, int afterN = 0);
+    // The (afterN+1)-th DNLOAD with data from now is taken, then GETSTATUS answers
+    // dfuDNBUSY busyPolls times and then dfuERROR with this status; the block is
+    // not carried out.
+    void ErrorAfterBusy(Status status, int afterN, int busyPolls);
     // Uploads deliver half of what was asked for (a short frame).
     void ShortReplies(bool on);
     // Memory reads are refused: the upload stalls, state dfuERROR, status errTARGET.
@@ -154,6 +173,7 @@ private:
     void Restart();
 
     EmulatedRadioOptions options_;
+    bool is832_ = false;
     std::vector<uint8_t> codeplug_;
     std::vector<uint8_t> spiFlash_;
     std::vector<uint8_t> internalFlash_;
@@ -188,6 +208,10 @@ private:
     bool neverIdle_ = false;
     std::optional<Status> forcedError_;
     int forcedAfter_ = 0;
+    std::optional<Status> lateStatus_;     // armed by ErrorAfterBusy
+    int lateAfter_ = 0, lateBusy_ = 0;
+    std::optional<Status> lateError_;      // the DNLOAD in progress fails after lateBusyLeft_ polls
+    int lateBusyLeft_ = 0;
     bool shortReplies_ = false;
     bool readProtected_ = false;
     int64_t unplugAfter_ = -1;

@@ -1,5 +1,6 @@
-// quillmere-radio-emulator: runs a command with an emulated MD-380/390 attached over
-// a mock USB bus, then optionally saves the radio's memories.
+// quillmere-radio-emulator: runs a command with an emulated radio (MD-380/390 or one
+// of the 832 KiB models) attached over a mock USB bus, then optionally saves the
+// radio's memories.
 #include "radio/emulator/radio_testbed.h"
 #include "codeplug/safe_file.h"
 
@@ -26,22 +27,31 @@ volatile pid_t g_child = 0;
 constexpr size_t kRdtHeader = 549;
 constexpr size_t kRdtSize = kRdtHeader + EmulatedRadio::kCodeplugSize + 16;
 constexpr size_t kRdtModelOffset = 293;
+// The 832 KiB radios' file: 0x40000 bytes of memory at 0x225, a 16-byte element
+// header, the other 0x90000 bytes from 0x40235.
+constexpr size_t kRdtSize832 = 0x40235 + 0x90000;
 
 const char* const kUsage =
     "usage: quillmere-radio-emulator [OPTIONS] -- COMMAND [ARG...]\n"
-    "Runs COMMAND with an emulated MD-380/390 radio in DFU mode on a mock USB bus\n"
+    "Runs COMMAND with an emulated radio in DFU mode on a mock USB bus\n"
     "(umockdev); any libusb program started by COMMAND sees it as 0483:DF11.\n"
     "Exits with COMMAND's exit status.\n"
     "\n"
     "  --firmware-mode      the radio waits in its bootloader for firmware\n"
-    "  --codeplug FILE      codeplug memory from an .rdt file or a raw 256 KiB image\n"
+    "  --codeplug FILE      codeplug memory from an .rdt file or a raw image (256 KiB, or\n"
+    "                       851968 bytes for the 832 KiB radios)\n"
     "  --spi-flash FILE     SPI flash contents from a raw chip image\n"
     "  --small-flash        1 MiB SPI flash chip instead of 16 MiB\n"
     "  --model NAME         model name the radio reports (default: that of the --codeplug\n"
-    "                       .rdt file, else MD390; DR780 is an MD-380)\n"
-    "  --save-state DIR     afterwards write codeplug.bin, spi-flash.bin and internal-flash.bin\n"
+    "                       .rdt file, else MD390; DR780 is an MD-380). MD-UV380, MD-UV390,\n"
+    "                       2017, MD9600 and DM-1701 emulate the 832 KiB radios, whose\n"
+    "                       codeplug is at 0x000000 and 0x110000 of the 16 MiB chip\n"
+    "  --save-state DIR     afterwards write codeplug.bin (the codeplug image),\n"
+    "                       spi-flash.bin (the whole chip) and internal-flash.bin\n"
     "  --unplug-after N     the radio disappears after N control transfers\n"
     "  --error-after N      the (N+1)-th DFU download or upload fails with dfuERROR\n"
+    "  --late-error N[:P]   the (N+1)-th DFU download answers dfuDNBUSY P times (default 1),\n"
+    "                       then dfuERROR; it is not carried out\n"
     "  --stall REQ[:N]      stall the (N+1)-th DFU request REQ (number; e.g. 3 = GETSTATUS)\n"
     "  --never-idle         the radio stays busy forever\n"
     "  --read-protected     memory reads are refused\n"
@@ -68,22 +78,30 @@ std::string RdtModelString(const std::vector<uint8_t>& file) {
     return model;
 }
 
-// The radio memory part of an .rdt file (and the model it was made for), or a raw image
-// of exactly the codeplug size.
+// The codeplug image of an .rdt file (and the model it was made for), or a raw image
+// of one of the two codeplug sizes.
 bool CodeplugFromFile(const std::vector<uint8_t>& file, std::vector<uint8_t>& memory, std::string& model,
                       std::string& error) {
-    if (file.size() == EmulatedRadio::kCodeplugSize) {
+    if (file.size() == EmulatedRadio::kCodeplugSize || file.size() == EmulatedRadio::kCodeplugSize832) {
         memory = file;
         return true;
     }
-    if (file.size() == kRdtSize && std::memcmp(file.data(), "DfuSe", 5) == 0) {
+    const bool container = file.size() >= 5 && std::memcmp(file.data(), "DfuSe", 5) == 0;
+    if (container && file.size() == kRdtSize) {
         memory.assign(file.begin() + kRdtHeader, file.begin() + kRdtHeader + EmulatedRadio::kCodeplugSize);
         model = RdtModelString(file);
         return true;
     }
-    error = "not an MD-380/390 codeplug: expected an .rdt file of " + std::to_string(kRdtSize) +
-            " bytes or a raw image of " + std::to_string(EmulatedRadio::kCodeplugSize) + " bytes, got " +
-            std::to_string(file.size()) + " bytes";
+    if (container && file.size() == kRdtSize832) {
+        memory.assign(file.begin() + kRdtHeader, file.begin() + 0x40225);
+        memory.insert(memory.end(), file.begin() + 0x40235, file.end());
+        model = RdtModelString(file);
+        return true;
+    }
+    error = "not a codeplug: expected an .rdt file of " + std::to_string(kRdtSize) + " or " +
+            std::to_string(kRdtSize832) + " bytes or a raw image of " + std::to_string(EmulatedRadio::kCodeplugSize) +
+            " or " + std::to_string(EmulatedRadio::kCodeplugSize832) + " bytes, got " + std::to_string(file.size()) +
+            " bytes";
     return false;
 }
 
@@ -98,7 +116,7 @@ std::optional<long long> Number(const char* text) {
 struct Arguments {
     EmulatedRadioOptions options;
     std::string codeplugFile, spiFlashFile, saveDir;
-    long long unplugAfter = -1, errorAfter = -1;
+    long long unplugAfter = -1, errorAfter = -1, lateErrorAfter = -1, lateErrorPolls = 1;
     int stallRequest = -1, stallAfter = 0;
     bool modelGiven = false, neverIdle = false, readProtected = false, shortReplies = false, trace = false;
     std::vector<char*> command;
@@ -177,6 +195,16 @@ int main(int argc, char** argv) {
             if (!request || *request > 255 || !after) return Usage("--stall needs REQ or REQ:N");
             a.stallRequest = int(*request);
             a.stallAfter = int(*after);
+        } else if (arg == "--late-error") {
+            const char* v = value();
+            const std::string text = v ? v : "";
+            const size_t colon = text.find(':');
+            const auto after = Number(text.substr(0, colon).c_str());
+            const auto polls = colon == std::string::npos ? std::optional<long long>(1)
+                                                          : Number(text.substr(colon + 1).c_str());
+            if (!after || !polls || *polls < 1) return Usage("--late-error needs N or N:P (P at least 1)");
+            a.lateErrorAfter = *after;
+            a.lateErrorPolls = *polls;
         } else if (arg == "--unplug-after" || arg == "--error-after") {
             const char* v = value();
             const auto n = v ? Number(v) : std::nullopt;
@@ -195,13 +223,19 @@ int main(int argc, char** argv) {
     std::string rdtModel;
     if (!a.codeplugFile.empty()) {
         std::vector<uint8_t> file;
-        if (!ReadFile(a.codeplugFile, std::max(kRdtSize, EmulatedRadio::kCodeplugSize), file, error) || !CodeplugFromFile(file, codeplug, rdtModel, error))
+        if (!ReadFile(a.codeplugFile, kRdtSize832, file, error) || !CodeplugFromFile(file, codeplug, rdtModel, error))
             return Usage(a.codeplugFile + ": " + error);
     }
     // A radio answers with the model its codeplug file was made for.
-    if (!a.modelGiven)
+    const bool large = codeplug.size() == EmulatedRadio::kCodeplugSize832;
+    if (!a.modelGiven) {
         for (const char* known : {"DR780", "MD390"})
-            if (rdtModel.rfind(known, 0) == 0) a.options.modelName = known;
+            if (!large && rdtModel.rfind(known, 0) == 0) a.options.modelName = known;
+        if (large) a.options.modelName = IsModel832(rdtModel) ? rdtModel : "MD-UV390";
+    }
+    if (!codeplug.empty() && large != IsModel832(a.options.modelName))
+        return Usage(a.codeplugFile + ": a codeplug of " + std::to_string(codeplug.size()) +
+                     " bytes does not fit an emulated " + a.options.modelName);
 
     EmulatedRadio radio(a.options);
     if (!a.spiFlashFile.empty()) {
@@ -216,7 +250,9 @@ int main(int argc, char** argv) {
         if (read != kReadOk) return Usage(error);
         radio.LoadSpiFlashImage(spiImage);
     }
-    if (!codeplug.empty()) radio.CodeplugMemory() = codeplug;
+    if (!codeplug.empty()) radio.LoadCodeplugImage(codeplug);
+    if (a.lateErrorAfter >= 0)
+        radio.ErrorAfterBusy(EmulatedRadio::errPROG, int(a.lateErrorAfter), int(a.lateErrorPolls));
     if (a.unplugAfter >= 0) radio.UnplugAfterTransfers(a.unplugAfter);
     if (a.errorAfter >= 0) radio.ForceError(EmulatedRadio::errTARGET, int(a.errorAfter));
     if (a.stallRequest >= 0) radio.StallRequest(uint8_t(a.stallRequest), a.stallAfter);
@@ -279,7 +315,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(a.saveDir, ec);
         const std::filesystem::path dir(a.saveDir);
         const bool saved = testbed.WithRadio([&](EmulatedRadio& r) {
-            return WriteFile(dir / "codeplug.bin", r.CodeplugMemory(), error) &&
+            return WriteFile(dir / "codeplug.bin", r.CodeplugImage(), error) &&
                    WriteFile(dir / "spi-flash.bin", r.SpiFlashImage(), error) &&
                    WriteFile(dir / "internal-flash.bin", r.InternalFlash(), error);
         });

@@ -404,6 +404,24 @@ void TProgramRadioForm::RefreshButtons() {
         b->setEnabled(ok && hasCodeplug);
     ReadFirmwareBitBtn->setEnabled(false);
     WriteFlashChipBitBtn->setEnabled(false);
+    // The 832 KiB radios take neither this firmware nor the MD-380's flash read-out.
+    const c_codeplug* slot = common.Slot(slotIndex);
+    const bool large = slot && Is832KModel(slot->model);
+    const QString model = slot ? QString::fromStdString(ModelDisplayName(slot->model)) : QString();
+    const struct {
+        QPushButton* button;
+        const char* hint;
+        const char* why;
+    } unavailable[] = {
+        {WriteFirmwareBitBtn, "Write new firmware to the radio",
+         "Not for the %1: the firmware files of this program are for the MD-380/390 only"},
+        {SaveFlashChipBitBtn, "Reads and saves the entire contents of the SPI flash chip",
+         "Not for the %1: its flash chip is read out only on the MD-380/390"},
+    };
+    for (const auto& entry : unavailable) {
+        if (large) entry.button->setEnabled(false);
+        entry.button->setToolTip(large ? QString::fromLatin1(entry.why).arg(model) : QString::fromLatin1(entry.hint));
+    }
 }
 
 // ---------------------------------------------------------------- jobs

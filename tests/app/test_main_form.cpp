@@ -452,8 +452,8 @@ private slots:
         QTest::addColumn<bool>("vfo");
         QTest::newRow("MD380") << "MD380" << true << false;
         QTest::newRow("MD390") << "MD390" << true << false;
-        QTest::newRow("UV390") << "UV390" << false << true;
-        QTest::newRow("MD2017") << "MD2017" << false << true;
+        QTest::newRow("UV390") << "UV390" << true << true;
+        QTest::newRow("MD2017") << "MD2017" << true << true;
     }
     void radioButtonAndVfoTabFollowTheModel() {
         QFETCH(QString, item);

@@ -76,7 +76,7 @@ const Transition kTransitions[] = {
      R::errSTALLEDPKT},
     {"dnload-sync: upload is refused", ToDnloadSync, Upload, true, R::dfuERROR, R::errSTALLEDPKT},
     {"dnload-idle: next dnload", ToDnloadIdle, Dnload, false, R::dfuDNLOAD_SYNC, R::OK},
-    {"dnload-idle: upload is refused", ToDnloadIdle, Upload, true, R::dfuERROR, R::errSTALLEDPKT},
+    {"dnload-idle: upload is taken (a host reads right after its command)", ToDnloadIdle, Upload, false, R::dfuIDLE, R::OK},
     {"dnload-idle: abort returns to idle", ToDnloadIdle, Abort, false, R::dfuIDLE, R::OK},
     {"dnload-idle: clrstatus returns to idle", ToDnloadIdle, ClrStatus, false, R::dfuIDLE, R::OK},
     {"dnload-sync: clrstatus keeps the queued block", ToDnloadSync, ClrStatus, false, R::dfuDNLOAD_SYNC, R::OK},

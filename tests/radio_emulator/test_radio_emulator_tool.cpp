@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,52 @@ void Spit(const fs::path& p, const std::vector<uint8_t>& data) {
 
 // ---------------------------------------------------------------- client role
 
-// argv: --client read OUT | write IN | ident
+// A host that knows only what an 832 KiB radio does: GETSTATUS until idle
+// (dfuERROR fails), no CLRSTATUS or ABORT; the image in 1 KiB blocks numbered
+// 2 + k, and 2 + k + 832 from k = 256 on, with the address pointer at 0.
+int FactsHost(LibusbDfuClient& c, bool write, const std::string& file) {
+    const auto waitIdle = [&] {
+        for (int i = 0; i < 100; ++i) {
+            const int s = c.GetStatus();
+            if (s == 2 || s == 5 || s == 9) return true;
+            if (s < 0 || s == 10) return false;
+        }
+        return false;
+    };
+    const auto command = [&](std::vector<uint8_t> bytes) { return c.Dnload(0, std::move(bytes)) >= 0 && waitIdle(); };
+    const auto withAddress = [&](uint8_t cmd, uint32_t a) {
+        return command({cmd, uint8_t(a), uint8_t(a >> 8), uint8_t(a >> 16), uint8_t(a >> 24)});
+    };
+    uint8_t model[64] = {};
+    if (!command({0x91, 0x01}) || !command({0xA2, 0x01}) || c.Upload(0, model, 64) != 64 || !waitIdle()) return 1;
+    if (std::string(reinterpret_cast<char*>(model)).empty()) return 1;
+    const auto blockOf = [](size_t k) { return uint16_t(k < 256 ? 2 + k : 2 + k + 832); };
+    std::vector<uint8_t> image = write ? Slurp(file) : std::vector<uint8_t>(832 * 1024);
+    if (image.size() != 832 * 1024) return 1;
+    if (write) {
+        for (uint32_t a : {0x000000u, 0x010000u, 0x020000u, 0x030000u})
+            if (!withAddress(0x41, a)) return 1;
+        for (uint32_t a = 0x110000; a < 0x1A0000; a += 0x10000)
+            if (!withAddress(0x41, a)) return 1;
+    }
+    if (!withAddress(0x21, 0)) return 1;
+    for (size_t k = 0; k < 832; ++k) {
+        if (write) {
+            if (c.Dnload(blockOf(k), std::vector<uint8_t>(image.begin() + k * 1024, image.begin() + (k + 1) * 1024)) !=
+                    1024 ||
+                !waitIdle())
+                return 1;
+        } else if (c.Upload(blockOf(k), &image[k * 1024], 1024) != 1024 || c.GetStatus() != 9) {
+            return 1;
+        }
+    }
+    if (!write) Spit(file, image);
+    c.Dnload(0, {0x91, 0x05});
+    c.GetStatus();
+    return 0;
+}
+
+// argv: --client read OUT | write IN | ident | facts-read OUT | facts-write IN
 int Client(int argc, char** argv) {
     const std::string op = argc > 2 ? argv[2] : "";
     LibusbDfuClient c;
@@ -61,6 +107,7 @@ int Client(int argc, char** argv) {
         std::printf("%s|%s\n", text, reinterpret_cast<char*>(reply));
         return 0;
     }
+    if ((op == "facts-read" || op == "facts-write") && argc > 3) return FactsHost(c, op == "facts-write", argv[3]);
     if (op == "unplug-rescan") {
         // The read dies with the radio; the same libusb context then stops listing it.
         std::vector<uint8_t> memory;
@@ -195,6 +242,34 @@ TEST_F(RadioEmulatorTool, ModeAndModelReachTheClient) {
     EXPECT_EQ(r.out, "DFU Config|MD390\n");
 }
 
+// The 832 KiB radios for a host that knows only their facts: the codeplug in
+// its two parts of the chip, saved as one image, the chip saved whole.
+TEST_F(RadioEmulatorTool, LargerRadiosFollowTheirFacts) {
+    const std::vector<uint8_t> image = Pattern(851968, 77);
+    Spit(dir / "image.bin", image);
+    RunResult r = Emulate({"--model", "MD-UV390", "--save-state", (dir / "state").string()},
+                          Self({"facts-write", (dir / "image.bin").string()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(dir / "state" / "codeplug.bin"), image);
+    const std::vector<uint8_t> chip = Slurp(dir / "state" / "spi-flash.bin");
+    ASSERT_EQ(chip.size(), 16u << 20);
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 0x40000, chip.begin()));
+    EXPECT_TRUE(std::equal(image.begin() + 0x40000, image.end(), chip.begin() + 0x110000));
+    EXPECT_TRUE(std::all_of(chip.begin() + 0x40000, chip.begin() + 0x110000, [](uint8_t b) { return b == 0xFF; }));
+
+    // A raw image read back; the radio names the model it was told.
+    r = Emulate({"--model", "dm-1701", "--codeplug", (dir / "image.bin").string()},
+                Self({"facts-read", (dir / "read.bin").string()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(dir / "read.bin"), image);
+    r = Emulate({"--model", "2017"}, Self({"ident"}));
+    EXPECT_EQ(r.out, "DFU Config|2017\n") << r.err;
+    // A 256 KiB codeplug does not fit an 832 KiB radio.
+    Spit(dir / "small.bin", Pattern(kCodeplug, 1));
+    r = Emulate({"--model", "MD9600", "--codeplug", (dir / "small.bin").string()}, {"/bin/true"});
+    EXPECT_EQ(r.status, 2);
+}
+
 TEST_F(RadioEmulatorTool, PassesTheExitStatusOnAndReportsBadInput) {
     // An unplug in the middle of the read fails the client, and its status comes back.
     RunResult r = Emulate({"--unplug-after", "200"}, Self({"read", (dir / "read.bin").string()}));
@@ -212,7 +287,7 @@ TEST_F(RadioEmulatorTool, PassesTheExitStatusOnAndReportsBadInput) {
     r = Emulate({"--codeplug", (dir / "short.rdt").string()}, {"/bin/sh", "-c", "echo ran"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("not an MD-380/390 codeplug"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not a codeplug"), std::string::npos) << r.err;
     r = Emulate({"--codeplug", (dir / "missing.rdt").string()}, {"/bin/true"});
     EXPECT_EQ(r.status, 2);
     // A FIFO or a folder is refused at once rather than read (a FIFO would block).

@@ -29,6 +29,31 @@ cmp -s "$work/seed.mem" "$work/out.mem" || fail "read gave other memory"
 memory_of "$work/loaded.rdt" > "$work/loaded.mem"
 cmp -s "$work/loaded.mem" "$work/state/codeplug.bin" || fail "write left other memory in the radio"
 
+# An 832 KiB radio: list and query name it, its two memory parts come back
+# byte for byte, and a codeplug written into it lands in both parts.
+memory832_of() { tail -c +550 "$1" | head -c 262144; tail -c +262710 "$1"; }
+"$cli" new UV390 "$work/uv.rdt" >/dev/null 2>&1 || fail "cannot make an MD-UV390 codeplug"
+"$emu" --codeplug "$work/uv.rdt" -- sh -c "
+  \"$cli\" radio list > \"$work/list832.txt\" &&
+  \"$cli\" radio query > \"$work/query832.txt\" 2>&1 &&
+  \"$cli\" radio read \"$work/uvout\" --yes 2> \"$work/read832.txt\"" || fail "832 KiB radio: $(cat "$work"/*832.txt)"
+grep -q 'vid_0483&pid_df11#.* MD-UV390$' "$work/list832.txt" || fail "model not listed: $(cat "$work/list832.txt")"
+grep -q '^model: MD-UV390$' "$work/query832.txt" || fail "model not queried"
+memory832_of "$work/uv.rdt" > "$work/uv.mem"
+memory832_of "$work/uvout.rdt" > "$work/uvout.mem"
+[ "$(wc -c < "$work/uv.mem")" = 851968 ] || fail "the 832 KiB memory is not 851968 bytes"
+cmp -s "$work/uv.mem" "$work/uvout.mem" || fail "832 KiB read gave other memory"
+"$emu" --model MD-UV390 --save-state "$work/uvstate" -- "$cli" radio write "$work/uvout.rdt" --yes 2> "$work/write832.txt" ||
+  fail "832 KiB write failed: $(cat "$work/write832.txt")"
+"$cli" resave "$work/uvout.rdt" "$work/uvloaded.rdt" --yes >/dev/null 2>&1 || fail "cannot resave the MD-UV390 codeplug"
+memory832_of "$work/uvloaded.rdt" > "$work/uvloaded.mem"
+cmp -s "$work/uvloaded.mem" "$work/uvstate/codeplug.bin" || fail "832 KiB write left other memory in the radio"
+if "$emu" --model 2017 -- "$cli" radio write "$work/uvout.rdt" --yes 2> "$work/mismatch.txt"; then
+  fail "an MD-UV390 codeplug went into an MD2017"
+fi
+grep -q 'the radio is an MD2017, the codeplug is for the MD-UV390: nothing was written' "$work/mismatch.txt" ||
+  fail "mismatch not explained: $(cat "$work/mismatch.txt")"
+
 # A radio in firmware mode refuses a codeplug read; the exit status and message say so.
 if "$emu" --firmware-mode -- "$cli" radio read "$work/fw.rdt" 2> "$work/fwmode.txt"; then
   fail "read in firmware mode succeeded"

@@ -89,12 +89,15 @@ TEST(RadioCli, ReturnsRightAfterTheRebootAndWaitsForTheRadioNextTime) {
 
 TEST(RadioCli, ListsAndQueriesTheRadios) {
     JobRig rig;
-    EmulatedRadio second;
+    EmulatedRadioOptions dm1701;
+    dm1701.modelName = "DM-1701";
+    EmulatedRadio second(dm1701);
     rig.backend.Attach(&second);
     CliRun list = RunCli(rig, {"list"});
     EXPECT_EQ(list.status, 0);
     ASSERT_EQ(list.out.size(), 2u);
-    EXPECT_EQ(list.out[1], "emulated radio 2 " + CEmulatedUsbBackend::PathOf(1));
+    EXPECT_EQ(list.out[0], "emulated radio 1 " + CEmulatedUsbBackend::PathOf(0) + " MD390");
+    EXPECT_EQ(list.out[1], "emulated radio 2 " + CEmulatedUsbBackend::PathOf(1) + " DM-1701");
 
     // The second radio by its path, given either way.
     for (const auto& [args, device] : {std::pair<std::vector<std::string>, std::string>{{"query"}, CEmulatedUsbBackend::PathOf(1)},
@@ -104,6 +107,7 @@ TEST(RadioCli, ListsAndQueriesTheRadios) {
         EXPECT_EQ(query.status, 0);
         EXPECT_TRUE(query.ErrHas("desc 4: DFU Config"));
         EXPECT_TRUE(query.ErrHas("Opening " + CEmulatedUsbBackend::PathOf(1) + " "));
+        EXPECT_EQ(query.out, std::vector<std::string>{"model: DM-1701"});
         EXPECT_EQ(rig.radio.TransferCount(), before);   // the first radio untouched
     }
     CliRun nowhere = RunCli(rig, {"query"}, "usb#vid_0483&pid_df11#9-9");

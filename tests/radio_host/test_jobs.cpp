@@ -55,6 +55,11 @@ EmulatedRadioOptions FirmwareMode() {
     o.firmwareMode = true;
     return o;
 }
+EmulatedRadioOptions Uv390() {
+    EmulatedRadioOptions o;
+    o.modelName = "MD-UV390";
+    return o;
+}
 EmulatedRadioOptions SmallFlash() {
     EmulatedRadioOptions o;
     o.smallFlash = true;
@@ -221,18 +226,23 @@ TEST(WriteCodeplug, PutsTheSlotImageIntoTheRadio) {
     EXPECT_EQ(empty.radio.TransferCount(), 0u);
 }
 
-TEST(WriteCodeplug, RefusesImagesOfTheWrongSize) {
+// An 832 KiB codeplug does not go into an MD-390: refused after the radio
+// told its model, before anything is erased, with both models named.
+TEST(WriteCodeplug, RefusesACodeplugOfTheLargerRadios) {
     JobRig rig;
     const auto before = rig.radio.CodeplugMemory();
     const auto& uv = rig.common.templates[BLANK_UV390];
     ASSERT_GE(rig.common.SetCodeplug(0, MODEL_UV390, "", int64_t(uv.size()), uv.data()), 0);
     const RadioJobResult result = WriteCodeplugToRadio(rig.link, rig.common, 0, rig.ui);
     EXPECT_FALSE(result.ok);
+    const std::string refusal = "the radio is an MD-380/390 (\"MD390\"), the codeplug is for the MD-UV390: "
+                                "nothing was written ";
     const int start = rig.Find("write codeplug .. ");
     ASSERT_GE(start, 0);
-    EXPECT_EQ(rig.log[size_t(start) + 1], " error: incorrect codeplug size ");
-    EXPECT_EQ(rig.log[size_t(start) + 2], "rebooting the radio .. ");
-    EXPECT_EQ(rig.ui.lastMessage, "Could not write the codeplug ");
+    const int refused = rig.Find(" error: " + refusal, start);
+    ASSERT_GE(refused, 0) << rig.LogText();
+    EXPECT_EQ(rig.log[size_t(refused) + 1], "rebooting the radio .. ");
+    EXPECT_EQ(rig.ui.lastMessage, "Could not write the codeplug: " + refusal);
     EXPECT_EQ(rig.radio.CodeplugMemory(), before);
 }
 
@@ -586,6 +596,11 @@ TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
         {"erase user database", {}, [](JobRig& r) { return EraseUserDatabase(r.link, r.ui); }},
         {"write user database", {}, [&](JobRig& r) { return WriteUserDatabase(r.link, r.ui, users); }},
         {"firmware", FirmwareMode(), [&](JobRig& r) { return WriteFirmwareFromFile(r.link, r.ui, firmwareName); }},
+        {"write MD-UV390 codeplug", Uv390(), [](JobRig& r) {
+             EXPECT_TRUE(r.common.NewCodeplug(MODEL_UV390));
+             return WriteCodeplugToRadio(r.link, r.common, 0, r.ui);
+         }},
+        {"write MD-UV390 contacts", Uv390(), [&](JobRig& r) { return WriteUserDatabase(r.link, r.ui, users); }},
     };
     for (const Job& job : jobs) {
         uint64_t total = 0;
@@ -605,6 +620,7 @@ TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
             // A job that lost its radio says why, and never claims to have rebooted it.
             if (!result.ok) {
                 EXPECT_FALSE(result.message.empty()) << job.name << " " << after;
+                EXPECT_NE(result.message, "No SPI flash chip size .. we need it. ") << job.name << " " << after;
                 ASSERT_TRUE(rig.radio.Unplugged()) << job.name << " " << after;
                 EXPECT_TRUE(rig.Logged(CRadioLink::kJobRadioGone)) << job.name << " " << after << "\n"
                                                                    << rig.LogText();
@@ -616,4 +632,19 @@ TEST(Jobs, EveryJobSurvivesAnUnplugAnywhere) {
             }
         }
     }
+}
+
+// A read refused once by a passing fault is not taken for read protection;
+// a radio that refuses every read is.
+TEST(QueryDevice, OnlyARepeatedRefusalMeansReadProtected) {
+    JobRig rig;
+    rig.radio.ForceError(EmulatedRadio::errTARGET, 1);   // the probe's read
+    ASSERT_TRUE(ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui).ok) << rig.LogText();
+    EXPECT_TRUE(rig.Logged("unit is not read protected ")) << rig.LogText();
+    EXPECT_FALSE(rig.Logged("unit is READ PROTECTED "));
+
+    JobRig protectedRig;
+    protectedRig.radio.ReadProtected(true);
+    QueryRadio(protectedRig.link);
+    EXPECT_TRUE(protectedRig.Logged("unit is READ PROTECTED ")) << protectedRig.LogText();
 }

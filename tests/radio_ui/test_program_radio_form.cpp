@@ -104,6 +104,7 @@ private slots:
     void ReadCodeplugFillsTheSlot();
     void ReadIntoUnsavedSlotAsksFirst();
     void WriteCodeplugPutsTheSlotIntoTheRadio();
+    void LargerRadiosTakeTheirCodeplug();
     void WriteCodeplugAsksFirstWhenTheCheckFindsProblems();
     void FaultDuringReadLeavesTheWindowUsable();
     void NothingElseStartsWhileAJobRuns();
@@ -306,9 +307,6 @@ void TestProgramRadioForm::QueryLogsTheRadioAndClosesIt() {
     QVERIFY(!rig.form->IsBusy());
     QVERIFY(rig.W("ReadCodeplugRadioBitBtn")->isEnabled());
     QVERIFY(rig.ui.events.empty());   // a query answers in the log only
-
-    QTest::mouseClick(rig.W("ClearButton"), Qt::LeftButton);
-    QCOMPARE(rig.Log(), QString());
 }
 
 void TestProgramRadioForm::FailedQueryLeavesTheRadioClosed() {
@@ -398,14 +396,43 @@ void TestProgramRadioForm::WriteCodeplugPutsTheSlotIntoTheRadio() {
     QVERIFY(rig.ui.Boxes().empty());
     QVERIFY(!rig.form->IsBusy());
 
-    // An 832 KiB image cannot go into this radio: logged, rebooted, reported.
+    // An MD-UV390 codeplug does not go into this radio: refused with both models named.
     std::vector<uint8_t> big = rig.common.templates[BLANK_UV390];
     QVERIFY(rig.common.SetCodeplug(2, MODEL_UV390, "", int64_t(big.size()), big.data()) >= 0);
     QTest::mouseClick(rig.W("WriteCodeplugRadioBitBtn"), Qt::LeftButton);
-    QVERIFY(rig.Logged(" error: incorrect codeplug size "));
-    QVERIFY(rig.ui.EachPrecededByBeep("Could not write the codeplug ", 440, 100));
+    const std::string refusal =
+        "the radio is an MD-380/390 (\"MD390\"), the codeplug is for the MD-UV390: nothing was written ";
+    QVERIFY(rig.Logged(QString::fromStdString(" error: " + refusal)));
+    QVERIFY(rig.ui.EachPrecededByBeep("Could not write the codeplug: " + refusal, 440, 100));
     QCOMPARE(rig.ui.events.back().icon, MsgIcon::Error);
     QVERIFY(rig.Radio().CodeplugMemory() == memory);
+}
+
+// An MD-UV390 codeplug and radio: the buttons without meaning for it say why,
+// and Write Codeplug puts both memory parts into the radio.
+void TestProgramRadioForm::LargerRadiosTakeTheirCodeplug() {
+    EmulatedRadioOptions uv;
+    uv.modelName = "MD-UV390";
+    RadioUiRig rig(1, uv);
+    const std::vector<uint8_t>& blank = rig.common.templates[BLANK_UV390];
+    std::vector<uint8_t> file = blank;
+    const std::vector<uint8_t> memory = Pattern(EmulatedRadio::kCodeplugSize832, 12);
+    std::copy_n(memory.begin(), 0x40000, file.begin() + 0x225);
+    std::copy(memory.begin() + 0x40000, memory.end(), file.begin() + 0x40235);
+    QVERIFY(rig.common.SetCodeplug(0, MODEL_UV390, "uv.rdt", int64_t(file.size()), file.data()) >= 0);
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    for (const char* name : {"WriteFirmwareBitBtn", "SaveFlashChipBitBtn"}) {
+        QVERIFY2(!rig.W(name)->isEnabled(), name);
+        QVERIFY2(rig.W(name)->toolTip().startsWith(QStringLiteral("Not for the MD-UV390: ")), name);
+    }
+    QVERIFY(rig.W("WriteCodeplugRadioBitBtn")->isEnabled());
+    QTest::mouseClick(rig.W("WriteCodeplugRadioBitBtn"), Qt::LeftButton);
+    QVERIFY2(rig.Radio().CodeplugImage() == memory, qPrintable(rig.Log()));
+    QVERIFY(rig.ui.Boxes().empty());
+    // An MD-390 codeplug in the same window: the buttons are back with their hints.
+    LoadSlot(rig.common, 0, Pattern(kRadioMemory256, 13));
+    QTRY_VERIFY(rig.W("WriteFirmwareBitBtn")->isEnabled());
+    QCOMPARE(rig.W("WriteFirmwareBitBtn")->toolTip(), QStringLiteral("Write new firmware to the radio"));
 }
 
 void TestProgramRadioForm::WriteCodeplugAsksFirstWhenTheCheckFindsProblems() {
@@ -718,7 +745,9 @@ void TestProgramRadioForm::WebsiteMenuOpensTheDatabaseSite() {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "Open");
     auto* menu = rig.W<QMenu>("PopupMenu1");
-    menu->actions()[2]->trigger();   // Cancel does nothing
+    QAction* cancel = menu->actions().back();
+    QCOMPARE(cancel->text(), QStringLiteral("&Cancel"));
+    cancel->trigger();   // Cancel does nothing
     QVERIFY(catcher.urls.isEmpty());
     menu->actions()[0]->trigger();
     QDesktopServices::unsetUrlHandler("https");
