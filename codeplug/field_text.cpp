@@ -51,17 +51,9 @@ std::optional<uint32_t> ParseMegahertz(const std::string& t) {
     return bcd;
 }
 
-uint64_t RawOf(const uint8_t* record, const FieldDesc& f) {
-    FieldDesc plain = f;
-    plain.codec = FieldCodec::Unsigned;
-    return uint64_t(GetField(record, plain));
-}
+uint64_t RawOf(const uint8_t* record, const FieldDesc& f) { return GetFieldBits(record, f); }
 
-void PutRaw(uint8_t* record, const FieldDesc& f, uint64_t v) {
-    FieldDesc plain = f;
-    plain.codec = FieldCodec::Unsigned;
-    SetField(record, plain, int64_t(v));
-}
+void PutRaw(uint8_t* record, const FieldDesc& f, uint64_t v) { SetFieldBits(record, f, v); }
 
 std::string OutsideRange(const std::string& text, int64_t low, int64_t high) {
     return "value " + text + " outside " + std::to_string(low) + " .. " + std::to_string(high);
@@ -168,7 +160,7 @@ std::string FieldValueFromText(uint8_t* record, const FieldDesc& f, const std::s
         const auto number = ParseUnsigned(text);
         if (!number) {
             std::string known;
-            for (const auto& t : f.texts) known += (known.empty() ? "" : ", ") + t.text;
+            for (const auto& t : f.texts) known += (known.empty() ? "" : ", ") + TrimName(t.text);
             return "\"" + text + "\" is not a value of this field" + (known.empty() ? "" : " (" + known + ")");
         }
         // Stored values outside the typed limits are kept; anything else must
