@@ -11,7 +11,7 @@
 #include "codeplug/record_list.h"
 #include "codeplug/records.h"
 #include "codeplug/user_interface.h"
-#include "editors/channels/channel_fields.h"
+#include "editors/channels/channel_table.h"
 
 namespace {
 
@@ -46,16 +46,27 @@ struct FullCodeplug {
     void Restore() { std::copy(pristine.begin(), pristine.end(), Slot().image.begin()); }
 };
 
+// Every field of the table merged over the records, as the channel panel shows a selection.
+std::vector<MergedField> MergeAll(const std::vector<uint8_t*>& records, const FieldTable& table) {
+    const std::vector<const uint8_t*> all(records.begin(), records.end());
+    std::vector<MergedField> merged;
+    for (const FieldDesc& f : table.fields) merged.push_back(MergeField(all, f));
+    for (const FieldDesc& f : table.combined) merged.push_back(MergeField(all, f));
+    return merged;
+}
+
 void BM_SelectAllAndChangeOneField(benchmark::State& state) {
     FullCodeplug cp;
-    std::vector<int> all(size_t(cp.Slot().views.channelCount));
-    for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
+    std::vector<uint8_t*> records;
+    for (int i = 0; i < cp.Slot().views.channelCount; ++i) records.push_back(cp.Slot().views.channels[i].b);
+    const FieldTable& table = ChannelFieldTable(cp.Slot().model);
+    const FieldDesc& colourCode = *table.Find("colour code");
     int64_t colour = 0;
     for (auto _ : state) {
         // select all: the panel merges every field; the write; the panel again
-        auto before = MergeAllChannelFields(cp.Slot(), all);
-        WriteChannelField(cp.Slot(), all, ChannelField::ColourCode, colour = (colour + 1) % 16);
-        auto after = MergeAllChannelFields(cp.Slot(), all);
+        auto before = MergeAll(records, table);
+        for (uint8_t* r : records) SetField(r, colourCode, colour = (colour + 1) % 16);
+        auto after = MergeAll(records, table);
         benchmark::DoNotOptimize(before.data());
         benchmark::DoNotOptimize(after.data());
     }

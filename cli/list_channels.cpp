@@ -2,14 +2,14 @@
 #include "list_registry.h"
 #include "codeplug/channel_references.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "editors/channels/channel_table.h"
 
 namespace {
 void ListChannels(c_codeplug& slot, std::ostream& out) {
     const RecordListKind& kind = ChannelListKind();
+    const FieldDesc& name = *ChannelFieldTable(slot.model).Find("name");
     const int used = UsedCount(kind, slot);
-    for (int i = 0; i < used; ++i)
-        out << i + 1 << '\t' << ReadNameField(RecordAt(kind, slot, i) + kind.nameOffset, kind.nameUnits, -1) << '\n';
+    for (int i = 0; i < used; ++i) out << i + 1 << '\t' << GetFieldName(RecordAt(kind, slot, i), name) << '\n';
 }
 
 ListerRegistration reg("channels", ListChannels);

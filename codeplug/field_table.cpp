@@ -13,8 +13,16 @@ int64_t FieldDesc::Highest() const {
     return (int64_t(1) << bitCount) - 1;
 }
 
+int64_t FieldDesc::Shown(int64_t value) const {
+    for (const auto& [stored, shown] : shownAs)
+        if (stored == value) return shown;
+    return value;
+}
+
 const FieldDesc* FieldTable::Find(std::string_view fieldName) const {
     for (const auto& f : fields)
+        if (f.name == fieldName) return &f;
+    for (const auto& f : combined)
         if (f.name == fieldName) return &f;
     return nullptr;
 }
@@ -52,8 +60,17 @@ void WriteRaw(uint8_t* base, const FieldDesc& f, uint64_t v) {
 
 } // namespace
 
+uint64_t GetFieldBits(const uint8_t* base, const FieldDesc& f) { return ReadRaw(base, f); }
+
+void SetFieldBits(uint8_t* base, const FieldDesc& f, uint64_t bits) { WriteRaw(base, f, bits); }
+
 int64_t GetField(const uint8_t* base, const FieldDesc& f) {
     const uint64_t raw = ReadRaw(base, f);
+    if (!f.patterns.empty()) {
+        for (const FieldPattern& p : f.patterns)
+            if ((raw & p.mask) == p.bits) return p.value;
+        return -1 - int64_t(raw);
+    }
     switch (f.codec) {
     case FieldCodec::Inverted: return raw ? 0 : 1;
     case FieldCodec::Bcd: {
@@ -66,6 +83,13 @@ int64_t GetField(const uint8_t* base, const FieldDesc& f) {
 }
 
 void SetField(uint8_t* base, const FieldDesc& f, int64_t value) {
+    if (!f.patterns.empty()) {
+        const FieldPattern* chosen = nullptr;
+        for (const FieldPattern& p : f.patterns)
+            if (p.value == value || (!chosen && p.value == 0)) chosen = &p;
+        if (chosen) WriteRaw(base, f, (ReadRaw(base, f) & ~uint64_t(chosen->mask)) | chosen->bits);
+        return;
+    }
     switch (f.codec) {
     case FieldCodec::Inverted: WriteRaw(base, f, value ? 0 : 1); return;
     case FieldCodec::Bcd: {
@@ -86,15 +110,30 @@ void SetFieldName(uint8_t* base, const FieldDesc& f, const std::string& utf8) {
     WriteNameField(base + f.offset, f.bitCount / 16, utf8);
 }
 
+MergedField MergeField(const std::vector<const uint8_t*>& records, const FieldDesc& f, bool shown) {
+    MergedField m;
+    for (const uint8_t* r : records) {
+        const int64_t x = shown ? f.Shown(GetField(r, f)) : GetField(r, f);
+        if (!m.any) {
+            m.any = true;
+            m.value = x;
+        } else if (x != m.value) {
+            m.mixed = true;
+            break;
+        }
+    }
+    return m;
+}
+
 std::optional<std::string> FieldItemText(const FieldDesc& f, int64_t value) {
     for (const auto& t : f.texts)
-        if (t.value == value) return t.text;
+        if (t.value == value) return TrimName(t.text);
     return std::nullopt;
 }
 
 std::optional<int64_t> FieldItemValue(const FieldDesc& f, std::string_view text) {
     for (const auto& t : f.texts)
-        if (t.text == text) return t.value;
+        if (TrimName(t.text) == text) return t.value;
     return std::nullopt;
 }
 

@@ -28,7 +28,16 @@ enum class FieldCodec {
 
 struct FieldValueText {
     int64_t value;
-    std::string text;
+    std::string text;   // as the editor shows it ("Off "); the text readers trim it
+};
+
+// One value of a field whose bits do not read as a plain number: the value
+// stands where the field's bits masked by `mask` equal `bits`, and writing it
+// changes only the masked bits. Read in order: the first match wins.
+struct FieldPattern {
+    int64_t value;
+    uint32_t mask;
+    uint32_t bits;
 };
 
 struct FieldDesc {
@@ -50,6 +59,14 @@ struct FieldDesc {
     // codeplug as text is `show` (or the codec's when null), and a text equal
     // to the stored one leaves the bytes as they are.
     std::string (*store)(uint8_t* field, const std::string& text) = nullptr;
+    // Values coded as bit patterns (DCDM switch, privacy): GetField gives the
+    // value of the first matching pattern, or -1 - bits when none matches;
+    // SetField writes the value's pattern, or the pattern of 0 for a value
+    // without one.
+    std::vector<FieldPattern> patterns;
+    // Stored values the editor shows as another value (a tone code 0x0000 as
+    // no tone); the text export writes the stored value.
+    std::vector<std::pair<int64_t, int64_t>> shownAs;
     // ReferenceList: slots in the record, and slots in the extension record.
     int count = 0;
     int extensionOffset = 0;
@@ -59,13 +76,20 @@ struct FieldDesc {
     int64_t Highest() const;                 // largest value the bits hold
     int64_t Lowest() const { return maxValue < minValue ? 0 : minValue; }
     int64_t Limit() const { return maxValue < minValue ? Highest() : maxValue; }
+    // The value the editor shows for a stored value.
+    int64_t Shown(int64_t value) const;
 };
 
 struct FieldTable {
     std::string name;        // "channel", "zone", "general settings"
     int size = 0;            // bytes of one record or of the block
     std::vector<FieldDesc> fields;
+    // Fields that join bits of the fields above into one control's value (a
+    // channel's privacy selector over privacy type and key). Editors bind
+    // them; the text, the comparison and the check read the fields above.
+    std::vector<FieldDesc> combined;
 
+    // A field or a combined field by name.
     const FieldDesc* Find(std::string_view fieldName) const;
 };
 
@@ -78,14 +102,28 @@ FieldDesc MakeField(std::string name, int offset, int firstBit, int bitCount, Fi
 int64_t GetField(const uint8_t* base, const FieldDesc& f);
 void SetField(uint8_t* base, const FieldDesc& f, int64_t value);
 
+// The field's bits as stored, whatever its codec (CSV columns, raw values).
+uint64_t GetFieldBits(const uint8_t* base, const FieldDesc& f);
+void SetFieldBits(uint8_t* base, const FieldDesc& f, uint64_t bits);
+
+// The value of a field over several records: all equal, or mixed.
+struct MergedField {
+    bool any = false;     // at least one record
+    bool mixed = false;
+    int64_t value = 0;    // valid when any && !mixed
+    bool Single() const { return any && !mixed; }
+};
+// The shown values (FieldDesc::Shown) of the records merged, or the stored ones.
+MergedField MergeField(const std::vector<const uint8_t*>& records, const FieldDesc& f, bool shown = true);
+
 // Name fields, as UTF-8.
 std::string GetFieldName(const uint8_t* base, const FieldDesc& f);
 void SetFieldName(uint8_t* base, const FieldDesc& f, const std::string& utf8);
 
-// The text of a stored value: its item text, else the number ("Unknown" is
-// the caller's choice for values outside a closed list).
+// The text of a stored value: its item text (trimmed), else nothing
+// ("Unknown" is the caller's choice for values outside a closed list).
 std::optional<std::string> FieldItemText(const FieldDesc& f, int64_t value);
-// The stored value of an item text.
+// The stored value of an item text (compared trimmed).
 std::optional<int64_t> FieldItemValue(const FieldDesc& f, std::string_view text);
 
 // The shown text of a field: `show` when set, else by codec (item text or

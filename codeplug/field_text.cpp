@@ -53,17 +53,9 @@ std::optional<uint32_t> ParseMegahertz(const std::string& t) {
     return bcd;
 }
 
-uint64_t RawOf(const uint8_t* record, const FieldDesc& f) {
-    FieldDesc plain = f;
-    plain.codec = FieldCodec::Unsigned;
-    return uint64_t(GetField(record, plain));
-}
+uint64_t RawOf(const uint8_t* record, const FieldDesc& f) { return GetFieldBits(record, f); }
 
-void PutRaw(uint8_t* record, const FieldDesc& f, uint64_t v) {
-    FieldDesc plain = f;
-    plain.codec = FieldCodec::Unsigned;
-    SetField(record, plain, int64_t(v));
-}
+void PutRaw(uint8_t* record, const FieldDesc& f, uint64_t v) { SetFieldBits(record, f, v); }
 
 // The length of the UTF-8 sequence at `at` (1 .. 4), or 0 when the bytes there are not UTF-8.
 size_t Utf8Length(const std::string& s, size_t at, uint32_t& code) {
@@ -264,7 +256,7 @@ std::string FieldValueFromText(uint8_t* record, const FieldDesc& f, const std::s
         const auto number = ParseUnsigned(text);
         if (!number) {
             std::string known;
-            for (const auto& t : f.texts) known += (known.empty() ? "" : ", ") + t.text;
+            for (const auto& t : f.texts) known += (known.empty() ? "" : ", ") + TrimName(t.text);
             return QuotedValue(text) + " is not a value of this field" + (known.empty() ? "" : " (" + known + ")");
         }
         // Stored values outside the typed limits are kept; anything else must

@@ -16,6 +16,7 @@
 #include "codeplug/records.h"
 #include "codeplug/safe_file.h"
 #include "codeplug/user_interface.h"
+#include "editors/channels/channel_table.h"
 
 namespace {
 
@@ -31,14 +32,15 @@ enum class OnBad {
     StaysZero,    // the field keeps its default of 0 (references to used records)
     Clamp,        // clamped into the range
 };
-enum class Field { Bits, Byte, Word, Frequency };
 enum class Limit { Fixed, ScanLists, Contacts, GroupLists, EmergencySystems };
+// Which channel table's field a column holds: the file carries the fields of
+// both layouts whatever the model.
+enum class Layout { Either, Small, Big };
 
 struct Column {
     const char* name;
-    Field field;
-    int offset;
-    int firstBit, bitCount;   // Field::Bits
+    const char* field;        // the field of the channel table, stored as its raw bits
+    Layout layout;
     const char* format;
     long long low, high;
     OnBad onBad;
@@ -46,59 +48,59 @@ struct Column {
     Limit limit = Limit::Fixed;   // high taken from the used count of a list
 };
 
-// Columns 1 .. 51; column 0 is the name.
+// Columns 1 .. 51; column 0 is the name. Frequencies are written as their 8 digits.
 const Column kColumns[] = {
-    {"mode", Field::Bits, 0, 0, 2, "%d", 0, 3, OnBad::RejectLine, 0},
-    {"rx freq", Field::Frequency, 16, 0, 0, "", 0, 0, OnBad::Clamp, 0},
-    {"tx freq", Field::Frequency, 20, 0, 0, "", 0, 0, OnBad::Clamp, 0},
-    {"bandwidth", Field::Bits, 0, 2, 2, "%d", 0, 3, OnBad::RejectLine, 0},
-    {"auto scan", Field::Bits, 0, 4, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"squelch mode", Field::Bits, 0, 5, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"lone worker", Field::Bits, 0, 7, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"talk around", Field::Bits, 1, 0, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"rx only", Field::Bits, 1, 1, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"repeater slot", Field::Bits, 1, 2, 2, "%d", 0, 3, OnBad::RejectLine, 0},
-    {"colour code", Field::Bits, 1, 4, 4, "%2d", 0, 15, OnBad::RejectLine, 0},
-    {"private call confirmed", Field::Bits, 2, 6, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"data call confirmed", Field::Bits, 2, 7, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"privacy mode", Field::Bits, 2, 4, 2, "%d", 0, 3, OnBad::RejectLine, 0},
-    {"privacy key", Field::Bits, 2, 0, 4, "%2d", 0, 15, OnBad::RejectLine, 0},
-    {"emergency alarm ack", Field::Bits, 3, 3, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"compressed udp data header", Field::Bits, 3, 6, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"display ptt id", Field::Bits, 3, 7, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"reverse burst turn off code", Field::Bits, 4, 2, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"qt reverse", Field::Bits, 4, 3, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"vox", Field::Bits, 4, 4, 1, "%d", 0, 1, OnBad::RejectLine, 0},
-    {"gps system", Field::Bits, 13, 0, 5, "%2d", 0, 31, OnBad::RejectLine, 0},
-    {"admit criteria", Field::Bits, 4, 6, 2, "%d", 0, 3, OnBad::RejectLine, 0},
-    {"rx rel freq", Field::Bits, 3, 0, 2, "%d", 0, 3, OnBad::Default, 0},
-    {"tx rel freq", Field::Bits, 4, 0, 2, "%d", 0, 3, OnBad::Default, 0},
-    {"tx power", Field::Bits, 4, 5, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"scan list", Field::Byte, 11, 0, 0, "%3d", 1, 0, OnBad::StaysZero, 0, Limit::ScanLists},
-    {"contact", Field::Word, 6, 0, 0, "%5d", 1, 0, OnBad::StaysZero, 0, Limit::Contacts},
-    {"rx group", Field::Byte, 12, 0, 0, "%3d", 1, 0, OnBad::StaysZero, 0, Limit::GroupLists},
-    {"emergency system", Field::Byte, 10, 0, 0, "%3d", 1, 0, OnBad::StaysZero, 0, Limit::EmergencySystems},
-    {"tx time out", Field::Byte, 8, 0, 0, "%3d", 0, 255, OnBad::Default, 4},
-    {"tx time out rekey delay", Field::Byte, 9, 0, 0, "%3d", 1, 255, OnBad::Default, 0},
-    {"decode 1", Field::Bits, 14, 0, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"decode 2", Field::Bits, 14, 1, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"decode 3", Field::Bits, 14, 2, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"decode 4", Field::Bits, 14, 3, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"decode 5", Field::Bits, 14, 4, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"decode 6", Field::Bits, 14, 5, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"decode 7", Field::Bits, 14, 6, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"decode 8", Field::Bits, 14, 7, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"tx dtmf", Field::Byte, 29, 0, 0, "%3d", 1, 255, OnBad::Default, 0},
-    {"rx dtmf", Field::Byte, 28, 0, 0, "%3d", 1, 255, OnBad::Default, 0},
-    {"rx ctcss cdcss", Field::Word, 24, 0, 0, "%5d", 1, 65535, OnBad::Default, 0},
-    {"tx ctcss cdcss", Field::Word, 26, 0, 0, "%5d", 1, 65535, OnBad::Default, 0},
-    {"tx gps info", Field::Bits, 31, 0, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"rx gps info", Field::Bits, 31, 1, 1, "%d", 0, 1, OnBad::Default, 0},
-    {"in call criteria", Field::Bits, 5, 4, 2, "%d", 0, 3, OnBad::Default, 0},
-    {"squelch level", Field::Byte, 15, 0, 0, "%d", 0, 255, OnBad::Clamp, 0},
-    {"tx power level", Field::Bits, 30, 0, 2, "%d", 0, 3, OnBad::Default, 0},
-    {"qt reverse 2", Field::Bits, 5, 0, 2, "%d", 0, 3, OnBad::Default, 0},
-    {"non qt", Field::Bits, 5, 6, 2, "%d", 0, 3, OnBad::Default, 0},
+    {"mode", "mode", Layout::Either, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"rx freq", "rx frequency", Layout::Either, "", 0, 0, OnBad::Clamp, 0},
+    {"tx freq", "tx frequency", Layout::Either, "", 0, 0, OnBad::Clamp, 0},
+    {"bandwidth", "bandwidth", Layout::Either, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"auto scan", "auto scan", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"squelch mode", "squelch", Layout::Small, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"lone worker", "lone worker", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"talk around", "allow talk around", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"rx only", "rx only", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"repeater slot", "repeater slot", Layout::Either, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"colour code", "colour code", Layout::Either, "%2d", 0, 15, OnBad::RejectLine, 0},
+    {"private call confirmed", "private call confirmed", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"data call confirmed", "data call confirmed", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"privacy mode", "privacy type", Layout::Either, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"privacy key", "privacy key", Layout::Either, "%2d", 0, 15, OnBad::RejectLine, 0},
+    {"emergency alarm ack", "emergency alarm ack", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"compressed udp data header", "compressed udp data header", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"display ptt id", "display ptt id", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"reverse burst turn off code", "reverse burst/turn off code", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"qt reverse", "qt reverse", Layout::Small, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"vox", "vox", Layout::Either, "%d", 0, 1, OnBad::RejectLine, 0},
+    {"gps system", "gps system", Layout::Either, "%2d", 0, 31, OnBad::RejectLine, 0},
+    {"admit criteria", "admit criteria", Layout::Either, "%d", 0, 3, OnBad::RejectLine, 0},
+    {"rx rel freq", "rx ref frequency", Layout::Either, "%d", 0, 3, OnBad::Default, 0},
+    {"tx rel freq", "tx ref frequency", Layout::Either, "%d", 0, 3, OnBad::Default, 0},
+    {"tx power", "tx power", Layout::Small, "%d", 0, 1, OnBad::Default, 0},
+    {"scan list", "scan list", Layout::Either, "%3d", 1, 0, OnBad::StaysZero, 0, Limit::ScanLists},
+    {"contact", "contact", Layout::Either, "%5d", 1, 0, OnBad::StaysZero, 0, Limit::Contacts},
+    {"rx group", "group list", Layout::Either, "%3d", 1, 0, OnBad::StaysZero, 0, Limit::GroupLists},
+    {"emergency system", "emergency system", Layout::Either, "%3d", 1, 0, OnBad::StaysZero, 0, Limit::EmergencySystems},
+    {"tx time out", "tx timeout", Layout::Either, "%3d", 0, 255, OnBad::Default, 4},
+    {"tx time out rekey delay", "tx timeout rekey delay", Layout::Either, "%3d", 1, 255, OnBad::Default, 0},
+    {"decode 1", "decode 1", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 2", "decode 2", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 3", "decode 3", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 4", "decode 4", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 5", "decode 5", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 6", "decode 6", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 7", "decode 7", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"decode 8", "decode 8", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"tx dtmf", "tx signalling system", Layout::Either, "%3d", 1, 255, OnBad::Default, 0},
+    {"rx dtmf", "rx signalling system", Layout::Either, "%3d", 1, 255, OnBad::Default, 0},
+    {"rx ctcss cdcss", "rx tone", Layout::Either, "%5d", 1, 65535, OnBad::Default, 0},
+    {"tx ctcss cdcss", "tx tone", Layout::Either, "%5d", 1, 65535, OnBad::Default, 0},
+    {"tx gps info", "tx gps info", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"rx gps info", "rx gps info", Layout::Either, "%d", 0, 1, OnBad::Default, 0},
+    {"in call criteria", "in call criteria", Layout::Either, "%d", 0, 3, OnBad::Default, 0},
+    {"squelch level", "squelch", Layout::Big, "%d", 0, 255, OnBad::Clamp, 0},
+    {"tx power level", "tx power", Layout::Big, "%d", 0, 3, OnBad::Default, 0},
+    {"qt reverse 2", "qt reverse", Layout::Big, "%d", 0, 3, OnBad::Default, 0},
+    {"non qt", "non qt/dqt turn off freq", Layout::Big, "%d", 0, 3, OnBad::Default, 0},
 };
 constexpr int kColumnCount = 1 + int(sizeof kColumns / sizeof kColumns[0]);
 static_assert(kColumnCount == 52);
@@ -139,30 +141,27 @@ std::string FrequencyColumn(uint32_t field) {
     return s;
 }
 
-long long ReadColumn(const uint8_t* r, const Column& c) {
-    switch (c.field) {
-    case Field::Bits: return GetBits(r[c.offset], c.firstBit, c.bitCount);
-    case Field::Byte: return r[c.offset];
-    case Field::Word: return GetLE16(r + c.offset);
-    case Field::Frequency: return GetLE32(r + c.offset);
-    }
-    return 0;
+// The table field a column holds (looked up once).
+const FieldDesc& ColumnField(const Column& c) {
+    static const std::vector<const FieldDesc*> fields = [] {
+        std::vector<const FieldDesc*> v;
+        for (const Column& k : kColumns) v.push_back(&ChannelField(k.layout == Layout::Big ? MODEL_UV390 : MODEL_MD390, k.field));
+        return v;
+    }();
+    return *fields[size_t(&c - kColumns)];
 }
 
-void WriteColumn(uint8_t* r, const Column& c, long long v) {
-    switch (c.field) {
-    case Field::Bits: SetBits(r[c.offset], c.firstBit, c.bitCount, unsigned(v)); break;
-    case Field::Byte: r[c.offset] = uint8_t(v); break;
-    case Field::Word: PutLE16(r + c.offset, uint16_t(v)); break;
-    case Field::Frequency: PutLE32(r + c.offset, uint32_t(v)); break;
-    }
-}
+bool IsFrequency(const Column& c) { return ColumnField(c).codec == FieldCodec::Frequency; }
+
+long long ReadColumn(const uint8_t* r, const Column& c) { return (long long)GetFieldBits(r, ColumnField(c)); }
+
+void WriteColumn(uint8_t* r, const Column& c, long long v) { SetFieldBits(r, ColumnField(c), uint64_t(v)); }
 
 std::string ChannelLine(const uint8_t* r, int number) {
     std::string line = "\"" + NameColumn(r, number) + "\"";
     char buf[32];
     for (const Column& c : kColumns) {
-        if (c.field == Field::Frequency) {
+        if (IsFrequency(c)) {
             line += ",\"" + FrequencyColumn(uint32_t(ReadColumn(r, c))) + "\"";
             continue;
         }
@@ -237,7 +236,7 @@ bool BuildChannel(const std::vector<std::string>& fields, const c_codeplug& s, c
     for (int i = 1; i < kColumnCount; ++i) {
         const Column& c = kColumns[i - 1];
         long long v = values[size_t(i)];
-        if (c.field == Field::Frequency) {
+        if (IsFrequency(c)) {
             WriteColumn(rec.b, c, ImportFrequency(v, s));
             continue;
         }
@@ -263,6 +262,12 @@ bool BuildChannel(const std::vector<std::string>& fields, const c_codeplug& s, c
 }
 
 } // namespace
+
+std::vector<ChannelCsvColumn> ChannelCsvColumns() {
+    std::vector<ChannelCsvColumn> out;
+    for (const Column& c : kColumns) out.push_back({c.name, &ColumnField(c)});
+    return out;
+}
 
 const std::string& ChannelCsvHeader() {
     static const std::string header = [] {

@@ -1,10 +1,20 @@
 #pragma once
 #include <string>
+#include <vector>
+#include "codeplug/field_table.h"
 
 class CCommon;
 
 // Channel CSV files: a header line of 52 quoted column names, then one quoted
 // line per channel with the raw values of the channel record fields.
+
+// The columns after the name, in file order: each holds the raw bits of one
+// field of a channel table (of the 256 KiB or the 832 KiB layout).
+struct ChannelCsvColumn {
+    std::string name;
+    const FieldDesc* field;
+};
+std::vector<ChannelCsvColumn> ChannelCsvColumns();
 
 // The exact header line (without its line feed).
 const std::string& ChannelCsvHeader();

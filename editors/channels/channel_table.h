@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include "codeplug/field_table.h"
 
 struct TextSection;
@@ -7,6 +8,13 @@ struct TextSection;
 // The channel record's fields for the text export and import, the comparison
 // and the check: the 256 KiB and the 832 KiB layouts differ in a few fields.
 const FieldTable& ChannelFieldTable(int32_t model);
+
+// One field of the model's channel table (or of the VFO table: "frequency
+// step") by name; an unknown name is a fault of the program and aborts.
+const FieldDesc& ChannelField(int32_t model, std::string_view name);
+// The field's value in a channel record, and writing it (only its bits).
+int64_t GetChannelField(const uint8_t* record, int32_t model, std::string_view name);
+void SetChannelField(uint8_t* record, int32_t model, std::string_view name, int64_t value);
 
 // The channel list as a text section ("channels").
 TextSection ChannelTextSection();

@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <tuple>
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
+#include "editors/channels/channel_table.h"
 #include "editors/common/ui_combo_items.h"
 #include "editors/common/ui_toggle_switch.h"
 
@@ -45,8 +47,10 @@ void TFrequencyEdit::keyPressEvent(QKeyEvent* event) {
 TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource source, QWidget* parent)
     : QWidget(parent), common(c), variant(v), records(std::move(source)) {
     setObjectName(v == Variant::Vfo ? "VFOFieldPanel" : "ChannelFieldPanel");
+    bindings.reserve(64);   // bindings are referred to by the controls' handlers
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    const bool channels = variant == Variant::Channels;
 
     // Frequencies first, with the offset label and the copy/swap buttons.
     rxEdit = new TFrequencyEdit("RxFrequencyEdit", this);
@@ -69,8 +73,10 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
         connect(btn, &QPushButton::clicked, this, [this, how] { CopyFrequencies(how); });
         bl->addWidget(btn);
     }
-    AddFieldRow(ChannelField::RxFrequency, "Rx Frequency", rxEdit, offsetLabel);
-    AddFieldRow(ChannelField::TxFrequency, "Tx Frequency", txEdit);
+    Bind(Kind::Frequency, rxEdit, "rx frequency", "Rx Frequency");
+    AddRow("Rx Frequency", rxEdit, offsetLabel);
+    Bind(Kind::Frequency, txEdit, "tx frequency", "Tx Frequency");
+    AddRow("Tx Frequency", txEdit);
     // The copy and swap buttons get a row of their own under the two
     // frequencies, so the panel stays as narrow as its other rows.
     bl->addStretch(1);
@@ -81,67 +87,98 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
     bandHint->setWordWrap(true);
     layout->addWidget(bandHint, 2, 1, 1, 5);
     firstRow = 2;
-    for (auto [edit, field] : {std::pair{rxEdit, ChannelField::RxFrequency}, std::pair{txEdit, ChannelField::TxFrequency}}) {
-        const ChannelField f = field;
+    for (size_t i : {size_t(0), size_t(1)}) {
+        Binding* b = &bindings[i];
+        auto* edit = static_cast<TFrequencyEdit*>(b->control);
         // Typing writes each valid entry at once; the field is committed when
         // Enter is pressed or the box is left.
-        connect(edit, &QLineEdit::textEdited, this, [this, f](const QString& t) { FrequencyTyped(f, t); });
-        connect(edit, &TFrequencyEdit::EnterPressed, this, [this, f] { FrequencyEnter(f); });
-        connect(edit, &QLineEdit::editingFinished, this, [this, f] { Commit(f); });
+        connect(edit, &QLineEdit::textEdited, this, [this, b](const QString& t) { FrequencyTyped(*b, t); });
+        connect(edit, &TFrequencyEdit::EnterPressed, this, [this, b] { FrequencyEnter(*b); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, b] { Commit(*b); });
     }
 
-    AddToggle("ModeToggleSwitch", "Mode", ChannelField::Mode, "Analogue", "Digital", 1, 2);
-    AddToggle("BandwidthToggleSwitch", "Bandwidth", ChannelField::Bandwidth, "12.5kHz", "25kHz", 0, 2);
-    AddTrack("TxPowerTrackBar", "TxPowerLabel", "Tx Power", ChannelField::TxPower);
-    AddTrack("SquelchLevelTrackBar", "SquelchLevelLabel", "Squelch", ChannelField::Squelch);
-    AddTrack("RxRelFreqTrackBar", "RxRelFreqLabel", "Rx Ref Frequency", ChannelField::RxRelFreq);
-    AddTrack("TxRelFreqTrackBar", "TxRelFreqLabel", "Tx Ref Frequency", ChannelField::TxRelFreq);
-    AddToggle("TimeSlotToggleSwitch", "Repeater Slot", ChannelField::TimeSlot, "1", "2", 1, 2);
-    AddCombo("ColourCodeComboBox", "Colour Code", ChannelField::ColourCode);
-    AddCombo("ContactNameComboBox", "Contact Name", ChannelField::Contact);
-    AddCombo("GroupListComboBox", "Group List", ChannelField::GroupList);
-    if (variant == Variant::Channels) AddCombo("ScanListComboBox", "Scan List", ChannelField::ScanList);
-    AddCombo("EmergencySystemComboBox", "Emergency System", ChannelField::EmergencySystem);
-    AddCombo("AdmitCriteriaComboBox", "Admit Criteria", ChannelField::AdmitCriteria);
-    AddCombo("InCallCriteriaComboBox", "In Call Criteria", ChannelField::InCallCriteria);
-    AddCombo("VoiceEncryptionComboBox", "Privacy", ChannelField::Privacy);
-    AddCombo("CTCSS_DCS_DecodeComboBox", "CTCSS/DCS Decode", ChannelField::RxTone);
-    AddCombo("CTCSS_DCS_EncodeComboBox", "CTCSS/DCS Encode", ChannelField::TxTone);
-    AddCombo("QTReverseComboBox", "QT Reverse", ChannelField::QtReverse);
-    AddCombo("RxSignallingSystemComboBox", "Rx Signalling System", ChannelField::RxSignalling);
-    AddCombo("TxSignallingSystemComboBox", "Tx Signalling System", ChannelField::TxSignalling);
-    AddCombo("TxTimeoutComboBox", "Tx Timeout", ChannelField::TxTimeout);
-    AddCombo("TxTimeoutRekeyDelayComboBox", "Tx Timeout Rekey Delay", ChannelField::TxRekeyDelay);
-    if (variant == Variant::Channels) AddCombo("GPSSystemComboBox", "GPS System", ChannelField::GpsSystem);
-    AddCombo("DCDMSwitchComboBox", "DCDM Switch", ChannelField::Dcdm);
-    dualBandOnly.push_back(lastRowLabel);
-    AddCombo("NonQTComboBox", "Non QT/DQT Turn Off Freq", ChannelField::NonQt);
-    dualBandOnly.push_back(lastRowLabel);
-    dualBandOnly.push_back(combos[ChannelField::Dcdm]);
-    dualBandOnly.push_back(combos[ChannelField::NonQt]);
-    if (variant == Variant::Vfo) AddCombo("FrequencyStepComboBox", "Frequency Step", ChannelField::FrequencyStep);
-
-    AddToggle("AutoScanToggleSwitch", "Auto Scan", ChannelField::AutoScan);
-    AddToggle("LoneWorkerToggleSwitch", "Lone Worker", ChannelField::LoneWorker);
-    AddToggle("AllowTalkAroundToggleSwitch", "Allow Talk Around", ChannelField::TalkAround);
-    AddToggle("RxOnlyToggleSwitch", "Rx Only", ChannelField::RxOnly);
-    AddToggle("PrivateCallConfirmedToggleSwitch", "Private Call Confirmed", ChannelField::PrivateCallConfirmed);
-    AddToggle("DataCallConfirmedToggleSwitch", "Data Call Confirmed", ChannelField::DataCallConfirmed);
-    AddToggle("EmergencyAlarmAckToggleSwitch", "Emergency Alarm Ack", ChannelField::EmergencyAlarmAck);
-    AddToggle("CompressedUDPDataHeaderToggleSwitch", "Compressed UDP Data Header", ChannelField::CompressedUdpHeader);
-    AddToggle("DisplayPTTIDToggleSwitch", "Display PTT ID", ChannelField::DisplayPttId);
-    AddToggle("ReverseBurstTurnOffCodeToggleSwitch", "Reverse Burst/Turn Off Code", ChannelField::ReverseBurst);
-    AddToggle("VOXToggleSwitch", "VOX", ChannelField::Vox);
-    if (variant == Variant::Channels) {
-        AddToggle("TxGPSInfoToggleSwitch", "Tx GPS Info", ChannelField::TxGpsInfo);
-        AddToggle("RxGPSInfoToggleSwitch", "Rx GPS Info", ChannelField::RxGpsInfo);
+    AddSwitch("ModeToggleSwitch", "Mode", "mode");
+    AddSwitch("BandwidthToggleSwitch", "Bandwidth", "bandwidth");
+    for (auto* b : {Find("mode"), Find("bandwidth")}) b->captionOnlyWhenKnown = true;
+    AddTrack("TxPowerTrackBar", "TxPowerLabel", "Tx Power", "tx power");
+    AddTrack("SquelchLevelTrackBar", "SquelchLevelLabel", "Squelch", "squelch");
+    AddTrack("RxRelFreqTrackBar", "RxRelFreqLabel", "Rx Ref Frequency", "rx ref frequency");
+    AddTrack("TxRelFreqTrackBar", "TxRelFreqLabel", "Tx Ref Frequency", "tx ref frequency");
+    AddSwitch("TimeSlotToggleSwitch", "Repeater Slot", "repeater slot");
+    AddSelector("ColourCodeComboBox", "Colour Code", "colour code");
+    AddSelector("ContactNameComboBox", "Contact Name", "contact", Kind::Reference);
+    AddSelector("GroupListComboBox", "Group List", "group list", Kind::Reference);
+    if (channels) AddSelector("ScanListComboBox", "Scan List", "scan list", Kind::Reference);
+    AddSelector("EmergencySystemComboBox", "Emergency System", "emergency system", Kind::Reference);
+    AddSelector("AdmitCriteriaComboBox", "Admit Criteria", "admit criteria");
+    AddSelector("InCallCriteriaComboBox", "In Call Criteria", "in call criteria");
+    AddSelector("VoiceEncryptionComboBox", "Privacy", "privacy");
+    AddSelector("CTCSS_DCS_DecodeComboBox", "CTCSS/DCS Decode", "rx tone");
+    AddSelector("CTCSS_DCS_EncodeComboBox", "CTCSS/DCS Encode", "tx tone");
+    AddSelector("QTReverseComboBox", "QT Reverse", "qt reverse");
+    AddSelector("RxSignallingSystemComboBox", "Rx Signalling System", "rx signalling system");
+    AddSelector("TxSignallingSystemComboBox", "Tx Signalling System", "tx signalling system");
+    AddSelector("TxTimeoutComboBox", "Tx Timeout", "tx timeout");
+    AddSelector("TxTimeoutRekeyDelayComboBox", "Tx Timeout Rekey Delay", "tx timeout rekey delay");
+    if (channels) AddSelector("GPSSystemComboBox", "GPS System", "gps system", Kind::Reference);
+    for (const auto& [name, caption, field] : {std::tuple{"DCDMSwitchComboBox", "DCDM Switch", "dcdm switch"},
+                                               std::tuple{"NonQTComboBox", "Non QT/DQT Turn Off Freq", "non qt/dqt turn off freq"}}) {
+        AddSelector(name, caption, field);
+        bindings.back().dualBandOnly = true;
+        dualBandOnly.push_back(lastRowLabel);
+        dualBandOnly.push_back(bindings.back().control);
     }
+    if (!channels) AddSelector("FrequencyStepComboBox", "Frequency Step", "frequency step");
+
+    AddSwitch("AutoScanToggleSwitch", "Auto Scan", "auto scan");
+    AddSwitch("LoneWorkerToggleSwitch", "Lone Worker", "lone worker");
+    AddSwitch("AllowTalkAroundToggleSwitch", "Allow Talk Around", "allow talk around");
+    AddSwitch("RxOnlyToggleSwitch", "Rx Only", "rx only");
+    AddSwitch("PrivateCallConfirmedToggleSwitch", "Private Call Confirmed", "private call confirmed");
+    AddSwitch("DataCallConfirmedToggleSwitch", "Data Call Confirmed", "data call confirmed");
+    AddSwitch("EmergencyAlarmAckToggleSwitch", "Emergency Alarm Ack", "emergency alarm ack");
+    AddSwitch("CompressedUDPDataHeaderToggleSwitch", "Compressed UDP Data Header", "compressed udp data header");
+    AddSwitch("DisplayPTTIDToggleSwitch", "Display PTT ID", "display ptt id");
+    Find("display ptt id")->onWhenMixed = true;
+    AddSwitch("ReverseBurstTurnOffCodeToggleSwitch", "Reverse Burst/Turn Off Code", "reverse burst/turn off code");
+    AddSwitch("VOXToggleSwitch", "VOX", "vox");
+    if (channels) {
+        AddSwitch("TxGPSInfoToggleSwitch", "Tx GPS Info", "tx gps info");
+        AddSwitch("RxGPSInfoToggleSwitch", "Rx GPS Info", "rx gps info");
+    }
+    static const char* const decodes[] = {"decode 1", "decode 2", "decode 3", "decode 4",
+                                          "decode 5", "decode 6", "decode 7", "decode 8"};
     for (int i = 0; i < 8; ++i)
-        AddToggle(QString("Decode%1ToggleSwitch").arg(i + 1), QString("Decode %1").arg(i + 1),
-                  ChannelField(int(ChannelField::Decode1) + i));
+        AddSwitch(QString("Decode%1ToggleSwitch").arg(i + 1), QString("Decode %1").arg(i + 1), decodes[i]);
     layout->setRowStretch(firstRow + rows / 2 + 1, 1);
-    SetupFixedItems();
+    // The items every model shares are set up now; those of one layout when
+    // the model is known (ApplyModelLayout), the admit criteria with each
+    // selection. A selector first laid out empty keeps the small minimum
+    // width that lets the panel fit its window.
+    for (auto& b : bindings)
+        if (b.kind == Kind::Selector && b.field != "admit criteria" && SameInEveryLayout(b.field)) FillItems(b, LayoutField(b.field));
+    RebuildGpsItems();
     Clear();
+}
+
+// A field whose items are the same on the 256 KiB and 832 KiB models (or that
+// only one of them has).
+bool TChannelFieldPanel::SameInEveryLayout(const std::string& field) const {
+    if (variant == Variant::Vfo && field == "frequency step") return true;
+    const FieldDesc* small = ChannelFieldTable(MODEL_MD390).Find(field);
+    const FieldDesc* big = ChannelFieldTable(MODEL_UV390).Find(field);
+    if (!small || !big) return true;
+    if (small->texts.size() != big->texts.size()) return false;
+    for (size_t i = 0; i < small->texts.size(); ++i)
+        if (small->texts[i].value != big->texts[i].value || small->texts[i].text != big->texts[i].text) return false;
+    return small->codec == big->codec;
+}
+
+// The field as the layout that has it describes it (the current model's first).
+const FieldDesc* TChannelFieldPanel::LayoutField(const std::string& field) const {
+    if (const FieldDesc* f = Table().Find(field)) return f;
+    if (variant == Variant::Vfo) return nullptr;
+    return ChannelFieldTable(MODEL_UV390).Find(field);
 }
 
 // A frequency box losing its focus while the panel goes commits no field.
@@ -149,12 +186,16 @@ TChannelFieldPanel::~TChannelFieldPanel() {
     for (QLineEdit* edit : {static_cast<QLineEdit*>(rxEdit), static_cast<QLineEdit*>(txEdit)}) edit->disconnect(this);
 }
 
-void TChannelFieldPanel::AddFieldRow(ChannelField field, const QString& caption, QWidget* control, QWidget* extra) {
-    captions[field] = caption;
-    AddRow(caption, control, extra);
+TChannelFieldPanel::Binding& TChannelFieldPanel::Bind(Kind kind, QWidget* control, const char* field,
+                                                      const QString& caption) {
+    Binding b;
+    b.kind = kind;
+    b.field = field;
+    b.caption = caption;
+    b.control = control;
+    bindings.push_back(b);
+    return bindings.back();
 }
-
-void TChannelFieldPanel::Commit(ChannelField field) { Q_EMIT Committed(captions[field]); }
 
 void TChannelFieldPanel::AddRow(const QString& caption, QWidget* control, QWidget* extra) {
     auto* layout = static_cast<QGridLayout*>(this->layout());
@@ -168,118 +209,133 @@ void TChannelFieldPanel::AddRow(const QString& caption, QWidget* control, QWidge
     ++rows;
 }
 
-TToggleSwitch* TChannelFieldPanel::AddToggle(const QString& name, const QString& caption, ChannelField field,
-                                             const QString& off, const QString& on, int64_t offValue, int64_t onValue) {
-    auto* t = new TToggleSwitch(name, off, on, this);
-    toggles[field] = t;
-    AddFieldRow(field, caption, t);
-    connect(t, &QCheckBox::toggled, this, [this, field, offValue, onValue](bool checked) {
-        Write(field, checked ? onValue : offValue);
-        if (field == ChannelField::Mode) {
-            MergedField m;
-            m.any = true;
-            m.value = checked ? onValue : offValue;
-            RebuildAdmitItems(m);
-        }
-        Commit(field);
+// A switch: off is the field's first item and on its last; fields with items
+// of their own ("Analogue"/"Digital") show them as the switch's captions.
+void TChannelFieldPanel::AddSwitch(const QString& name, const QString& caption, const char* field) {
+    const FieldDesc& f = *Table().Find(field);
+    const bool plain = f.texts.size() == 2 && FieldItemText(f, 0) == "Off" && FieldItemText(f, 1) == "On";
+    auto* t = plain ? new TToggleSwitch(name, {}, {}, this)
+                    : new TToggleSwitch(name, Q(f.texts.front().text), Q(f.texts.back().text), this);
+    Binding* b = &Bind(Kind::Switch, t, field, caption);
+    AddRow(caption, t);
+    connect(t, &QCheckBox::toggled, this, [this, b](bool checked) {
+        const FieldDesc& f = *FieldOf(*b);
+        const int64_t value = checked ? f.texts.back().value : f.texts.front().value;
+        Write(*b, value);
+        if (b->field == "mode") RebuildAdmitItems(MergedField{true, false, value});
+        Commit(*b);
     });
-    return t;
 }
 
-QComboBox* TChannelFieldPanel::AddCombo(const QString& name, const QString& caption, ChannelField field) {
+void TChannelFieldPanel::AddSelector(const QString& name, const QString& caption, const char* field, Kind kind) {
     auto* box = new QComboBox(this);
     box->setObjectName(name);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combos[field] = box;
-    AddFieldRow(field, caption, box);
-    connect(box, &QComboBox::activated, this, [this, box, field](int index) {
+    Binding* b = &Bind(kind, box, field, caption);
+    AddRow(caption, box);
+    connect(box, &QComboBox::activated, this, [this, box, b](int index) {
         if (index < 0) return;
-        Write(field, box->itemData(index).toLongLong());
-        Commit(field);
+        Write(*b, ItemValue(box, index));
+        Commit(*b);
     });
-    return box;
 }
 
-TChannelFieldPanel::Track TChannelFieldPanel::AddTrack(const QString& name, const QString& labelName,
-                                                       const QString& caption, ChannelField field) {
-    Track t{new QSlider(Qt::Horizontal, this), new QLabel(kUnknownLabel, this)};
-    t.slider->setObjectName(name);
-    t.label->setObjectName(labelName);
-    t.slider->setPageStep(1);
-    tracks[field] = t;
-    AddFieldRow(field, caption, t.slider, t.label);
+void TChannelFieldPanel::AddTrack(const QString& name, const QString& labelName, const QString& caption,
+                                  const char* field) {
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    auto* label = new QLabel(kUnknownLabel, this);
+    slider->setObjectName(name);
+    label->setObjectName(labelName);
+    slider->setPageStep(1);
+    Binding* b = &Bind(Kind::Track, slider, field, caption);
+    b->label = label;
+    AddRow(caption, slider, label);
     // A drag is one change, committed when the handle is let go.
-    connect(t.slider, &QSlider::valueChanged, this, [this, field, slider = t.slider](int pos) {
-        TrackMoved(field, pos);
-        if (!slider->isSliderDown()) Commit(field);
+    connect(slider, &QSlider::valueChanged, this, [this, b, slider](int pos) {
+        TrackMoved(*b, pos);
+        if (!slider->isSliderDown()) Commit(*b);
     });
-    connect(t.slider, &QSlider::sliderReleased, this, [this, field] { Commit(field); });
-    return t;
+    connect(slider, &QSlider::sliderReleased, this, [this, b] { Commit(*b); });
 }
 
 int32_t TChannelFieldPanel::Model() const { return common.Current().model; }
 bool TChannelFieldPanel::Big() const { return variant == Variant::Vfo || Is832KModel(Model()); }
 
-void TChannelFieldPanel::SetupFixedItems() {
-    auto* cc = combos[ChannelField::ColourCode];
-    for (int i = 0; i <= 15; ++i) AddItem(cc, QString("%1 ").arg(i), i);
-    auto* privacy = combos[ChannelField::Privacy];
-    AddItem(privacy, "None ", 0);
-    for (int i = 1; i <= 16; ++i) AddItem(privacy, QString("Basic %1 ").arg(i), 99 + i);
-    for (int i = 1; i <= 8; ++i) AddItem(privacy, QString("Enhanced %1 ").arg(i), 199 + i);
-    for (ChannelField f : {ChannelField::RxTone, ChannelField::TxTone})
-        for (const auto& item : ToneItems()) AddItem(combos[f], Q(item.text), item.code);
-    for (ChannelField f : {ChannelField::RxSignalling, ChannelField::TxSignalling}) {
-        AddItem(combos[f], "Off ", 0);
-        for (int i = 1; i <= 4; ++i) AddItem(combos[f], QString("DTMF %1 ").arg(i), i);
-    }
-    for (int i = 0; i <= 37; ++i) AddItem(combos[ChannelField::TxTimeout], Q(TxTimeoutText(uint8_t(i))), i);
-    for (int i = 0; i <= 255; ++i) AddItem(combos[ChannelField::TxRekeyDelay], Q(TxRekeyDelayText(uint8_t(i))), i);
-    if (auto it = combos.find(ChannelField::GpsSystem); it != combos.end()) {
-        AddItem(it->second, "None ", 0);
-        for (int i = 1; i <= 16; ++i) AddItem(it->second, QString("%1 ").arg(i), i);
-    }
-    AddItem(combos[ChannelField::Dcdm], "Off ", 0);
-    AddItem(combos[ChannelField::Dcdm], "Leader ", 1);
-    AddItem(combos[ChannelField::Dcdm], "MS ", 2);
-    AddItem(combos[ChannelField::NonQt], "259.2 Hz ", 0);
-    AddItem(combos[ChannelField::NonQt], "55.2 Hz ", 1);
-    AddItem(combos[ChannelField::NonQt], "None ", 3);
-    if (auto it = combos.find(ChannelField::FrequencyStep); it != combos.end()) {
-        const char* steps[] = {"2.5kHz ", "5kHz ", "6.25kHz ", "8.33kHz ", "10kHz ",
-                               "12.5kHz ", "20kHz ", "25kHz ", "30kHz ", "50kHz "};
-        for (int i = 0; i < 10; ++i) AddItem(it->second, steps[i], i);
-    }
+const FieldTable& TChannelFieldPanel::Table() const {
+    return variant == Variant::Vfo ? VfoFieldTable(Model()) : ChannelFieldTable(Model());
 }
 
-// The controls whose ranges differ between the 256 KiB and 832 KiB models.
+// Null for a field the model's layout does not have (DCDM on 256 KiB models).
+const FieldDesc* TChannelFieldPanel::FieldOf(const Binding& b) const { return Table().Find(b.field); }
+
+TChannelFieldPanel::Binding* TChannelFieldPanel::Find(const std::string& field) {
+    for (auto& b : bindings)
+        if (b.field == field) return &b;
+    return nullptr;
+}
+
+const TChannelFieldPanel::Binding* TChannelFieldPanel::Find(const std::string& field) const {
+    return const_cast<TChannelFieldPanel*>(this)->Find(field);
+}
+
+QWidget* TChannelFieldPanel::ControlOf(const std::string& field) const {
+    const Binding* b = Find(field);
+    return b ? b->control : nullptr;
+}
+
+QString TChannelFieldPanel::ShownText(const std::string& field) const {
+    const Binding* b = Find(field);
+    if (!b) return {};
+    if (b->label) return b->label->text();
+    if (auto* box = qobject_cast<QComboBox*>(b->control)) return box->currentText();
+    if (auto* t = qobject_cast<TToggleSwitch*>(b->control)) {
+        if (!t->OnCaption().isEmpty()) return t->CaptionShown() ? (t->isChecked() ? t->OnCaption() : t->OffCaption()) : QString();
+        return t->isChecked() ? "On" : "Off";
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(b->control)) return e->text();
+    return {};
+}
+
+MergedField TChannelFieldPanel::Merge(const Binding& b, bool shown) const {
+    const FieldDesc* f = FieldOf(b);
+    if (!f) return {};
+    const auto recs = records();
+    return MergeField(std::vector<const uint8_t*>(recs.begin(), recs.end()), *f, shown);
+}
+
+// The fixed items of a selector: the field's item texts (tones: the tone list).
+void TChannelFieldPanel::FillItems(Binding& b, const FieldDesc* f) {
+    auto* box = static_cast<QComboBox*>(b.control);
+    const QSignalBlocker block(box);
+    box->clear();
+    if (!f) return;
+    if (f->codec == FieldCodec::Tone) {
+        for (const auto& item : ToneItems()) AddItem(box, Q(item.text), item.code);
+        return;
+    }
+    for (const auto& t : f->texts) AddItem(box, Q(t.text), t.value);
+}
+
+// The controls whose items and ranges differ between the 256 KiB and 832 KiB
+// models, as the model's channel table gives them.
 void TChannelFieldPanel::ApplyModelLayout() {
     const int32_t model = Model();
     if (model == layoutModel) return;
     layoutModel = model;
     const bool big = Big();
-    for (auto& [field, t] : tracks) {
-        const QSignalBlocker block(t.slider);
-        int top = 2;
-        if (field == ChannelField::TxPower) top = big ? 2 : 1;
-        if (field == ChannelField::Squelch) top = big ? 9 : 1;
-        t.slider->setRange(0, top);
+    for (auto& b : bindings) {
+        if (b.kind == Kind::Selector && b.field != "admit criteria" && !SameInEveryLayout(b.field)) FillItems(b, FieldOf(b));
+        if (b.kind == Kind::Track) {
+            auto* slider = static_cast<QSlider*>(b.control);
+            const QSignalBlocker block(slider);
+            slider->setRange(0, int(FieldOf(b)->texts.size()) - 1);
+        }
     }
-    auto* qt = combos[ChannelField::QtReverse];
-    qt->clear();
-    AddItem(qt, "180 deg ", 0);
-    AddItem(qt, "120 deg ", 1);
-    if (big) { AddItem(qt, "240 deg ", 2); AddItem(qt, "Silent ", 3); }
-    auto* inCall = combos[ChannelField::InCallCriteria];
-    inCall->clear();
-    AddItem(inCall, "Always ", 0);
-    AddItem(inCall, "Follow Admit Criteria ", 1);
-    if (big) AddItem(inCall, "Tx Interrupt ", 2);
     for (QWidget* w : dualBandOnly) {
         w->setVisible(big);
         w->setEnabled(big);
     }
-    if (big) SelectValue(combos[ChannelField::Dcdm], 0, true);
+    if (big) SelectValue(static_cast<QComboBox*>(Find("dcdm switch")->control), 0, true);
 }
 
 // Emergency systems, scan lists, contacts and group lists: "None" and one item
@@ -290,7 +346,10 @@ void TChannelFieldPanel::RebuildReferenceItems() {
     // The channel list stops at the first record not in use; the VFO editor
     // skips such records and goes on.
     const bool skipUnused = variant == Variant::Vfo;
-    auto fill = [&](QComboBox* box, const uint8_t* base, int count, int size, int nameOffset) {
+    auto fill = [&](const char* field, const uint8_t* base, int count, int size, int nameOffset) {
+        Binding* b = Find(field);
+        if (!b) return;
+        auto* box = static_cast<QComboBox*>(b->control);
         const QSignalBlocker block(box);
         box->clear();
         AddItem(box, "None", 0);
@@ -303,35 +362,41 @@ void TChannelFieldPanel::RebuildReferenceItems() {
             AddItem(box, Q(ReadNameField(name, 16, skipUnused ? i + 1 : -1)), i + 1);
         }
     };
-    fill(combos[ChannelField::EmergencySystem], v.emergencySystems ? v.EmergencySystemRecords()[0].b : nullptr,
+    fill("emergency system", v.emergencySystems ? v.EmergencySystemRecords()[0].b : nullptr,
          mm::kEmergencySystemCount, 40, 0);
-    if (auto it = combos.find(ChannelField::ScanList); it != combos.end())
-        fill(it->second, v.scanLists ? v.scanLists[0].b : nullptr, v.scanListCount, 104, 0);
-    fill(combos[ChannelField::GroupList], v.groupLists ? v.groupLists[0].b : nullptr, v.groupListCount, 96, 0);
+    fill("scan list", v.scanLists ? v.scanLists[0].b : nullptr, v.scanListCount, 104, 0);
+    fill("group list", v.groupLists ? v.groupLists[0].b : nullptr, v.groupListCount, 96, 0);
     // Contacts are offered only up to the channel capacity.
-    fill(combos[ChannelField::Contact], v.contacts ? v.contacts[0].b : nullptr,
-         std::min(v.contactCount, skipUnused ? 3000 : v.channelCount), 36, 4);
+    fill("contact", v.contacts ? v.contacts[0].b : nullptr, std::min(v.contactCount, skipUnused ? 3000 : v.channelCount),
+         36, 4);
 }
 
+void TChannelFieldPanel::RebuildGpsItems() {
+    if (Binding* gps = Find("gps system")) {
+        auto* box = static_cast<QComboBox*>(gps->control);
+        const QSignalBlocker block(box);
+        box->clear();
+        AddItem(box, "None ", 0);
+        for (int i = 1; i <= mm::kGpsSystemCount; ++i) AddItem(box, QString("%1 ").arg(i), i);
+    }
+}
+
+// The admit criteria a mode admits: "Correct CTCSS / CDCSS " (2) with an
+// analogue mode, "Colour Code " (3) with a digital one, both while the mode is
+// 0 or mixed.
 void TChannelFieldPanel::RebuildAdmitItems(const MergedField& mode) {
-    auto* box = combos[ChannelField::AdmitCriteria];
+    Binding& b = *Find("admit criteria");
+    auto* box = static_cast<QComboBox*>(b.control);
     const QSignalBlocker block(box);
     box->clear();
-    AddItem(box, "Always ", 0);
-    AddItem(box, "Channel Free ", 1);
     const bool mixed = !mode.Single();
-    if (mixed || mode.value == 0 || mode.value == 1) AddItem(box, "Correct CTCSS / CDCSS ", 2);
-    if (mixed || mode.value == 0 || mode.value == 2) AddItem(box, "Colour Code ", 3);
-    const MergedField admit = [&] {
-        const auto recs = records();
-        MergedField m;
-        for (const uint8_t* r : recs) {
-            const int64_t x = GetChannelField(r, Model(), ChannelField::AdmitCriteria);
-            if (!m.any) { m.any = true; m.value = x; }
-            else if (x != m.value) m.mixed = true;
-        }
-        return m;
-    }();
+    for (const auto& t : FieldOf(b)->texts) {
+        const bool offered = t.value == 2   ? mixed || mode.value == 0 || mode.value == 1
+                             : t.value == 3 ? mixed || mode.value == 0 || mode.value == 2
+                                            : true;
+        if (offered) AddItem(box, Q(t.text), t.value);
+    }
+    const MergedField admit = Merge(b);
     SelectValue(box, admit.value, admit.Single());
 }
 
@@ -345,15 +410,20 @@ void TChannelFieldPanel::Refresh() {
 }
 
 void TChannelFieldPanel::Clear() {
-    for (auto& [f, t] : toggles) t->SetState(false, f != ChannelField::Mode && f != ChannelField::Bandwidth);
-    for (auto& [f, box] : combos) SelectValue(box, 0, false);
-    for (auto& [f, t] : tracks) {
-        const QSignalBlocker block(t.slider);
-        t.slider->setValue(0);
-        t.label->setText(kUnknownLabel);
+    for (auto& b : bindings) {
+        switch (b.kind) {
+        case Kind::Switch: static_cast<TToggleSwitch*>(b.control)->SetState(false, !b.captionOnlyWhenKnown); break;
+        case Kind::Selector:
+        case Kind::Reference: SelectValue(static_cast<QComboBox*>(b.control), 0, false); break;
+        case Kind::Track: {
+            const QSignalBlocker block(b.control);
+            static_cast<QSlider*>(b.control)->setValue(0);
+            b.label->setText(kUnknownLabel);
+            break;
+        }
+        case Kind::Frequency: static_cast<QLineEdit*>(b.control)->clear(); break;
+        }
     }
-    rxEdit->clear();
-    txEdit->clear();
     offsetLabel->clear();
     bandHint->clear();
     // Nothing to show: every control is cleared and disabled.
@@ -371,99 +441,77 @@ void TChannelFieldPanel::ShowValues() {
         const bool dualOnly = std::find(dualBandOnly.begin(), dualBandOnly.end(), w) != dualBandOnly.end();
         w->setEnabled(!dualOnly || big);
     }
-    std::vector<const uint8_t*> constRecs(recs.begin(), recs.end());
-    const auto merged = MergeAllChannelFields(constRecs, Model());
-    auto m = [&](ChannelField f) { return merged[size_t(f)]; };
-
-    for (auto& [f, t] : toggles) {
-        const MergedField v = m(f);
-        if (f == ChannelField::Mode || f == ChannelField::Bandwidth) {
-            const int64_t on = 2;
-            if (variant == Variant::Vfo) {
-                t->SetState(v.Single() && v.value == on, true);
-            } else if (!v.Single() || v.value == 3) {
-                t->SetState(false, false);
-            } else {
-                t->SetState(f == ChannelField::Mode ? v.value == 2 : v.value != 0, true);
-            }
-        } else if (f == ChannelField::TimeSlot) {
-            t->SetState(v.Single() && v.value == 2);
-        } else if (f == ChannelField::DisplayPttId) {
-            // Shown on unless every selected channel has it off.
-            t->SetState(!v.Single() || v.value == 1);
-        } else {
-            t->SetState(v.Single() && v.value == 1);
+    const char sign = common.decimalSign;
+    for (auto& b : bindings) {
+        if (!FieldOf(b)) continue;   // not in this model's layout
+        const MergedField m = Merge(b);
+        switch (b.kind) {
+        case Kind::Switch: ShowSwitch(b, m); break;
+        case Kind::Selector:
+        case Kind::Reference:
+            if (b.field == "admit criteria") RebuildAdmitItems(Merge(*Find("mode"), false));
+            else SelectValue(static_cast<QComboBox*>(b.control), m.value, m.Single());
+            break;
+        case Kind::Track: ShowTrack(b, m); break;
+        case Kind::Frequency: {
+            auto* e = static_cast<QLineEdit*>(b.control);
+            const QString text = m.Single() ? Q(FormatFrequency(uint32_t(m.value), sign)) : QString();
+            if (e->text() != text) e->setText(text);
+            break;
+        }
         }
     }
-    for (auto& [f, box] : combos) {
-        if (f == ChannelField::AdmitCriteria) continue;
-        if (f == ChannelField::Dcdm && !big) continue;
-        SelectValue(box, m(f).value, m(f).Single());
-    }
-    RebuildAdmitItems(m(ChannelField::Mode));
-    for (auto& [f, t] : tracks) ShowTrack(f, m(f));
-
-    const char sign = common.decimalSign;
-    auto showFreq = [&](QLineEdit* e, const MergedField& v) {
-        const QString text = v.Single() ? Q(FormatFrequency(uint32_t(v.value), sign)) : QString();
-        if (e->text() != text) e->setText(text);
-    };
-    showFreq(rxEdit, m(ChannelField::RxFrequency));
-    showFreq(txEdit, m(ChannelField::TxFrequency));
     bandHint->clear();
     UpdateOffset();
 }
 
-void TChannelFieldPanel::ShowTrack(ChannelField f, const MergedField& v) {
-    Track& t = tracks[f];
-    const QSignalBlocker block(t.slider);
-    const bool big = Big();
-    int pos = -1;
-    QString text;
-    if (v.Single()) {
-        const int64_t x = v.value;
-        switch (f) {
-        case ChannelField::TxPower:
-            if (big) { if (x == 0) { pos = 0; text = "Low"; } else if (x == 2) { pos = 1; text = "Mid"; } else if (x == 3) { pos = 2; text = "High"; } }
-            else { pos = int(x); text = x ? "High" : "Low"; }
-            break;
-        case ChannelField::Squelch:
-            if (big) { if (x <= 9) { pos = int(x); text = QString("%1 ").arg(x); } }
-            else { pos = x ? 0 : 1; text = x ? "Normal " : "Hard "; }
-            break;
-        default:   // relative frequencies
-            if (x <= 2) { pos = int(x); text = x == 0 ? "Low" : x == 1 ? "Mid" : "High"; }
-            break;
-        }
+void TChannelFieldPanel::ShowSwitch(Binding& b, const MergedField& m) {
+    auto* t = static_cast<TToggleSwitch*>(b.control);
+    const FieldDesc& f = *FieldOf(b);
+    const int64_t off = f.texts.front().value, on = f.texts.back().value;
+    if (b.onWhenMixed) {
+        t->SetState(!m.Single() || m.value == on);
+    } else if (b.captionOnlyWhenKnown && variant == Variant::Channels) {
+        const bool known = m.Single() && (m.value == off || m.value == on);
+        t->SetState(known && m.value == on, known);
+    } else {
+        t->SetState(m.Single() && m.value == on, true);
     }
-    t.slider->setValue(pos < 0 ? 0 : pos);
-    t.label->setText(pos < 0 ? kUnknownLabel : text);
 }
 
-void TChannelFieldPanel::TrackMoved(ChannelField f, int pos) {
-    const bool big = Big();
-    int64_t value = pos;
-    if (f == ChannelField::TxPower && big) value = pos == 0 ? 0 : pos == 1 ? 2 : 3;
-    if (f == ChannelField::Squelch && !big) value = pos == 0 ? 1 : 0;
-    Write(f, value);
-    MergedField m;
-    m.any = true;
-    m.value = value;
-    ShowTrack(f, m);
+// Track bar positions are the field's items in order; the label shows the item.
+void TChannelFieldPanel::ShowTrack(Binding& b, const MergedField& m) {
+    auto* slider = static_cast<QSlider*>(b.control);
+    const QSignalBlocker block(slider);
+    const auto& texts = FieldOf(b)->texts;
+    int pos = -1;
+    for (size_t i = 0; m.Single() && i < texts.size(); ++i)
+        if (texts[i].value == m.value) pos = int(i);
+    slider->setValue(pos < 0 ? 0 : pos);
+    b.label->setText(pos < 0 ? kUnknownLabel : Q(texts[size_t(pos)].text));
 }
 
-void TChannelFieldPanel::Write(ChannelField field, int64_t value) {
-    const int32_t model = Model();
-    for (uint8_t* r : records()) SetChannelField(r, model, field, value);
+void TChannelFieldPanel::TrackMoved(Binding& b, int pos) {
+    const auto& texts = FieldOf(b)->texts;
+    if (pos < 0 || pos >= int(texts.size())) return;
+    const int64_t value = texts[size_t(pos)].value;
+    Write(b, value);
+    ShowTrack(b, MergedField{true, false, value});
+}
+
+void TChannelFieldPanel::Write(const Binding& b, int64_t value) {
+    const FieldDesc* f = FieldOf(b);
+    if (!f) return;
+    for (uint8_t* r : records()) SetField(r, *f, value);
     Q_EMIT Edited();
 }
 
-void TChannelFieldPanel::FrequencyTyped(ChannelField field, const QString& text) {
+void TChannelFieldPanel::FrequencyTyped(const Binding& b, const QString& text) {
     const c_codeplug& s = common.Current();
     if (s.image.size() <= mm::kBandB) return;
     const int bandA = s.image[mm::kBandA], bandB = s.image[mm::kBandB];
     const auto entry = ReadFrequencyEntry(text.toStdString(), s.model, bandA, bandB);
-    if (entry) Write(field, entry->bcd);
+    if (entry) Write(b, entry->bcd);
     // One hint beside the edits, never a box: typing passes through values
     // outside the bands on its way to a valid one.
     bandHint->setText(entry && entry->clamped
@@ -472,30 +520,30 @@ void TChannelFieldPanel::FrequencyTyped(ChannelField field, const QString& text)
     UpdateOffset();
 }
 
-void TChannelFieldPanel::FrequencyEnter(ChannelField field) {
+void TChannelFieldPanel::FrequencyEnter(const Binding& b) {
     const auto recs = records();
     if (recs.empty()) return;
-    auto* edit = field == ChannelField::RxFrequency ? rxEdit : txEdit;
-    edit->setText(Q(FormatFrequencyAlways(uint32_t(GetChannelField(recs.front(), Model(), field)), common.decimalSign)));
+    static_cast<QLineEdit*>(b.control)
+        ->setText(Q(FormatFrequencyAlways(uint32_t(GetField(recs.front(), *FieldOf(b))), common.decimalSign)));
     UpdateOffset();
-    Commit(field);
+    Commit(b);
 }
 
 void TChannelFieldPanel::CopyFrequencies(int how) {
-    const int32_t model = Model();
+    const Binding& rxBinding = *Find("rx frequency");
+    const Binding& txBinding = *Find("tx frequency");
+    const FieldDesc &rx = *FieldOf(rxBinding), &tx = *FieldOf(txBinding);
     for (uint8_t* r : records()) {
-        const int64_t rx = GetChannelField(r, model, ChannelField::RxFrequency);
-        const int64_t tx = GetChannelField(r, model, ChannelField::TxFrequency);
-        if (how == 0 || how == 2) SetChannelField(r, model, ChannelField::TxFrequency, rx);
-        if (how == 1 || how == 2) SetChannelField(r, model, ChannelField::RxFrequency, tx);
+        const int64_t rxValue = GetField(r, rx), txValue = GetField(r, tx);
+        if (how == 0 || how == 2) SetField(r, tx, rxValue);
+        if (how == 1 || how == 2) SetField(r, rx, txValue);
     }
     const QString rxText = rxEdit->text(), txText = txEdit->text();
     if (how == 0 || how == 2) txEdit->setText(rxText);
     if (how == 1 || how == 2) rxEdit->setText(txText);
     UpdateOffset();
     Q_EMIT Edited();
-    Q_EMIT Committed(how == 0 ? captions[ChannelField::TxFrequency]
-                     : how == 1 ? captions[ChannelField::RxFrequency] : QStringLiteral("Frequencies"));
+    Q_EMIT Committed(how == 0 ? txBinding.caption : how == 1 ? rxBinding.caption : QStringLiteral("Frequencies"));
 }
 
 void TChannelFieldPanel::UpdateOffset() {

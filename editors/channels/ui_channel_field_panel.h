@@ -4,7 +4,8 @@
 #include <vector>
 #include <QLineEdit>
 #include <QWidget>
-#include "editors/channels/channel_fields.h"
+#include <string>
+#include "codeplug/field_table.h"
 
 class CCommon;
 class QComboBox;
@@ -41,6 +42,11 @@ public:
     void ShowSelection() { ShowValues(); }
     // Only the two frequency edits and the offset label (decimal sign changed).
     void RedrawFrequencies();
+    // The control a field of the channel table is bound to (null: none).
+    QWidget* ControlOf(const std::string& fieldName) const;
+    // The text a bound control shows: a selector's item, a track bar's label,
+    // a switch's caption ("On"/"Off" for one without captions), an edit's text.
+    QString ShownText(const std::string& fieldName) const;
 
 Q_SIGNALS:
     // A control wrote into the records.
@@ -50,29 +56,49 @@ Q_SIGNALS:
     void Committed(const QString& fieldCaption);
 
 private:
-    struct Track { QSlider* slider; QLabel* label; };
+    enum class Kind { Switch, Selector, Reference, Track, Frequency };
+    // One control bound to one field of the channel table by the field's name.
+    struct Binding {
+        Kind kind;
+        std::string field;
+        QString caption;
+        QWidget* control = nullptr;
+        QLabel* label = nullptr;   // a track bar's value label
+        bool captionOnlyWhenKnown = false;   // mode, bandwidth: no caption for a value without an item
+        bool onWhenMixed = false;            // display PTT ID: on unless every record has it off
+        bool dualBandOnly = false;           // shown on the 832 KiB models only
+    };
 
-    TToggleSwitch* AddToggle(const QString& name, const QString& caption, ChannelField field,
-                             const QString& off = {}, const QString& on = {}, int64_t offValue = 0, int64_t onValue = 1);
-    QComboBox* AddCombo(const QString& name, const QString& caption, ChannelField field);
-    Track AddTrack(const QString& name, const QString& labelName, const QString& caption, ChannelField field);
+    Binding& Bind(Kind kind, QWidget* control, const char* field, const QString& caption);
+    void AddSwitch(const QString& name, const QString& caption, const char* field);
+    void AddSelector(const QString& name, const QString& caption, const char* field, Kind kind = Kind::Selector);
+    void AddTrack(const QString& name, const QString& labelName, const QString& caption, const char* field);
     void AddRow(const QString& caption, QWidget* control, QWidget* extra = nullptr);
-    void AddFieldRow(ChannelField field, const QString& caption, QWidget* control, QWidget* extra = nullptr);
 
-    void SetupFixedItems();
+    const FieldTable& Table() const;
+    const FieldDesc* FieldOf(const Binding& b) const;
+    Binding* Find(const std::string& field);
+    const Binding* Find(const std::string& field) const;
+    MergedField Merge(const Binding& b, bool shown = true) const;
+
     void ApplyModelLayout();
+    bool SameInEveryLayout(const std::string& field) const;
+    const FieldDesc* LayoutField(const std::string& field) const;
+    void FillItems(Binding& b, const FieldDesc* field);
     void RebuildReferenceItems();
+    void RebuildGpsItems();   // "None " and the numbers of the 16 GPS systems
     void RebuildAdmitItems(const MergedField& mode);
     void ShowValues();
-    void ShowTrack(ChannelField field, const MergedField& m);
-    void TrackMoved(ChannelField field, int position);
-    void Write(ChannelField field, int64_t value);
-    void FrequencyTyped(ChannelField field, const QString& text);
-    void FrequencyEnter(ChannelField field);
+    void ShowSwitch(Binding& b, const MergedField& m);
+    void ShowTrack(Binding& b, const MergedField& m);
+    void TrackMoved(Binding& b, int position);
+    void Write(const Binding& b, int64_t value);
+    void FrequencyTyped(const Binding& b, const QString& text);
+    void FrequencyEnter(const Binding& b);
     void CopyFrequencies(int how);   // 0 rx->tx, 1 tx->rx, 2 swap
     void UpdateOffset();
     void Clear();
-    void Commit(ChannelField field);
+    void Commit(const Binding& b) { Q_EMIT Committed(b.caption); }
 
     int32_t Model() const;
     bool Big() const;
@@ -82,16 +108,13 @@ private:
     RecordSource records;
     int layoutModel = -1;   // the model the items were set up for
 
-    std::map<ChannelField, TToggleSwitch*> toggles;
-    std::map<ChannelField, QComboBox*> combos;
-    std::map<ChannelField, Track> tracks;
-    std::map<ChannelField, QString> captions;
-    std::vector<QWidget*> dualBandOnly;   // DCDM and non-QT selectors with their labels
+    std::vector<Binding> bindings;   // never resized after construction
     TFrequencyEdit* rxEdit = nullptr;
     TFrequencyEdit* txEdit = nullptr;
     QLabel* offsetLabel = nullptr;
     QLabel* bandHint = nullptr;   // says when a typed frequency was moved into the radio's bands
     QLabel* lastRowLabel = nullptr;
+    std::vector<QWidget*> dualBandOnly;   // DCDM and non-QT selectors with their labels
     int rows = 0;
     int firstRow = 0;   // grid rows above the paired field rows
 };

@@ -18,7 +18,7 @@
 #include "app/gui_user_interface.h"
 #include "app/main_form.h"
 #include "codeplug/record_init.h"
-#include "editors/channels/channel_fields.h"
+#include "editors/channels/channel_table.h"
 #include "editors/common/ui_list_editor_page.h"
 #include "editors/common/ui_record_list_view.h"
 
@@ -135,7 +135,7 @@ private slots:
         QVERIFY2(Summary().startsWith("Nothing to compare with"), qPrintable(Summary()));
 
         CopySlot(0, 2);   // slot 3
-        SetChannelField(common->Slot(2)->views.channels[2].b, MODEL_MD390, ChannelField::RxFrequency, 0x43922500);
+        SetChannelField(common->Slot(2)->views.channels[2].b, MODEL_MD390, "rx frequency", 0x43922500);
         form->SelectSlot(0);
         QVERIFY(CompareButton()->isEnabled());
         Tabs()->setCurrentIndex(TAB_BASIC);

@@ -8,7 +8,7 @@
 #include "channel_test_fixture.h"
 #include "codeplug/memory_map.h"
 #include "editors/channels/channel_csv.h"
-#include "editors/channels/channel_fields.h"
+#include "editors/channels/channel_table.h"
 
 namespace {
 
@@ -114,14 +114,14 @@ TEST_F(ChannelCsvTest, ExportFailuresLeaveNoFile) {
 
 TEST_F(ChannelCsvTest, ReimportMatchesByNameAndRestoresUnfiledFields) {
     Make(MODEL_UV390, 5);
-    SetChannelField(Channel(2), S().model, ChannelField::Dcdm, 2);   // MS: not in the file
-    SetChannelField(Channel(3), S().model, ChannelField::ColourCode, 9);
+    SetChannelField(Channel(2), S().model, "dcdm switch", 2);   // MS: not in the file
+    SetChannelField(Channel(3), S().model, "colour code", 9);
     ASSERT_EQ(ExportChannels(common, Path("all.csv")), 5);
-    SetChannelField(Channel(3), S().model, ChannelField::ColourCode, 2);
+    SetChannelField(Channel(3), S().model, "colour code", 2);
     EXPECT_EQ(ImportChannels(common, Path("all.csv")), 5);
     EXPECT_FALSE(IsRecordUsed(Channel(6) + 32));
-    EXPECT_EQ(GetChannelField(Channel(2), S().model, ChannelField::Dcdm), 0);
-    EXPECT_EQ(GetChannelField(Channel(3), S().model, ChannelField::ColourCode), 9);
+    EXPECT_EQ(GetChannelField(Channel(2), S().model, "dcdm switch"), 0);
+    EXPECT_EQ(GetChannelField(Channel(3), S().model, "colour code"), 9);
 
     // into another codeplug: appended after the channels already there, a
     // name differing only in case replaces its channel
@@ -131,7 +131,7 @@ TEST_F(ChannelCsvTest, ReimportMatchesByNameAndRestoresUnfiledFields) {
     EXPECT_EQ(ImportChannels(common, Path("all.csv")), 5);
     EXPECT_EQ(ChannelName(1), "Ch1");
     EXPECT_EQ(ChannelName(2), "Ch3");
-    EXPECT_EQ(GetChannelField(Channel(2), S().model, ChannelField::ColourCode), 9);
+    EXPECT_EQ(GetChannelField(Channel(2), S().model, "colour code"), 9);
     EXPECT_EQ(ChannelName(3), "Ch2");
     EXPECT_EQ(ChannelName(5), "Ch5");
     EXPECT_FALSE(IsRecordUsed(Channel(6) + 32));
@@ -144,23 +144,23 @@ TEST_F(ChannelCsvTest, ImportRulesPerColumn) {
     InitScanListRecord(&S().views.scanLists[10], "");
     const std::vector<std::string> base = ExportedFields(1);
 
-    struct Case { int column; std::string value; bool stored; ChannelField field; int64_t expect; };
+    struct Case { int column; std::string value; bool stored; const char* field; int64_t expect; };
     const Case cases[] = {
-        {11, "16", false, ChannelField::ColourCode, 0},
-        {11, "15", true, ChannelField::ColourCode, 15},
-        {1, "4", false, ChannelField::Mode, 0},
-        {1, "x", false, ChannelField::Mode, 0},
-        {24, "7", true, ChannelField::RxRelFreq, 0},
-        {27, "12", true, ChannelField::ScanList, 0},
-        {27, "10", true, ChannelField::ScanList, 10},
-        {31, "300", true, ChannelField::TxTimeout, 4},
-        {32, "0", true, ChannelField::TxRekeyDelay, 0},
-        {48, "-5", true, ChannelField::Squelch, 0},      // squelch level is byte 15 on 832 KiB only
-        {2, "14500000", true, ChannelField::RxFrequency, 0x40000000},
-        {2, "99999999", true, ChannelField::RxFrequency, 0x48000000},
-        {2, "43912345", true, ChannelField::RxFrequency, 0x43912345},
-        {43, "0", true, ChannelField::RxTone, 0xFFFF},   // stored 0, read as no tone
-        {43, "2165", true, ChannelField::RxTone, 2165},
+        {11, "16", false, "colour code", 0},
+        {11, "15", true, "colour code", 15},
+        {1, "4", false, "mode", 0},
+        {1, "x", false, "mode", 0},
+        {24, "7", true, "rx ref frequency", 0},
+        {27, "12", true, "scan list", 0},
+        {27, "10", true, "scan list", 10},
+        {31, "300", true, "tx timeout", 4},
+        {32, "0", true, "tx timeout rekey delay", 0},
+        {48, "-5", true, "squelch", 0},      // squelch level is byte 15 on 832 KiB only
+        {2, "14500000", true, "rx frequency", 0x40000000},
+        {2, "99999999", true, "rx frequency", 0x48000000},
+        {2, "43912345", true, "rx frequency", 0x43912345},
+        {43, "0", true, "rx tone", 0},   // stored as 0 (the editor shows it as no tone)
+        {43, "2165", true, "rx tone", 2165},
     };
     for (const auto& c : cases) {
         auto v = base;
@@ -248,7 +248,7 @@ TEST_F(ChannelCsvTest, FullListDropsNewNamesButStillReplaces) {
     auto n = v;
     n[0] = "Brand new";
     EXPECT_EQ(ImportText(ChannelCsvHeader() + "\n" + Line(n) + "\n" + Line(v) + "\n"), 1);
-    EXPECT_EQ(GetChannelField(Channel(7), S().model, ChannelField::ColourCode), 12);
+    EXPECT_EQ(GetChannelField(Channel(7), S().model, "colour code"), 12);
 }
 
 TEST_F(ChannelCsvTest, FileErrors) {

@@ -17,7 +17,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
-#include "editors/channels/channel_fields.h"
+#include "editors/channels/channel_table.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "choose_item.h"
@@ -42,7 +42,7 @@ class TestChannelsForm : public QObject {
         common->currentSlot = slot;
     }
     uint8_t* Channel(int number) { return common->Current().views.channels[number - 1].b; }
-    int64_t Field(int number, ChannelField f) { return GetChannelField(Channel(number), common->Current().model, f); }
+    int64_t Field(int number, const char* f) { return GetChannelField(Channel(number), common->Current().model, f); }
     template <class T> T* Find(const char* name) {
         T* w = form->findChild<T*>(name);
         if (!w) qFatal("no widget %s", name);
@@ -103,10 +103,10 @@ private Q_SLOTS:
     }
 
     void mergedSelectionAndWrite() {
-        SetChannelField(Channel(1), MODEL_MD390, ChannelField::ColourCode, 1);
-        SetChannelField(Channel(2), MODEL_MD390, ChannelField::ColourCode, 1);
-        SetChannelField(Channel(3), MODEL_MD390, ChannelField::ColourCode, 2);
-        SetChannelField(Channel(3), MODEL_MD390, ChannelField::TxTimeout, 9);
+        SetChannelField(Channel(1), MODEL_MD390, "colour code", 1);
+        SetChannelField(Channel(2), MODEL_MD390, "colour code", 1);
+        SetChannelField(Channel(3), MODEL_MD390, "colour code", 2);
+        SetChannelField(Channel(3), MODEL_MD390, "tx timeout", 9);
         form->ReloadFromSlot();
         ClickRow(0);
         ClickRow(2, Qt::ShiftModifier);
@@ -115,16 +115,16 @@ private Q_SLOTS:
         const std::vector<uint8_t> before(Channel(1), Channel(4) + 64);
         Choose("ColourCodeComboBox", "5 ");
         for (int n = 1; n <= 3; ++n) {
-            QCOMPARE(Field(n, ChannelField::ColourCode), int64_t(5));
+            QCOMPARE(Field(n, "colour code"), int64_t(5));
             // every other byte stays as it was
             for (int b = 0; b < 64; ++b)
                 if (b != 1) QCOMPARE(Channel(n)[b], before[size_t((n - 1) * 64 + b)]);
         }
-        QCOMPARE(Field(3, ChannelField::TxTimeout), int64_t(9));
-        QCOMPARE(Field(4, ChannelField::ColourCode), int64_t(1));
+        QCOMPARE(Field(3, "tx timeout"), int64_t(9));
+        QCOMPARE(Field(4, "colour code"), int64_t(1));
 
         // one analogue and one digital channel: no mode caption, all admit items
-        SetChannelField(Channel(5), MODEL_MD390, ChannelField::Mode, 2);
+        SetChannelField(Channel(5), MODEL_MD390, "mode", 2);
         ClickRow(3);
         ClickRow(4, Qt::ShiftModifier);
         auto* mode = Find<TToggleSwitch>("ModeToggleSwitch");
@@ -132,27 +132,27 @@ private Q_SLOTS:
         QCOMPARE(mode->text(), QString());
         QCOMPARE(Find<QComboBox>("AdmitCriteriaComboBox")->count(), 4);
         Choose("AdmitCriteriaComboBox", "Colour Code ");
-        QCOMPARE(Field(4, ChannelField::AdmitCriteria), int64_t(3));
-        QCOMPARE(Field(5, ChannelField::AdmitCriteria), int64_t(3));
+        QCOMPARE(Field(4, "admit criteria"), int64_t(3));
+        QCOMPARE(Field(5, "admit criteria"), int64_t(3));
         // switching both to digital drops the CTCSS item
         QTest::mouseClick(mode, Qt::LeftButton);
-        QCOMPARE(Field(4, ChannelField::Mode), int64_t(2));
+        QCOMPARE(Field(4, "mode"), int64_t(2));
         QCOMPARE(mode->text(), QString("Digital"));
         QCOMPARE(Find<QComboBox>("AdmitCriteriaComboBox")->findText("Correct CTCSS / CDCSS "), -1);
         QCOMPARE(Find<QComboBox>("AdmitCriteriaComboBox")->currentText(), QString("Colour Code "));
 
         // bandwidth 1 shows 25 kHz; off and on again stores 2
-        SetChannelField(Channel(1), MODEL_MD390, ChannelField::Bandwidth, 1);
+        SetChannelField(Channel(1), MODEL_MD390, "bandwidth", 1);
         ClickRow(0);
         auto* bw = Find<TToggleSwitch>("BandwidthToggleSwitch");
         QVERIFY(bw->isChecked());
         QTest::mouseClick(bw, Qt::LeftButton);
         QTest::mouseClick(bw, Qt::LeftButton);
-        QCOMPARE(Field(1, ChannelField::Bandwidth), int64_t(2));
+        QCOMPARE(Field(1, "bandwidth"), int64_t(2));
 
         // the display PTT ID toggle shows on for a mixed value
-        SetChannelField(Channel(1), MODEL_MD390, ChannelField::DisplayPttId, 1);
-        SetChannelField(Channel(2), MODEL_MD390, ChannelField::DisplayPttId, 0);
+        SetChannelField(Channel(1), MODEL_MD390, "display ptt id", 1);
+        SetChannelField(Channel(2), MODEL_MD390, "display ptt id", 0);
         ClickRow(1);
         QVERIFY(!Find<TToggleSwitch>("DisplayPTTIDToggleSwitch")->isChecked());
         ClickRow(0, Qt::ShiftModifier);
@@ -193,7 +193,7 @@ private Q_SLOTS:
         ClickRow(1);
         QCOMPARE(Find<QLabel>("TxPowerLabel")->text(), QString("---- "));
         Choose("DCDMSwitchComboBox", "MS ");
-        QCOMPARE(Field(2, ChannelField::Dcdm), int64_t(2));
+        QCOMPARE(Field(2, "dcdm switch"), int64_t(2));
         QCOMPARE(Channel(2)[31] & 0x18, 0x10);
     }
 
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(box->itemText(2), QString("Scan B"));
         ClickRow(0);
         Choose("ScanListComboBox", "Scan B");
-        QCOMPARE(Field(1, ChannelField::ScanList), int64_t(2));
+        QCOMPARE(Field(1, "scan list"), int64_t(2));
         Channel(2)[11] = 9;   // no item: no selection, value kept
         ClickRow(1);
         QCOMPARE(box->currentIndex(), -1);

@@ -8,7 +8,6 @@
 #include "codeplug/memory_map.h"
 #include "codeplug/record_list.h"
 #include "codeplug/text_sections.h"
-#include "editors/channels/channel_fields.h"
 #include "editors/channels/channel_table.h"
 
 namespace {
@@ -169,7 +168,7 @@ TEST_F(CodeplugText, DiffMatchesShiftedRecordsByName) {
     EXPECT_TRUE(DiffCodeplugs(S(), b).empty());
 
     ASSERT_EQ(DeleteRecord(ChannelListKind(), b, 2, &yes), 0);   // Ch2 goes, Ch3.. move up
-    SetChannelField(b.views.channels[3].b, MODEL_MD390, ChannelField::RxFrequency, 0x43922500);   // Ch5
+    SetChannelField(b.views.channels[3].b, MODEL_MD390, "rx frequency", 0x43922500);   // Ch5
     const std::vector<std::string> expected = {
         "channel 2 Ch2: removed",
         "channel 3 Ch3: moved to 2",
@@ -214,9 +213,9 @@ TEST_F(CodeplugText, CheckFindsEachKindOfProblem) {
     EXPECT_TRUE(clean.empty()) << clean.front();
 
     WriteNameField(Channel(3) + 32, 16, "Ch1");
-    SetChannelField(Channel(2), MODEL_UV390, ChannelField::Mode, 2);
-    SetChannelField(Channel(4), MODEL_UV390, ChannelField::TxFrequency, 0x50000000);
-    SetChannelField(Channel(1), MODEL_UV390, ChannelField::RxFrequency, 0x14500000);   // band B: fine
+    SetChannelField(Channel(2), MODEL_UV390, "mode", 2);
+    SetChannelField(Channel(4), MODEL_UV390, "tx frequency", 0x50000000);
+    SetChannelField(Channel(1), MODEL_UV390, "rx frequency", 0x14500000);   // band B: fine
     PutLE16(blockBytes, 7);
     const std::vector<std::string> expected = {
         "channel 2 Ch2: digital channel without a contact",

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
-#include "editors/channels/channel_fields.h"
+#include "editors/channels/channel_table.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "choose_item.h"
@@ -51,8 +51,8 @@ private Q_SLOTS:
     }
 
     void switchSelectsTheRecordEdited() {
-        SetChannelField(Vfo(0), MODEL_UV390, ChannelField::ColourCode, 3);
-        SetChannelField(Vfo(1), MODEL_UV390, ChannelField::ColourCode, 7);
+        SetChannelField(Vfo(0), MODEL_UV390, "colour code", 3);
+        SetChannelField(Vfo(1), MODEL_UV390, "colour code", 7);
         form->ReloadFromSlot();
         QVERIFY(form->isEnabled());
         QCOMPARE(Find<QComboBox>("ColourCodeComboBox")->currentText(), QString("3 "));
@@ -67,7 +67,7 @@ private Q_SLOTS:
         auto* rx = Find<QLineEdit>("RxFrequencyEdit");
         rx->selectAll();
         QTest::keyClicks(rx, "145.5");
-        QCOMPARE(GetChannelField(Vfo(1), MODEL_UV390, ChannelField::ColourCode), int64_t(12));
+        QCOMPARE(GetChannelField(Vfo(1), MODEL_UV390, "colour code"), int64_t(12));
         QVERIFY(std::equal(a.begin(), a.end(), Vfo(0)));
         // no scan list, GPS system or GPS information controls
         QVERIFY(!form->findChild<QComboBox*>("ScanListComboBox"));
@@ -87,8 +87,8 @@ private Q_SLOTS:
     }
 
     void bandwidthModeAndStep() {
-        SetChannelField(Vfo(0), MODEL_UV390, ChannelField::Bandwidth, 1);
-        SetChannelField(Vfo(0), MODEL_UV390, ChannelField::Mode, 0);
+        SetChannelField(Vfo(0), MODEL_UV390, "bandwidth", 1);
+        SetChannelField(Vfo(0), MODEL_UV390, "mode", 0);
         Vfo(0)[32] = 0xA5;
         form->ReloadFromSlot();
         // a stored 1 is 12.5 kHz here (the channel list shows it as 25 kHz)

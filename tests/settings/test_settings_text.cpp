@@ -18,7 +18,6 @@
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"
 #include "codeplug/text_sections.h"
-#include "editors/channels/channel_fields.h"
 #include "editors/channels/channel_table.h"
 #include "editors/settings/button_settings.h"
 #include "editors/settings/dtmf_fields.h"
@@ -411,7 +410,7 @@ TEST_F(SettingsText, CheckFindsEachSettingsProblem) {
          [](c_codeplug& s) { SetField(EmergencySystemRecord(s, 0), EmergencySystemField(EmergencyColumn::RevertChannel), 9); },
          {"emergency system 1 Sys: revert channel refers to channel 9, which is not in use"}},
         {"channel with an unused emergency system",
-         [](c_codeplug& s) { SetChannelField(s.views.channels[0].b, s.model, ChannelField::EmergencySystem, 5); },
+         [](c_codeplug& s) { SetChannelField(s.views.channels[0].b, s.model, "emergency system", 5); },
          {"channel 1 Dig: emergency system refers to emergency system 5, which is not in use"}},
         {"GPS revert to an analogue channel",
          [](c_codeplug& s) { SetField(s.views.gpsSystems[2].b, *GpsSystemFields().Find("revert channel"), 2); },
@@ -442,10 +441,10 @@ TEST_F(SettingsText, CheckFindsEachSettingsProblem) {
     for (const Case& c : cases) {
         c_codeplug& s = Load(MODEL_UV390);
         InitChannelAt(&s, 0, "Dig");
-        SetChannelField(s.views.channels[0].b, s.model, ChannelField::Mode, kChannelModeDigital);
-        SetChannelField(s.views.channels[0].b, s.model, ChannelField::Contact, 1);
+        SetChannelField(s.views.channels[0].b, s.model, "mode", kChannelModeDigital);
+        SetChannelField(s.views.channels[0].b, s.model, "contact", 1);
         InitChannelAt(&s, 1, "Ana");
-        SetChannelField(s.views.channels[1].b, s.model, ChannelField::Mode, 1);
+        SetChannelField(s.views.channels[1].b, s.model, "mode", 1);
         FindTextSection("emergency systems")->initRecord(s, 0, "Sys");
         std::memset(s.views.textMessages[49].b, 0, sizeof s.views.textMessages[49].b);
         for (int i = 0; i < 32; ++i) DtmfEncodeRecord(s, i)[0] = i < 2 ? 1 : 0;   // entries 1 and 2 send a digit
