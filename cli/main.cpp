@@ -17,9 +17,12 @@ void EchoToStderr(const std::string& text) { std::cerr << text << std::endl; }
 // Flags followed by a value of their own.
 const std::set<std::string> kFlagsWithValue = {"--wait"};
 
+void PrintUsage(std::ostream& out) {
+    out << "usage: quillmere-cli COMMAND [ARG...]\n       quillmere-cli --help | --version\n\ncommands:\n";
+    for (auto& [name, entry] : Registry()) out << "  " << entry.usage << "\n";
+}
 int Usage() {
-    std::cerr << "usage: quillmere-cli COMMAND [ARG...]\n\ncommands:\n";
-    for (auto& [name, entry] : Registry()) std::cerr << "  " << entry.usage << "\n";
+    PrintUsage(std::cerr);
     return 1;
 }
 } // namespace
@@ -44,6 +47,14 @@ void CliError(const std::string& text) { EchoToStderr(text); }
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string command = argv[1];
+    if (command == "--version" || command == "-v") {
+        std::cout << "quillmere-cli " << QM_VERSION << "\n";
+        return 0;
+    }
+    if (command == "--help" || command == "-h") {
+        PrintUsage(std::cout);
+        return 0;
+    }
     auto it = Registry().find(command);
     if (it == Registry().end()) return Usage();
 
