@@ -8,6 +8,7 @@
 
 namespace {
 QString FileKey(int slot) { return QStringLiteral("File%1").arg(slot); }
+constexpr int kRecentKeys = 10;
 }
 
 t_app_settings ReadSettingsFile(const QString& path, const t_app_settings& defaults) {
@@ -17,6 +18,7 @@ t_app_settings ReadSettingsFile(const QString& path, const t_app_settings& defau
     s.left = ini.Integer("MainForm", "Left", s.left);
     s.width = ini.Integer("MainForm", "Width", s.width);
     s.height = ini.Integer("MainForm", "Height", s.height);
+    if (auto geometry = ini.Value("MainForm", "Geometry")) s.geometry = QByteArray::fromBase64(geometry->toLatin1());
     s.selected = std::clamp(ini.Integer("CodePlug", "Selected", s.selected), 0, 3);
     for (int i = 0; i < 4; ++i) s.files[i] = ini.String("CodePlug", FileKey(i), s.files[i]);
     s.codeplugPath = ini.String("FileDir", "CodeplugPath", s.codeplugPath);
@@ -31,6 +33,11 @@ t_app_settings ReadSettingsFile(const QString& path, const t_app_settings& defau
     s.tab = ini.Integer("Misc", "Tab", s.tab);
     if (auto country = ini.Value("Contacts", "Country")) s.country = *country;
     for (auto& [key, url] : s.listUrls) url = ini.String(QStringLiteral("Lists"), key, url);
+    if (ini.Value("Recent", FileKey(0))) {
+        s.recentFiles.clear();
+        for (int i = 0; i < kRecentKeys; ++i)
+            if (auto file = ini.Value("Recent", FileKey(i)); file && !file->isEmpty()) s.recentFiles << *file;
+    }
     return s;
 }
 
@@ -40,6 +47,7 @@ bool WriteSettingsFile(const QString& path, const t_app_settings& s) {
     ini.SetInteger("MainForm", "Left", s.left);
     ini.SetInteger("MainForm", "Width", s.width);
     ini.SetInteger("MainForm", "Height", s.height);
+    if (!s.geometry.isEmpty()) ini.Set("MainForm", "Geometry", QString::fromLatin1(s.geometry.toBase64()));
     ini.Set("Misc", "Style", s.style);
     ini.SetInteger("CodePlug", "Selected", s.selected);
     for (int i = 0; i < 4; ++i)
@@ -53,6 +61,7 @@ bool WriteSettingsFile(const QString& path, const t_app_settings& s) {
     ini.SetInteger("Misc", "Tab", s.tab);
     if (s.country) ini.Set("Contacts", "Country", *s.country);
     for (const auto& [key, url] : s.listUrls) ini.Set(QStringLiteral("Lists"), key, url);
+    for (int i = 0; i < std::min(int(s.recentFiles.size()), kRecentKeys); ++i) ini.Set("Recent", FileKey(i), s.recentFiles[i]);
     return ini.Save(path);
 }
 

@@ -3,11 +3,14 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Everything the settings file remembers between runs.
 struct t_app_settings {
     int top = 0, left = 0, width = 0, height = 0;   // main window frame position and size
+    QByteArray geometry;                             // the window's saveGeometry(); empty: use the four above
     QString style;                                   // GUI theme name
     int selected = 0;                                // current slot 0 .. 3
     std::array<QString, 4> files;                    // slot file names; empty: no File key
@@ -20,6 +23,7 @@ struct t_app_settings {
     // Section "Lists": the URL of each list download, by key; the keys are
     // those of the defaults passed to ReadSettingsFile.
     std::vector<std::pair<QString, QString>> listUrls;
+    QStringList recentFiles;                         // section "Recent", File0 .. File9, newest first
 };
 
 // Reads the file over the given defaults (each missing or unreadable key keeps

@@ -39,6 +39,7 @@
 #include "radio/ui/program_radio_form.h"
 #include "radio_model_form.h"
 #include "settings_form.h"
+#include "start_page.h"
 #include "theme_manager.h"
 #include "tool_bar_icons.h"
 #include "window_placement.h"
@@ -69,16 +70,14 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     ui.SetParentWindow(this);
     setWindowIcon(ApplicationIcon());
     setMinimumSize(970, 530);
-    resize(kDefaultSize);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
 
     CreateToolBar();
     CreateSettingsMenu();
     CreateTabs();
     CreateShortcuts();
+    resize(DefaultSize());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     MainPageControl->hide();
     statusBarWidget = new TMainStatusBar(common, this);
     setStatusBar(statusBarWidget);
@@ -252,7 +251,7 @@ void TMainForm::CreateTabs() {
         tabSheets[size_t(i)] = sheet;
     }
     connect(MainPageControl, &QTabWidget::currentChanged, this, &TMainForm::PageChanged);
-    setCentralWidget(MainPageControl);
+    setCentralWidget(CreateClientArea());
 }
 
 void TMainForm::CreateShortcuts() {
@@ -356,12 +355,13 @@ void TMainForm::RefreshShell() {
     const c_codeplug& current = common.Current();
     const bool loaded = !current.Empty();
     MainPageControl->setVisible(loaded && current.model != 0);
+    startPage->setVisible(!(loaded && current.model != 0));
     UpdateCaption();
     RadioToolButton->setEnabled(RadioReachable());
     for (QToolButton* b : {SaveToolButton, SaveAsToolButton, ReloadToolButton, CloseToolButton, CompareToolButton})
         b->setEnabled(loaded);
     for (int i = 0; i < CCommon::kSlotCount; ++i)
-        slotButtons[size_t(i)]->setToolTip(FromSlotName(common.Slot(i)->fileName));
+        ShowSlotState(slotButtons[size_t(i)], *common.Slot(i));
     if (current.model == MODEL_MD380 || current.model == MODEL_MD390 || current.model == MODEL_TP660)
         MainPageControl->SetTabShown(TAB_VFO, false);
     else if (current.model != MODEL_NONE)
@@ -468,10 +468,16 @@ void TMainForm::OpenCodeplug() {
     const QString file = dialog.selectedFiles().first();
     codeplugFolder = QFileInfo(file).absolutePath();
 
-    if (common.LoadCodeplugFile(slot, ToSlotName(file), true, CtrlAltHeld()) >= 0) {
+    if (OpenIntoSlot(slot, file, true)) {
         MainPageControl->setCurrentIndex(TAB_BASIC);
         RefreshAll();
     }
+}
+
+bool TMainForm::OpenIntoSlot(int slot, const QString& file, bool messagesWanted) {
+    if (common.LoadCodeplugFile(slot, ToSlotName(file), messagesWanted, CtrlAltHeld()) < 0) return false;
+    NoteRecentFile(file);
+    return true;
 }
 
 void TMainForm::ReloadCodeplug() {
@@ -492,7 +498,10 @@ void TMainForm::SaveCodeplug() {
         return;
     }
     const std::string name = current.fileName;
-    if (common.SaveCodeplugFile(common.currentSlot, name) >= 0) UpdateCaption();
+    if (common.SaveCodeplugFile(common.currentSlot, name) >= 0) {
+        NoteRecentFile(FromSlotName(name));
+        UpdateCaption();
+    }
 }
 
 QString TMainForm::WithRdtExtension(const QString& name) {
@@ -524,7 +533,8 @@ void TMainForm::SaveCodeplugAs() {
     const QString name = WithRdtExtension(chosen);
     if (common.SaveCodeplugFile(slot, ToSlotName(name)) >= 0) {
         common.Slot(slot)->fileName = ToSlotName(name);
-        slotButtons[size_t(slot)]->setToolTip(name);
+        ShowSlotState(slotButtons[size_t(slot)], *common.Slot(slot));
+        NoteRecentFile(name);
         UpdateCaption();
     }
 }
@@ -639,6 +649,7 @@ void TMainForm::StoreStateIn(t_app_settings& s) const {
     s.csvPath = QString::fromStdString(common.csvFolder);
     s.decimalSign = common.decimalSign;
     s.warningBeep = ui.warningBeepOn;
+    s.recentFiles = recentFiles.Files();
 }
 
 void TMainForm::ReadSettings() {
@@ -651,14 +662,20 @@ void TMainForm::ReadSettings() {
     StoreStateIn(defaults);
 
     const t_app_settings s = ReadSettingsFile(settingsPath, defaults);
-    // A size from the file never exceeds the desktop, so every edge of the
-    // window stays reachable; the minimum size still applies.
-    QSize size(s.width, s.height);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableVirtualGeometry().size());
-    resize(size);
-    move(s.left, s.top);
-    KeepWidgetOnScreen(this);
+    // The window comes back exactly where it was, frame included; a file
+    // without the saved geometry gives its size and frame position. A size
+    // from the file never exceeds the desktop, so every edge of the window
+    // stays reachable; the minimum size still applies.
+    if (s.geometry.isEmpty() || !restoreGeometry(s.geometry)) {
+        QSize size(s.width, s.height);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableVirtualGeometry().size());
+        resize(size);
+        move(s.left, s.top);
+        KeepWidgetOnScreen(this);
+    }
+    recentFiles.Set(s.recentFiles);
+    startPage->SetRecentFiles(recentFiles.Files());
     common.currentSlot = s.selected;
     for (int i = 0; i < 4; ++i) common.Slot(i)->fileName = ToSlotName(s.files[size_t(i)]);
     codeplugFolder = s.codeplugPath;
@@ -680,6 +697,7 @@ void TMainForm::WriteSettings() {
     s.left = frame.left();
     s.width = size.width();
     s.height = size.height();
+    s.geometry = saveGeometry();
     StoreStateIn(s);
     s.tab = MainPageControl->currentIndex();
     if (TEditorPage* contacts = editors[TAB_CONTACTS]) {

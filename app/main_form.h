@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include "editor_factory.h"
+#include "recent_files.h"
 
 struct t_app_settings;
 struct t_edit_place;
@@ -24,6 +25,7 @@ class TMainStatusBar;
 class TProgramRadioForm;
 class TRadioModelForm;
 class TSettingsForm;
+class TStartPage;
 
 // The application window: the document commands on the current slot, the
 // four slot buttons, one editor per tab, and the program's settings.
@@ -35,6 +37,9 @@ public:
     TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& settingsPath, QWidget* parent = nullptr);
     // The size of a first start, before the settings file remembers one.
     static constexpr QSize kDefaultSize{1180, 720};
+    // The size of a first start: at least kDefaultSize and wide enough for
+    // every tab of the bar, within the desktop's work area.
+    QSize DefaultSize() const;
     ~TMainForm() override;
 
     void UpdateCaption();
@@ -60,6 +65,15 @@ public:
     // its rows selected; when no editor owns it (a settings block), the tab
     // `tabIndex` comes forward. False when no editor owned the place.
     bool ShowPlace(int slot, const t_edit_place& place, int tabIndex = -1);
+
+    // Opens the files into the free slots, in order; the slot of the first one
+    // opened becomes current.
+    void OpenFilesIntoFreeSlots(const QStringList& files);
+    // Opens a recent file into the current slot; a file that is gone is
+    // refused with a message and nothing changes.
+    void OpenRecentFile(const QString& file);
+    const QStringList& RecentFiles() const { return recentFiles.Files(); }
+    TStartPage* StartPage() const { return startPage; }
 
     void ReadSettings();
     void StoreStateIn(t_app_settings& s) const;
@@ -116,6 +130,11 @@ private:
     // Brings an editor's tab forward after it took a place.
     void BringForward(int tabIndex);
     void RefreshShell();
+    // Loads a file into a slot; the file joins the recent files. False on failure.
+    bool OpenIntoSlot(int slot, const QString& file, bool messagesWanted);
+    void NoteRecentFile(const QString& file);
+    // The tabs and, in their place while the slot is empty, the start page.
+    QWidget* CreateClientArea();
 
     CCommon& common;
     TGuiUserInterface& ui;
@@ -154,4 +173,7 @@ private:
     TProgramRadioForm* programRadioForm = nullptr;
     TSettingsForm* settingsForm = nullptr;
     TCompareForm* compareForm = nullptr;
+    TStartPage* startPage = nullptr;
+    QMenu* recentMenu = nullptr;
+    CRecentFiles recentFiles;
 };

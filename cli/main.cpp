@@ -22,9 +22,12 @@ void EchoToStderr(const std::string& text) { std::cerr << text << std::endl; }
 const std::set<std::string, std::less<>> kOptionsWithValue = {"--onto", "--wait",   "--device", "--country",
                                                               "--dir",  "--url",    "--search", "--settings"};
 
+void PrintUsage(std::ostream& out) {
+    out << "usage: quillmere-cli COMMAND [ARG...]\n       quillmere-cli --help | --version\n\ncommands:\n";
+    for (auto& [name, entry] : Registry()) out << "  " << entry.usage << "\n";
+}
 int Usage() {
-    std::cerr << "usage: quillmere-cli COMMAND [ARG...]\n\ncommands:\n";
-    for (auto& [name, entry] : Registry()) std::cerr << "  " << entry.usage << "\n";
+    PrintUsage(std::cerr);
     return 1;
 }
 
@@ -69,6 +72,14 @@ int Run(int argc, char** argv) {
     InjectTestFault();
     if (argc < 2) return Usage();
     const std::string command = argv[1];
+    if (command == "--version" || command == "-v") {
+        std::cout << "quillmere-cli " << QM_VERSION << "\n";
+        return 0;
+    }
+    if (command == "--help" || command == "-h") {
+        PrintUsage(std::cout);
+        return 0;
+    }
     auto it = Registry().find(command);
     if (it == Registry().end()) return Usage();
     CliArgs args;

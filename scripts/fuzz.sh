@@ -1,14 +1,34 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs one of them:
+# Builds the libFuzzer targets with clang and runs them, each from its corpus
+# in fuzz/corpus/<fuzzer>/ (new finds go to build-fuzz/corpus-<fuzzer>/):
 #   scripts/fuzz.sh fuzz_load_codeplug [seconds]
+#   scripts/fuzz.sh all [seconds]            # every fuzzer, one after the other
+# A crashing input is written to build-fuzz/crash-*; put it into the fuzzer's
+# corpus folder, so the replay test keeps checking it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-dpkg-query -W -f='${Status}' clang libclang-rt-14-dev 2>/dev/null | grep -c "install ok installed" | grep -q 2 ||
-  { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-14-dev; }
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quillmere-ccache}"
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_PARTS="${QM_FUZZ_PARTS:-codeplug;editors/channels}"
+  -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_PARTS="${QM_FUZZ_PARTS:-}" >/dev/null
 target="${1:-fuzz_load_codeplug}"
-cmake --build build-fuzz --target "$target"
-mkdir -p build-fuzz/corpus-"$target"
-ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz/"$target" -max_total_time="${2:-60}" -max_len=300000 build-fuzz/corpus-"$target"
+seconds="${2:-60}"
+if [ "$target" = all ]; then
+  targets=()
+  for src in fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+else
+  targets=("$target")
+fi
+cmake --build build-fuzz --target "${targets[@]}"
+for t in "${targets[@]}"; do
+  mkdir -p build-fuzz/corpus-"$t" fuzz/corpus/"$t"
+  echo "== $t: ${seconds} s"
+  if ! ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz/"$t" -max_total_time="$seconds" -max_len=300000 \
+      -artifact_prefix=build-fuzz/ build-fuzz/corpus-"$t" fuzz/corpus/"$t" >build-fuzz/"$t".log 2>&1; then
+    tail -n 40 build-fuzz/"$t".log
+    echo "$t failed; the input is in build-fuzz/"
+    exit 1
+  fi
+  tail -n 1 build-fuzz/"$t".log
+done

@@ -11,5 +11,13 @@ cmake --build build-test
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-cd build-test
-ctest --output-on-failure -j2 --timeout 300
+(cd build-test && ctest --output-on-failure -j2 --timeout 300)
+
+# The Debian package: built from a small release build and checked.
+scripts/package.sh
+scripts/check-package.sh
+
+# Each fuzzer for a short while (the replay of their corpora ran with the tests).
+if command -v clang++ >/dev/null; then
+  scripts/fuzz.sh all "${QM_FUZZ_SECONDS:-15}"
+fi

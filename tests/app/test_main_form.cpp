@@ -249,7 +249,7 @@ private slots:
         QStringList order;
         for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
             order << line.section('=', 0, 0);
-        QCOMPARE(order, QStringList({"[MainForm]", "Top", "Left", "Width", "Height", "[Misc]", "Style",
+        QCOMPARE(order, QStringList({"[MainForm]", "Top", "Left", "Width", "Height", "Geometry", "[Misc]", "Style",
                                      "DecimapPoint", "WarningBeep", "Tab", "[CodePlug]", "Selected",
                                      "[FileDir]", "CodeplugPath", "FirmwarePath", "FlashPath", "CsvPath", "[Contacts]", "Country", "[Lists]",
                                      "UserDatabaseHttps", "UserDatabaseHttp", "LastHeard", "RepeatersHttps",
@@ -420,7 +420,9 @@ private slots:
         QCOMPARE(Tabs()->currentIndex(), 0);
         for (const char* b : {"SaveToolButton", "SaveAsToolButton", "ReloadToolButton", "CloseToolButton"})
             QVERIFY2(Get(b)->isEnabled(), b);
-        QCOMPARE(Get("Codeplug1ToolButton")->toolTip(), QString());
+        QCOMPARE(Get("Codeplug1ToolButton")->toolTip(), QString("MD-UV380, not saved yet"));
+        QVERIFY(Get("Codeplug1ToolButton")->font().bold());
+        QVERIFY(!Get("Codeplug2ToolButton")->font().bold());
         QVERIFY(driver->boxes.empty());
         QCOMPARE(form->RadioModelForm()->size(), QSize(226, 150));
     }
