@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -99,16 +100,16 @@ const Folders& Prepare() {
         CUserLists lists;
         lists.directory = f.session.string();
         std::mt19937 random(7);
-        lists.database.resize(300000);
+        std::vector<t_database_file_entry> users(300000);
         for (int i = 0; i < 300000; ++i) {
-            t_database_file_entry& e = lists.database[size_t(i)];
+            t_database_file_entry& e = users[size_t(i)];
             std::memset(&e, 0, sizeof e);
             e.dmrId = 1000000 + i * 29;
             std::snprintf(e.callsign, sizeof e.callsign, "K%dAB", i);
             std::snprintf(e.name, sizeof e.name, "Name %d", int(random() % 5000));
             std::snprintf(e.country, sizeof e.country, "Country %d", i % 40);
         }
-        lists.SaveDatabase();
+        if (lists.ReplaceDatabase(std::move(users)) < 0) std::abort();
         return f;
     }();
     return folders;
