@@ -1,6 +1,13 @@
 // The "General" tab driven through its widgets.
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QSlider>
 #include "codeplug/general_settings.h"
@@ -25,6 +32,15 @@ class TestGeneralForm : public QObject {
         e->selectAll();
         if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Backspace);
         else QTest::keyClicks(e, text);
+    }
+    // A wheel notch over a widget, delivered to what lies under the pointer.
+    static void Wheel(QWidget* w, int delta) {
+        const QPoint center = w->rect().center();
+        QWidget* target = w->childAt(center) ? w->childAt(center) : w;
+        const QPointF at = target->mapFrom(w, center);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
     }
     void Leave(const char* edit) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -196,6 +212,45 @@ private Q_SLOTS:
         QCOMPARE(s.history.StepCount(), size_t(1));
     }
 
+    // Pasting into a digit field inserts only the digits of the clipboard
+    // text: Ctrl+V, Shift+Insert and the context menu's Paste alike.
+    void pastingKeepsOnlyDigits_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("how");
+        for (const char* f : {"RadioIDEdit", "RadioID1Edit", "RadioID2Edit", "RadioID3Edit", "PowerOnPasswordEdit",
+                              "PCProgrammingPasswordEdit", "RadioProgramPasswordEdit"})
+            for (const char* how : {"Ctrl+V", "Shift+Insert", "context menu"})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(f, how))) << QString(f) << QString(how);
+    }
+    void pastingKeepsOnlyDigits() {
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        rig->Load(MODEL_UV390);
+        QLineEdit* e = Edit(qPrintable(field));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QGuiApplication::clipboard()->setText("ID: 1-23 abc 4\t567");
+        if (how == "Ctrl+V") {
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == "Shift+Insert") {
+            QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            // The context menu comes up on a right click; its Paste item is chosen.
+            QTimer::singleShot(100, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction* a : menu->actions())
+                    if (a->text().startsWith("&Paste")) a->trigger();
+                menu->close();
+            });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
+            QApplication::sendEvent(e, &click);
+            QTest::qWait(300);
+        }
+        QCOMPARE(e->text(), QString("1234567"));
+    }
+
     void micLevelTrackBar() {
         rig->LoadPatched(MODEL_UV380, kRadio + 0x20E0, {0xC7});
         auto* mic = rig->Find<QSlider>("MicLevelTrackBar");
@@ -203,6 +258,39 @@ private Q_SLOTS:
         QCOMPARE(mic->value(), 0);
         mic->setValue(5);
         QCOMPARE(uint(*Radio(0x20E0)), 0xEFu);
+    }
+
+    // Scrolling the page with the wheel over lists and the track bar changes
+    // nothing; a list with the keyboard focus takes the wheel.
+    void wheelScrollsThePageNotTheValues() {
+        c_codeplug& s = rig->Load(MODEL_UV390);
+        rig->form->resize(700, 300);
+        QApplication::setActiveWindow(rig->form.get());
+        QVERIFY(QTest::qWaitForWindowActive(rig->form.get()));
+        auto* scroll = rig->form->findChild<QScrollArea*>();
+        QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
+        const std::vector<uint8_t> before = s.image;
+        QComboBox* hang = Box("ScanAnalogueHangTimeComboBox");
+        const QString hangText = hang->currentText();
+        for (QWidget* w : std::initializer_list<QWidget*>{hang, Box("VOXSensitivityComboBox"), Box("TimeZoneComboBox"),
+                                                          rig->Find<QSlider>("MicLevelTrackBar")}) {
+            QCOMPARE(w->focusPolicy(), Qt::StrongFocus);
+            scroll->ensureWidgetVisible(w);
+            Wheel(w, -120);
+            Wheel(w, -120);
+            Wheel(w, 120);
+            QVERIFY2(rig->Changed(before).empty(), qPrintable(w->objectName()));
+        }
+        QCOMPARE(hang->currentText(), hangText);
+        QCOMPARE(s.history.StepCount(), size_t(0));
+
+        // Tabbed into, the list takes the wheel: one step per notch.
+        hang->setFocus(Qt::TabFocusReason);
+        QVERIFY(hang->hasFocus());
+        scroll->ensureWidgetVisible(hang);
+        Wheel(hang, -120);
+        QVERIFY(hang->currentText() != hangText);
+        QCOMPARE(s.history.StepCount(), size_t(1));
     }
 
     // Bytes not in the written form are rewritten when shown; 832 KiB fields of
