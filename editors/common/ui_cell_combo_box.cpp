@@ -49,5 +49,8 @@ void TCellComboBox::keyPressEvent(QKeyEvent* event) {
 
 void TCellComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
+    // Opening the list hands the focus to the list itself: the cell is still
+    // being edited, and the list reports its own closing.
+    if (view()->isVisible()) return;
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) Q_EMIT Cancelled();
 }

@@ -31,8 +31,8 @@ class TestButtonsForm : public QObject {
     bool active = false;
     TCellComboBox* Open(QTableView* v, int row, int column) {
         if (!active) {
-            // A pop-up list closes when another window becomes active: the
-            // window (enabled once a codeplug is shown) is made active first.
+            // The tab is used inside the active main window: only there does
+            // opening the list move the keyboard focus into it.
             rig->form->activateWindow();
             if (!QTest::qWaitForWindowActive(rig->form.get())) qFatal("window not active");
             QTest::qWait(100);
@@ -226,12 +226,13 @@ private Q_SLOTS:
         QCOMPARE(s.history.StepCount(), size_t(0));
         QVERIFY(!rig->common.IsModified(0));
 
-        // The cell itself, its list closed, takes Esc as well.
+        // A second Esc, on the table the closed list hands the focus back to,
+        // writes nothing either.
         QPointer<TCellComboBox> c = Open(OneTouch(), 1, 1);
         QVERIFY(c);
         QTest::keyClick(ListWindow(c), Qt::Key_Escape);
-        if (c && c->isVisible()) QTest::keyClick(c, Qt::Key_Escape);
         QTRY_VERIFY(!c || !c->isVisible());
+        QTest::keyClick(rig->form->windowHandle(), Qt::Key_Escape);
         QVERIFY(rig->Changed(before).empty());
     }
 
