@@ -260,6 +260,49 @@ private Q_SLOTS:
         QCOMPARE(uint(*Radio(0x20E0)), 0xEFu);
     }
 
+    // A level of 6 or 7 (above the radio's range) shows as 5 and stays in the
+    // image until the user moves the track bar; the move writes only bits 3-5.
+    void micLevelAboveTheRangeShowsAsFive_data() {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("level");
+        for (int model : {int(MODEL_UV380), int(MODEL_MD2017), int(MODEL_DM1701)})
+            for (int level : {6, 7}) QTest::newRow(qPrintable(QString("%1, level %2").arg(model).arg(level))) << model << level;
+    }
+    void micLevelAboveTheRangeShowsAsFive() {
+        QFETCH(int, model);
+        QFETCH(int, level);
+        const uint8_t stored = uint8_t(0xC7 | level << 3);
+        c_codeplug& s = rig->LoadPatched(model, kRadio + 0x20E0, {stored});
+        auto* mic = rig->Find<QSlider>("MicLevelTrackBar");
+        QVERIFY(mic->isVisible() && mic->isEnabled());
+        QCOMPARE(mic->value(), 5);
+        QCOMPARE(uint(*Radio(0x20E0)), uint(stored));
+        QVERIFY(!rig->common.IsModified(0));
+        QCOMPARE(s.history.StepCount(), size_t(0));
+
+        mic->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(mic, Qt::Key_Left);
+        QCOMPARE(mic->value(), 4);
+        QCOMPARE(uint(*Radio(0x20E0)), uint(0xC7 | 4 << 3));
+        QVERIFY(rig->common.IsModified(0));
+        QCOMPARE(s.history.StepCount(), size_t(1));
+    }
+
+    // A blank codeplug of every 832 KiB model is shown without a change.
+    void blankCodeplugsStayUnmodified_data() {
+        QTest::addColumn<int>("model");
+        for (int model : {int(MODEL_UV380), int(MODEL_UV390), int(MODEL_MD9600), int(MODEL_MD2017), int(MODEL_DM1701)})
+            QTest::newRow(qPrintable(QString::number(model))) << model;
+    }
+    void blankCodeplugsStayUnmodified() {
+        QFETCH(int, model);
+        c_codeplug& s = rig->Load(model);
+        QVERIFY(rig->Find<QSlider>("MicLevelTrackBar")->isVisible());
+        QVERIFY(rig->Changed(*rig->common.TemplateForModel(model)).empty());
+        QVERIFY(!rig->common.IsModified(0));
+        QCOMPARE(s.history.StepCount(), size_t(0));
+    }
+
     // Scrolling the page with the wheel over lists and the track bar changes
     // nothing; a list with the keyboard focus takes the wheel.
     void wheelScrollsThePageNotTheValues() {
