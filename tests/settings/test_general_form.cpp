@@ -7,7 +7,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QLineEdit>
 #include <QSlider>
 #include "codeplug/general_settings.h"
@@ -15,6 +14,7 @@
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/tgeneral_form.h"
 #include "settings_tab_rig.h"
+#include "wheel_notch.h"
 
 namespace {
 constexpr size_t kRadio = 0x225;   // image offset of radio address 0
@@ -32,15 +32,6 @@ class TestGeneralForm : public QObject {
         e->selectAll();
         if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Backspace);
         else QTest::keyClicks(e, text);
-    }
-    // A wheel notch over a widget, delivered to what lies under the pointer.
-    static void Wheel(QWidget* w, int delta) {
-        const QPoint center = w->rect().center();
-        QWidget* target = w->childAt(center) ? w->childAt(center) : w;
-        const QPointF at = target->mapFrom(w, center);
-        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &event);
     }
     void Leave(const char* edit) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -319,9 +310,14 @@ private Q_SLOTS:
                                                           rig->Find<QSlider>("MicLevelTrackBar")}) {
             QCOMPARE(w->focusPolicy(), Qt::StrongFocus);
             scroll->ensureWidgetVisible(w);
-            Wheel(w, -120);
-            Wheel(w, -120);
-            Wheel(w, 120);
+            // The notch goes on to the page, which scrolls (down, or up from the bottom).
+            QScrollBar* bar = scroll->verticalScrollBar();
+            const int at = bar->value();
+            WheelNotch(w, at < bar->maximum() ? -120 : 120);
+            QVERIFY2(bar->value() != at, qPrintable(w->objectName()));
+            scroll->ensureWidgetVisible(w);
+            WheelNotch(w, -120);
+            WheelNotch(w, 120);
             QVERIFY2(rig->Changed(before).empty(), qPrintable(w->objectName()));
         }
         QCOMPARE(hang->currentText(), hangText);
@@ -331,7 +327,7 @@ private Q_SLOTS:
         hang->setFocus(Qt::TabFocusReason);
         QVERIFY(hang->hasFocus());
         scroll->ensureWidgetVisible(hang);
-        Wheel(hang, -120);
+        WheelNotch(hang, -120);
         QVERIFY(hang->currentText() != hangText);
         QCOMPARE(s.history.StepCount(), size_t(1));
     }

@@ -5,7 +5,6 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include "editors/settings/tbasic_form.h"
 #include "editors/settings/tbuttons_form.h"
 #include "editors/settings/tdtmf_form.h"
@@ -19,21 +18,13 @@
 #include "editors/channels/tvfo_form.h"
 #endif
 #include "settings_tab_rig.h"
+#include "wheel_notch.h"
 
 namespace {
 
 bool IsValueControl(QWidget* w) {
     return (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractSlider*>(w)) &&
            !qobject_cast<QScrollBar*>(w);
-}
-
-void Wheel(QWidget* w, int delta) {
-    const QPoint center = w->rect().center();
-    QWidget* target = w->childAt(center) ? w->childAt(center) : w;
-    const QPointF at = target->mapFrom(w, center);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
 }
 
 // Wheels up and down over every visible value control of a form showing a
@@ -49,7 +40,7 @@ template <class Form> int WheelOverEveryControl(int32_t model) {
         ++tried;
         if (w->focusPolicy() != Qt::StrongFocus) qWarning("%s takes the focus by wheel", qPrintable(w->objectName()));
         if (w->focusPolicy() != Qt::StrongFocus) return -1;
-        for (int delta : {-120, -120, 120, 120, 120}) Wheel(w, delta);
+        for (int delta : {-120, -120, 120, 120, 120}) WheelNotch(w, delta);
         if (!rig.Changed(before).empty() || s.history.StepCount() != steps) {
             qWarning("the wheel changed %s", qPrintable(w->objectName()));
             return -1;
