@@ -85,11 +85,16 @@ TButtonsForm::TButtonsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent,
         connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { CloseCell(); });
     }
 
+    // The six one-touch rows are always shown whole; the quick contacts take
+    // the rest of the height.
+    oneTouch->setMinimumHeight(oneTouch->horizontalHeader()->sizeHint().height() +
+                               kOneTouchCount * oneTouch->verticalHeader()->defaultSectionSize() +
+                               2 * oneTouch->frameWidth());
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Side Button One Touch Call ", this));
-    right->addWidget(oneTouch, 1);
+    right->addWidget(oneTouch);
     right->addWidget(new QLabel("Key Pad Number Key Quick Access ", this));
-    right->addWidget(quickContacts, 2);
+    right->addWidget(quickContacts, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);

@@ -113,6 +113,12 @@ private Q_SLOTS:
         for (int r = 0; r < 6; ++r)
             QCOMPARE((QStringList{Cell(OneTouch(), r, 1), Cell(OneTouch(), r, 2), Cell(OneTouch(), r, 3), Cell(OneTouch(), r, 4)}),
                      (QStringList{"Digital", "Contact1", "Text Message", "Hello"}));
+        // In a tab of the main window's default size the six rows show whole.
+        rig->form->resize(1170, 600);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTableView* v = OneTouch();
+        QVERIFY(v->visualRect(v->model()->index(5, 0)).bottom() < v->viewport()->height());
+        QVERIFY(Quick()->visualRect(Quick()->model()->index(9, 0)).bottom() < Quick()->viewport()->height());
     }
 
     void panelsOfferTheirOwnFunctions() {
