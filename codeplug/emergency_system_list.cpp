@@ -61,6 +61,7 @@ RecordListKind MakeEmergencySystemListKind() {
     k.deleteQuestion = "Delete the emergency system ? ";
     k.questionIcon = MsgIcon::Information;
     k.noStopsWholeDeletion = false;
+    k.deletesOneByOne = true;
     k.references = {ChannelHolder()};
     return k;
 }

@@ -25,10 +25,12 @@ bool AddMember(std::vector<uint16_t>& slots, int channel, int channelCapacity) {
 }
 
 void RemoveMembersAt(std::vector<uint16_t>& slots, const std::vector<int>& positions, int channelCapacity) {
-    const int count = MemberCount(slots, channelCapacity);
+    for (int p : positions)
+        if (p >= 0 && p < int(slots.size())) slots[size_t(p)] = 0;
+    // Packing keeps every valid slot, also one another program wrote after a gap.
     std::vector<uint16_t> kept;
-    for (int i = 0; i < count; ++i)
-        if (std::find(positions.begin(), positions.end(), i) == positions.end()) kept.push_back(slots[size_t(i)]);
+    for (uint16_t s : slots)
+        if (s >= 1 && s <= channelCapacity) kept.push_back(s);
     kept.resize(slots.size(), 0);
     slots.swap(kept);
 }

@@ -14,8 +14,9 @@ std::vector<uint16_t> Members(const std::vector<uint16_t>& slots, int channelCap
 // Walks the slots from 0: stops at `channel` (already a member) and writes it
 // into the first slot that is not valid. Returns whether it was written.
 bool AddMember(std::vector<uint16_t>& slots, int channel, int channelCapacity);
-// Removes the members at `positions`; the remaining members move to the
-// front in their order and every slot after them becomes 0.
+// Writes 0 into the slots at `positions`, then packs the list: every valid
+// slot, in order, moves to the front (also one after a gap) and the slots
+// after them become 0.
 void RemoveMembersAt(std::vector<uint16_t>& slots, const std::vector<int>& positions, int channelCapacity);
 // Moves the members at `positions` (sorted) by `places` (> 0 towards slot 0)
 // as one block, never past the first or the last member; updates `positions`.

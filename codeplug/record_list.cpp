@@ -115,6 +115,10 @@ int DeleteRecords(const RecordListKind& kind, c_codeplug& slot, std::vector<int>
     numbers.erase(std::remove_if(numbers.begin(), numbers.end(), [&](int n) { return n < 1 || n > capacity; }),
                   numbers.end());
     if (numbers.empty()) return 0;
+    if (kind.deletesOneByOne && numbers.size() > 1) {
+        for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) DeleteRecords(kind, slot, {*it});
+        return int(numbers.size());
+    }
 
     // Holders of each deleted record go first, highest number first, while
     // every record is still at its old place.

@@ -57,6 +57,10 @@ struct RecordListKind {
     std::string deleteQuestion;     // last line of the delete question
     MsgIcon questionIcon = MsgIcon::Question;
     bool noStopsWholeDeletion = true;   // false: a No skips only that record
+    // Several records go one at a time, highest number first, each with its
+    // own renumbering: a reference the kind leaves on a deleted record (an
+    // analogue channel's emergency system) moves down with the later deletions.
+    bool deletesOneByOne = false;
     std::vector<ReferenceHolder> references;
     // Run after a paste (zones validate their members).
     std::function<void(c_codeplug&)> afterPaste;

@@ -54,8 +54,7 @@ ReferenceHolder ChannelHolder() {
         const auto& v = slot.views;
         if (v.channels)
             for (int i = 0; i < v.channelCount; ++i)
-                if (v.channels[i].b[kChannelScanList] == number && IsRecordUsed(v.channels[i].b + kChannelNameOffset))
-                    ++n;
+                if (v.channels[i].b[kChannelScanList] == number) ++n;   // used or not: every one is cleared
         return n;
     };
     h.dropUsers = [](c_codeplug& slot, int number) {
@@ -69,8 +68,8 @@ ReferenceHolder ChannelHolder() {
         if (!v.channels) return;
         for (int i = 0; i < v.channelCount; ++i) {
             uint8_t* rec = v.channels[i].b;
-            // Insert and move look at the channels in use, delete at all of them.
-            if (change.type != ListChange::Delete && !IsRecordUsed(rec + kChannelNameOffset)) continue;
+            // Insert and delete renumber every channel, a move the channels in use.
+            if (change.type == ListChange::Move && !IsRecordUsed(rec + kChannelNameOffset)) continue;
             RenumberField8(rec + kChannelScanList, change, 0);
         }
     };

@@ -1,11 +1,18 @@
 #include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "editor_page.h"
+#include <QEvent>
 #include <QMetaMethod>
+#include "ui_wheel_guard.h"
 
 TEditorPage::TEditorPage(CCommon& common, QWidget* parent, std::string placeName)
     : QWidget(parent), common(common), placeName(std::move(placeName)) {}
 
 void TEditorPage::ShowPage() { ReloadFromSlot(); }
+
+bool TEditorPage::event(QEvent* e) {
+    if (e->type() == QEvent::Show) GuardWheel(this);
+    return QWidget::event(e);
+}
 
 void TEditorPage::DestroyContents() {
     const auto children = findChildren<QObject*>(Qt::FindDirectChildrenOnly);

@@ -55,6 +55,10 @@ Q_SIGNALS:
     void RedoRequested();
 
 protected:
+    // Each time the page is shown its value controls are guarded against the
+    // mouse wheel (GuardWheel).
+    bool event(QEvent* event) override;
+
     // Deletes the page's widgets and helpers while the page is still whole: a
     // derived page calls it from its destructor when its children call back
     // into it (a focused field reports losing the focus as it goes).

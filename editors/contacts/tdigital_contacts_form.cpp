@@ -65,8 +65,8 @@ TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TListE
     view->AddButton(exportBtn);
     connect(importBtn, &QPushButton::clicked, this, &TDigitalContactsForm::ChooseImportFile);
     connect(exportBtn, &QPushButton::clicked, this, &TDigitalContactsForm::ChooseExportFile);
-    connect(view, &TRecordListView::Refreshed, this, &TDigitalContactsForm::UpdateFileButtons);
-    connect(view, &TRecordListView::SelectionChanged, this, &TDigitalContactsForm::UpdateFileButtons);
+    connect(view, &TRecordListView::Refreshed, this, [this] { UpdateFileButtons(false); });
+    connect(view, &TRecordListView::SelectionChanged, this, [this] { UpdateFileButtons(true); });
 
     databasePanel = new QWidget(this);
     databasePanel->setObjectName("UserDatabasePanel");
@@ -85,9 +85,12 @@ void TDigitalContactsForm::ReloadFromSlot() {
 
 void TDigitalContactsForm::ShowPage() { list->Refresh(true); }
 
-void TDigitalContactsForm::UpdateFileButtons() {
-    importBtn->setEnabled(list->Usable());
-    exportBtn->setEnabled(list->Usable() && list->RowCount() > 0);
+void TDigitalContactsForm::UpdateFileButtons(bool selectionChanged) {
+    // A refresh offers Import whenever there is a codeplug; once the user
+    // changes the selection, Import and Export both wait for a selected row.
+    const bool selected = !selectionChanged || !list->SelectedRows().empty();
+    importBtn->setEnabled(list->Usable() && selected);
+    exportBtn->setEnabled(list->Usable() && list->RowCount() > 0 && selected);
 }
 
 void TDigitalContactsForm::SetCallTypeOfSelected(int type) {

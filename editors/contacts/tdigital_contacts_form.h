@@ -25,7 +25,7 @@ public:
     void ExportTo(const QString& fileName);
 
 private:
-    void UpdateFileButtons();
+    void UpdateFileButtons(bool selectionChanged);
     void ChooseImportFile();
     void ChooseExportFile();
 

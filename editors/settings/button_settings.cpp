@@ -70,7 +70,10 @@ const uint8_t* ContactName(const c_codeplug& s, int number) { return s.views.con
 
 std::string ContactText(const c_codeplug& s, int number) {
     if (!s.views.contacts || number < 1 || number > s.views.contactCount) return "";
-    return ReadNameField(ContactName(s, number), 16, number);
+    // Even a name that ends at its first unit is shown by number: the radio
+    // still holds the reference.
+    const std::string name = ReadNameField(ContactName(s, number), 16, number);
+    return name.empty() ? "no_name-" + std::to_string(number) : name;
 }
 
 std::vector<FieldValueText> NamedContacts(const c_codeplug& s) {

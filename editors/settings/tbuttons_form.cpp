@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
 #include "editors/common/ui_cell_combo_box.h"
@@ -81,15 +80,21 @@ TButtonsForm::TButtonsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent,
     quickContacts = Table("NumberKeyQuickContactAccessListView", quickModel, this);
     for (QTableView* view : {oneTouch, quickContacts}) {
         connect(view, &QTableView::doubleClicked, this, [this, view](const QModelIndex& index) { OpenCell(view, index); });
-        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CommitCell(); });
-        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { CommitCell(); });
+        // A choice is written the moment it is made: an open cell holds nothing to commit.
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CloseCell(); });
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { CloseCell(); });
     }
 
+    // The six one-touch rows are always shown whole; the quick contacts take
+    // the rest of the height.
+    oneTouch->setMinimumHeight(oneTouch->horizontalHeader()->sizeHint().height() +
+                               kOneTouchCount * oneTouch->verticalHeader()->defaultSectionSize() +
+                               2 * oneTouch->frameWidth());
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Side Button One Touch Call ", this));
-    right->addWidget(oneTouch, 1);
+    right->addWidget(oneTouch);
     right->addWidget(new QLabel("Key Pad Number Key Quick Access ", this));
-    right->addWidget(quickContacts, 2);
+    right->addWidget(quickContacts, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
@@ -123,7 +128,7 @@ void TButtonsForm::Redraw() {
 }
 
 void TButtonsForm::OpenCell(QTableView* table, const QModelIndex& index) {
-    CommitCell();
+    CloseCell();
     if (!Usable() || !index.isValid()) return;
     c_codeplug& s = common.Current();
     const bool isOneTouch = table == oneTouch;
@@ -146,18 +151,15 @@ void TButtonsForm::OpenCell(QTableView* table, const QModelIndex& index) {
     cellTable = table;
     cellRow = index.row();
     cellColumn = index.column();
-    connect(cell, &QComboBox::activated, this, [this] { CommitCell(); });
-    connect(cell, &TCellComboBox::Closed, this, [this] { QTimer::singleShot(0, this, [this] { CommitCell(); }); });
-    connect(cell, &TCellComboBox::Left, this, [this] { QTimer::singleShot(0, this, [this] { CommitCell(); }); });
+    connect(cell, &QComboBox::activated, this, [this](int chosen) { CommitCell(chosen); });
     connect(cell, &TCellComboBox::Cancelled, this, [this] { CloseCell(); });
     cell->show();
     cell->setFocus();
     cell->showPopup();
 }
 
-void TButtonsForm::CommitCell() {
+void TButtonsForm::CommitCell(int index) {
     if (!cell || !cellTable) return;
-    const int index = cell->currentIndex();
     const int64_t value = index >= 0 ? cell->itemData(index).toLongLong() : -1;
     const bool isOneTouch = cellTable == oneTouch;
     const int row = cellRow, column = cellColumn;

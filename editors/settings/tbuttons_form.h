@@ -25,7 +25,8 @@ public:
 private:
     bool Usable() const;
     void OpenCell(QTableView* table, const QModelIndex& index);
-    void CommitCell();
+    // Writes the item the user chose in the open cell list.
+    void CommitCell(int index);
     void CloseCell();
     void Redraw();
 

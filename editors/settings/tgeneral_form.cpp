@@ -14,6 +14,7 @@
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
+#include "editors/settings/ui_filtered_line_edit.h"
 
 using namespace general_settings;
 
@@ -23,6 +24,14 @@ const FieldDesc& Field(const char* name) { return *GeneralSettingsTable().Find(n
 
 bool TextKey(QChar c) { return (c.unicode() & 0xFF) >= 0x20 && (c.unicode() & 0x80) == 0; }
 bool DigitKey(QChar c) { return c >= '0' && c <= '9'; }
+
+// A field that holds digits only, however the text arrives (typed or pasted).
+QLineEdit* DigitEdit(const char* name, QWidget* parent) {
+    auto* e = new TFilteredLineEdit([](char32_t c) { return c >= '0' && c <= '9'; }, true, parent);
+    e->setObjectName(name);
+    e->setMaxLength(8);
+    return e;
+}
 
 std::string Latin1(const QString& s) { return s.toLatin1().toStdString(); }
 
@@ -92,9 +101,7 @@ void TGeneralForm::BuildControls() {
         return e;
     };
     auto idEdit = [&](const char* name, const char* field) {
-        auto* e = new QLineEdit(content);
-        e->setObjectName(name);
-        e->setMaxLength(8);
+        QLineEdit* e = DigitEdit(name, content);
         TFieldBinder::TextRule rule;
         const int offset = Field(field).offset;
         rule.store = [e, offset](uint8_t* b, const QString& t) {
@@ -110,9 +117,7 @@ void TGeneralForm::BuildControls() {
     };
     auto passwordEdit = [&](const char* name, const char* field, std::string (*show)(const uint8_t*),
                             void (*store)(uint8_t*, const std::string&)) {
-        auto* e = new QLineEdit(content);
-        e->setObjectName(name);
-        e->setMaxLength(8);
+        QLineEdit* e = DigitEdit(name, content);
         TFieldBinder::TextRule rule;
         rule.show = [show](const uint8_t* b) { return QString::fromLatin1(show(b)); };
         rule.store = [store](uint8_t* b, const QString& t) { store(b, Latin1(t)); };

@@ -1,15 +1,16 @@
 #include "ui_filtered_line_edit.h"
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 TFilteredLineEdit::TFilteredLineEdit(std::function<bool(char32_t)> a, bool backspace, QWidget* parent)
     : QLineEdit(parent), accept(std::move(a)), backspacePasses(backspace) {
     setAcceptDrops(false);
-    // Its Paste item would bypass the filter.
-    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 QString TFilteredLineEdit::Accepted(const QString& text) const {
@@ -19,10 +20,12 @@ QString TFilteredLineEdit::Accepted(const QString& text) const {
     return out;
 }
 
+void TFilteredLineEdit::PasteAccepted() { insert(Accepted(QGuiApplication::clipboard()->text())); }
+
 void TFilteredLineEdit::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Backspace && !backspacePasses) return;
     if (e->matches(QKeySequence::Paste)) {
-        insert(Accepted(QGuiApplication::clipboard()->text()));
+        PasteAccepted();
         return;
     }
     const QString t = e->text();
@@ -49,4 +52,17 @@ void TFilteredLineEdit::inputMethodEvent(QInputMethodEvent* e) {
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
     filtered.setCommitString(commit, e->replacementStart(), e->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
+}
+
+void TFilteredLineEdit::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The standard Paste item inserts the clipboard as it is: it pastes through the filter instead.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (!action->text().startsWith(pasteText)) continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, &TFilteredLineEdit::PasteAccepted);
+    }
+    menu->popup(e->globalPos());
 }

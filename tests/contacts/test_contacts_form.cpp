@@ -69,6 +69,25 @@ private Q_SLOTS:
         QVERIFY(!FindIn<QLineEdit>(form, "SearchBox1")->isEnabled());
     }
 
+    // A refresh offers Import (and Export with rows); once the selection
+    // changes, both wait for a selected row.
+    void fileButtonsNeedASelectedRow() {
+        auto* importBtn = FindIn<QPushButton>(form, "ImportButton");
+        auto* exportBtn = FindIn<QPushButton>(form, "ExportButton");
+        QVERIFY(importBtn->isEnabled());
+        QVERIFY(exportBtn->isEnabled());
+        ClickCell(List(), 1, ColName);
+        QVERIFY(importBtn->isEnabled());
+        QVERIFY(exportBtn->isEnabled());
+        ClickCell(List(), 1, ColName, Qt::ControlModifier);
+        QVERIFY(List()->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(!importBtn->isEnabled());
+        QVERIFY(!exportBtn->isEnabled());
+        ClickCell(List(), 4, ColName);
+        QVERIFY(importBtn->isEnabled());
+        QVERIFY(exportBtn->isEnabled());
+    }
+
     void inPlaceEditing() {
         DoubleClickCell(List(), 0, ColName);
         QLineEdit* edit = OpenEditor(List());

@@ -1,6 +1,8 @@
 // The "Buttons" tab driven through its widgets.
 #include <set>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
 #include <QTableView>
 #include "codeplug/field_codecs.h"
 #include "codeplug/records.h"
@@ -23,25 +25,58 @@ class TestButtonsForm : public QObject {
     uint8_t* Block() { return rig->At(kButtons); }
     uint8_t* Contact(int number) { return rig->common.Current().views.contacts[number - 1].b; }
 
-    // Double-clicks a cell; returns its drop-down (null when the cell has none).
+    // Double-clicks a cell as the window system delivers it (press, release,
+    // press, release, the last release arriving after the list is up);
+    // returns its drop-down, or null when the cell has none.
+    bool active = false;
     TCellComboBox* Open(QTableView* v, int row, int column) {
+        if (!active) {
+            // The tab is used inside the active main window: only there does
+            // opening the list move the keyboard focus into it.
+            rig->form->activateWindow();
+            if (!QTest::qWaitForWindowActive(rig->form.get())) qFatal("window not active");
+            QTest::qWait(100);
+            active = true;
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QPoint at = v->visualRect(v->model()->index(row, column)).center();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        v->scrollTo(v->model()->index(row, column));
+        const QPoint at = v->viewport()->mapTo(v->window(), v->visualRect(v->model()->index(row, column)).center());
+        QTest::mouseClick(v->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);   // the row first
+        QTest::qWait(100);
+        QTest::mouseDClick(v->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(50);   // the list stays up
         for (auto* c : v->findChildren<TCellComboBox*>())
             if (c->isVisible()) return c;
         return nullptr;
     }
+    // The pop-up window of an open cell list, and a point of it.
+    static QWindow* ListWindow(TCellComboBox* c) { return c->view()->window()->windowHandle(); }
+    static QPoint InList(TCellComboBox* c, int item) {
+        QAbstractItemView* list = c->view();
+        return list->viewport()->mapTo(list->window(), list->visualRect(list->model()->index(item, 0)).center());
+    }
+    // Clicks the item `choice` in the open list.
+    void Click(TCellComboBox* c, const QString& choice) {
+        QVERIFY2(c->view()->isVisible(), "the list is not open");
+        const int item = c->findText(choice);
+        QVERIFY2(item >= 0, qPrintable(choice));
+        c->view()->scrollTo(c->view()->model()->index(item, 0));
+        QTest::mouseClick(ListWindow(c), Qt::LeftButton, Qt::NoModifier, InList(c, item));
+    }
     void Edit(QTableView* v, int row, int column, const QString& choice) {
-        TCellComboBox* c = Open(v, row, column);
+        QPointer<TCellComboBox> c = Open(v, row, column);
         QVERIFY2(c, qPrintable(choice));
-        ChooseItem(c, choice);
-        QTRY_VERIFY(!c->isVisible());
+        Click(c, choice);
+        QTRY_VERIFY(!c || !c->isVisible());
     }
 
 private Q_SLOTS:
-    void init() { rig = std::make_unique<SettingsTabRig<TButtonsForm>>(); }
+    void init() {
+        rig = std::make_unique<SettingsTabRig<TButtonsForm>>();
+        // The pop-up lists are placed on the screen: the whole window is kept on it.
+        rig->form->resize(rig->form->size().boundedTo(rig->form->screen()->availableSize() - QSize(20, 20)));
+        active = false;
+    }
     void cleanup() { rig.reset(); }
 
     void emptySlot() {
@@ -78,6 +113,12 @@ private Q_SLOTS:
         for (int r = 0; r < 6; ++r)
             QCOMPARE((QStringList{Cell(OneTouch(), r, 1), Cell(OneTouch(), r, 2), Cell(OneTouch(), r, 3), Cell(OneTouch(), r, 4)}),
                      (QStringList{"Digital", "Contact1", "Text Message", "Hello"}));
+        // In a tab of the main window's default size the six rows show whole.
+        rig->form->resize(1170, 600);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTableView* v = OneTouch();
+        QVERIFY(v->visualRect(v->model()->index(5, 0)).bottom() < v->viewport()->height());
+        QVERIFY(Quick()->visualRect(Quick()->model()->index(9, 0)).bottom() < Quick()->viewport()->height());
     }
 
     void panelsOfferTheirOwnFunctions() {
@@ -155,17 +196,63 @@ private Q_SLOTS:
         QCOMPARE(Block()[28] & 0x0F, 1);
     }
 
-    void escapeCancelsTheCell() {
-        rig->Load(MODEL_MD380);
-        const std::vector<uint8_t> before = rig->common.Current().image;
-        TCellComboBox* c = Open(OneTouch(), 3, 1);
+    // A double-click opens the list and leaves it open; Esc in the list, a click
+    // elsewhere, or Esc on the cell after the list closed write nothing. Every
+    // cell of both tables of a DM-1701 (whose one-touch rows are D1 01 01 00:
+    // digital text messages), and of an MD-380 whose rows have no mode.
+    void closingTheListWithoutAChoiceWritesNothing_data() {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("how");
+        for (int model : {int(MODEL_DM1701), int(MODEL_MD380)})
+            for (const char* how : {"Esc in the list", "click elsewhere"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(model).arg(how))) << model << QString(how);
+    }
+    void closingTheListWithoutAChoiceWritesNothing() {
+        QFETCH(int, model);
+        QFETCH(QString, how);
+        c_codeplug& s = rig->Load(model);
+        const std::vector<uint8_t> before = s.image;
+        const QPoint elsewhere = rig->Find<QWidget>("LongPressDurationComboBox")->geometry().bottomRight() + QPoint(4, 30);
+        int opened = 0;
+        const auto tryCell = [&](QTableView* v, int row, int column) {
+            QPointer<TCellComboBox> c = Open(v, row, column);
+            if (!c) return;
+            ++opened;
+            QVERIFY(c->view()->isVisible());
+            QVERIFY2(rig->Changed(before).empty(), qPrintable(QString("opening %1,%2").arg(row).arg(column)));
+            if (how == "Esc in the list") QTest::keyClick(ListWindow(c), Qt::Key_Escape);
+            else QTest::mouseClick(rig->form->windowHandle(), Qt::LeftButton, Qt::NoModifier, elsewhere);
+            QTRY_VERIFY(!c || !c->isVisible());
+            QVERIFY2(rig->Changed(before).empty(), qPrintable(QString("closing %1,%2").arg(row).arg(column)));
+        };
+        for (int row = 0; row < 6; ++row)
+            for (int column = 1; column <= 4; ++column) tryCell(OneTouch(), row, column);
+        for (int key = 0; key < 10; ++key) tryCell(Quick(), key, 1);
+        QCOMPARE(opened, model == MODEL_DM1701 ? 6 * 4 + 10 : 6 + 10);
+        QCOMPARE(s.history.StepCount(), size_t(0));
+        QVERIFY(!rig->common.IsModified(0));
+
+        // A second Esc, on the table the closed list hands the focus back to,
+        // writes nothing either.
+        QPointer<TCellComboBox> c = Open(OneTouch(), 1, 1);
         QVERIFY(c);
-        c->hidePopup();
-        c->setCurrentIndex(c->findText("Digital"));
-        QTest::keyClick(c, Qt::Key_Escape);
-        QTRY_VERIFY(!c->isVisible());
+        QTest::keyClick(ListWindow(c), Qt::Key_Escape);
+        QTRY_VERIFY(!c || !c->isVisible());
+        QTest::keyClick(rig->form->windowHandle(), Qt::Key_Escape);
         QVERIFY(rig->Changed(before).empty());
-        QVERIFY(!Open(OneTouch(), 3, 2));   // a row without a mode offers no contact
+    }
+
+    // Choosing commits, even the item already shown (Mode "Digital" resets the row).
+    void choosingAnItemCommits() {
+        c_codeplug& s = rig->Load(MODEL_DM1701);
+        QCOMPARE(std::vector<uint8_t>(Block() + 24, Block() + 28), (std::vector<uint8_t>{0xD1, 0x01, 0x01, 0x00}));
+        Edit(OneTouch(), 1, 1, "Digital");
+        QCOMPARE(std::vector<uint8_t>(Block() + 24, Block() + 28), (std::vector<uint8_t>{0xD0, 0x01, 0x01, 0x00}));
+        QCOMPARE(s.history.StepCount(), size_t(1));
+        Edit(OneTouch(), 1, 3, "Text Message");
+        QCOMPARE(Block()[24], uint8_t(0xD1));
+        QCOMPARE(Cell(OneTouch(), 1, 3), QString("Text Message"));
+        QVERIFY(!Open(OneTouch(), 5, 0));   // "No." opens nothing
     }
 
     void analogueEntryBeyondTheLastEncodeEntry() {
@@ -191,19 +278,31 @@ private Q_SLOTS:
         QVERIFY(c);
         QCOMPARE(c->currentText(), QString("Ham3"));
         QCOMPARE(c->count(), 4);   // None and three contacts
-        ChooseItem(c, "Contact1");
-        QCOMPARE(GetLE16(Block() + 52), uint16_t(1));
+        Click(c, "Contact1");
+        QTRY_COMPARE(GetLE16(Block() + 52), uint16_t(1));
         Edit(Quick(), 4, 1, "None");
         QCOMPARE(GetLE16(Block() + 52), uint16_t(0));
         QCOMPARE(s.history.UndoName(), std::string("edit quick contact"));
+    }
 
-        // A contact whose name reads empty shows as no_name-N in both tables.
+    // A contact whose name reads empty shows as no_name-N in both tables,
+    // whatever form the empty name has.
+    void emptyNamedContactsShowTheirNumber_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("one blank") << QByteArray(" ", 1);
+        QTest::newRow("ends at its first unit") << QByteArray(32, '\0');
+        QTest::newRow("erased") << QByteArray(32, '\xFF');
+    }
+    void emptyNamedContactsShowTheirNumber() {
+        QFETCH(QByteArray, name);
+        rig->Load(MODEL_MD380);
+        for (int n = 2; n <= 3; ++n) WriteNameField(Contact(n) + 4, 16, "Ham" + std::to_string(n));
         PutLE16(Block() + 44, 3);
         uint8_t* e = Block() + 20;
         e[0] = 0x10;
         PutLE16(e + 2, 3);
         std::memset(Contact(3) + 4, 0, 32);
-        Contact(3)[4] = ' ';   // a name of one blank reads empty
+        std::memcpy(Contact(3) + 4, name.constData(), size_t(name.size()));
         rig->form->ShowPage();
         QCOMPARE(Cell(Quick(), 0, 1), QString("no_name-3"));
         QCOMPARE(Cell(OneTouch(), 0, 2), QString("no_name-3"));

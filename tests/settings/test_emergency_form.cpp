@@ -161,6 +161,36 @@ private Q_SLOTS:
         QCOMPARE(List()->selectionModel()->selectedRows().front().row(), 1);
     }
 
+    // Several selected systems go one at a time from the bottom, each with its
+    // own renumbering: an analogue channel keeps the number of a deleted
+    // system, and the next deletion moves it down with the others.
+    void deletingSeveralRenumbersAfterEachDeletion_data() {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QList<int>>("expected");   // byte 10 of channels 1 .. 6 afterwards
+        // Channels 1 .. 3 digital naming systems 2, 3, 4; channels 4 .. 6 analogue naming 2, 3, 4.
+        QTest::newRow("systems 2 and 3") << QList<int>{1, 2} << QList<int>{0, 0, 2, 2, 2, 2};
+        QTest::newRow("systems 3 and 4") << QList<int>{2, 3} << QList<int>{2, 0, 0, 2, 3, 3};
+        QTest::newRow("systems 2 and 4") << QList<int>{1, 3} << QList<int>{0, 2, 0, 2, 2, 3};
+        QTest::newRow("systems 2, 3 and 4") << QList<int>{1, 2, 3} << QList<int>{0, 0, 0, 2, 2, 2};
+    }
+    void deletingSeveralRenumbersAfterEachDeletion() {
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, expected);
+        Show();
+        rig::MakeChannels(S(), {{"D2", 2}, {"D3", 2}, {"D4", 2}, {"A2", 1}, {"A3", 1}, {"A4", 1}});
+        AddSystems(5);
+        for (int c = 1; c <= 6; ++c) Channel(c)[10] = uint8_t((c - 1) % 3 + 2);
+        form->ReloadFromSlot();
+        ClickRow(rows.front());
+        for (int r : rows.mid(1)) ClickRow(r, Qt::ControlModifier);
+        ui.answers = {true, true, true};
+        QTest::mouseClick(Find<QPushButton>("DeleteBitBtn"), Qt::LeftButton);
+        QCOMPARE(List()->model()->rowCount(), 5 - int(rows.size()));
+        QList<int> after;
+        for (int c = 1; c <= 6; ++c) after << Channel(c)[10];
+        QCOMPARE(after, expected);
+    }
+
     void deletingTheOnlySystemLeavesSystemOne() {
         Show();
         ClickRow(0);

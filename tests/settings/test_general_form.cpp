@@ -1,6 +1,12 @@
 // The "General" tab driven through its widgets.
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSlider>
 #include "codeplug/general_settings.h"
@@ -8,6 +14,7 @@
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/tgeneral_form.h"
 #include "settings_tab_rig.h"
+#include "wheel_notch.h"
 
 namespace {
 constexpr size_t kRadio = 0x225;   // image offset of radio address 0
@@ -196,6 +203,45 @@ private Q_SLOTS:
         QCOMPARE(s.history.StepCount(), size_t(1));
     }
 
+    // Pasting into a digit field inserts only the digits of the clipboard
+    // text: Ctrl+V, Shift+Insert and the context menu's Paste alike.
+    void pastingKeepsOnlyDigits_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("how");
+        for (const char* f : {"RadioIDEdit", "RadioID1Edit", "RadioID2Edit", "RadioID3Edit", "PowerOnPasswordEdit",
+                              "PCProgrammingPasswordEdit", "RadioProgramPasswordEdit"})
+            for (const char* how : {"Ctrl+V", "Shift+Insert", "context menu"})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(f, how))) << QString(f) << QString(how);
+    }
+    void pastingKeepsOnlyDigits() {
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        rig->Load(MODEL_UV390);
+        QLineEdit* e = Edit(qPrintable(field));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QGuiApplication::clipboard()->setText("ID: 1-23 abc 4\t567");
+        if (how == "Ctrl+V") {
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == "Shift+Insert") {
+            QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            // The context menu comes up on a right click; its Paste item is chosen.
+            QTimer::singleShot(100, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction* a : menu->actions())
+                    if (a->text().startsWith("&Paste")) a->trigger();
+                menu->close();
+            });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
+            QApplication::sendEvent(e, &click);
+            QTest::qWait(300);
+        }
+        QCOMPARE(e->text(), QString("1234567"));
+    }
+
     void micLevelTrackBar() {
         rig->LoadPatched(MODEL_UV380, kRadio + 0x20E0, {0xC7});
         auto* mic = rig->Find<QSlider>("MicLevelTrackBar");
@@ -203,6 +249,87 @@ private Q_SLOTS:
         QCOMPARE(mic->value(), 0);
         mic->setValue(5);
         QCOMPARE(uint(*Radio(0x20E0)), 0xEFu);
+    }
+
+    // A level of 6 or 7 (above the radio's range) shows as 5 and stays in the
+    // image until the user moves the track bar; the move writes only bits 3-5.
+    void micLevelAboveTheRangeShowsAsFive_data() {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("level");
+        for (int model : {int(MODEL_UV380), int(MODEL_MD2017), int(MODEL_DM1701)})
+            for (int level : {6, 7}) QTest::newRow(qPrintable(QString("%1, level %2").arg(model).arg(level))) << model << level;
+    }
+    void micLevelAboveTheRangeShowsAsFive() {
+        QFETCH(int, model);
+        QFETCH(int, level);
+        const uint8_t stored = uint8_t(0xC7 | level << 3);
+        c_codeplug& s = rig->LoadPatched(model, kRadio + 0x20E0, {stored});
+        auto* mic = rig->Find<QSlider>("MicLevelTrackBar");
+        QVERIFY(mic->isVisible() && mic->isEnabled());
+        QCOMPARE(mic->value(), 5);
+        QCOMPARE(uint(*Radio(0x20E0)), uint(stored));
+        QVERIFY(!rig->common.IsModified(0));
+        QCOMPARE(s.history.StepCount(), size_t(0));
+
+        mic->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(mic, Qt::Key_Left);
+        QCOMPARE(mic->value(), 4);
+        QCOMPARE(uint(*Radio(0x20E0)), uint(0xC7 | 4 << 3));
+        QVERIFY(rig->common.IsModified(0));
+        QCOMPARE(s.history.StepCount(), size_t(1));
+    }
+
+    // A blank codeplug of every 832 KiB model is shown without a change.
+    void blankCodeplugsStayUnmodified_data() {
+        QTest::addColumn<int>("model");
+        for (int model : {int(MODEL_UV380), int(MODEL_UV390), int(MODEL_MD9600), int(MODEL_MD2017), int(MODEL_DM1701)})
+            QTest::newRow(qPrintable(QString::number(model))) << model;
+    }
+    void blankCodeplugsStayUnmodified() {
+        QFETCH(int, model);
+        c_codeplug& s = rig->Load(model);
+        QVERIFY(rig->Find<QSlider>("MicLevelTrackBar")->isVisible());
+        QVERIFY(rig->Changed(*rig->common.TemplateForModel(model)).empty());
+        QVERIFY(!rig->common.IsModified(0));
+        QCOMPARE(s.history.StepCount(), size_t(0));
+    }
+
+    // Scrolling the page with the wheel over lists and the track bar changes
+    // nothing; a list with the keyboard focus takes the wheel.
+    void wheelScrollsThePageNotTheValues() {
+        c_codeplug& s = rig->Load(MODEL_UV390);
+        rig->form->resize(700, 300);
+        QApplication::setActiveWindow(rig->form.get());
+        QVERIFY(QTest::qWaitForWindowActive(rig->form.get()));
+        auto* scroll = rig->form->findChild<QScrollArea*>();
+        QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
+        const std::vector<uint8_t> before = s.image;
+        QComboBox* hang = Box("ScanAnalogueHangTimeComboBox");
+        const QString hangText = hang->currentText();
+        for (QWidget* w : std::initializer_list<QWidget*>{hang, Box("VOXSensitivityComboBox"), Box("TimeZoneComboBox"),
+                                                          rig->Find<QSlider>("MicLevelTrackBar")}) {
+            QCOMPARE(w->focusPolicy(), Qt::StrongFocus);
+            scroll->ensureWidgetVisible(w);
+            // The notch goes on to the page, which scrolls (down, or up from the bottom).
+            QScrollBar* bar = scroll->verticalScrollBar();
+            const int at = bar->value();
+            WheelNotch(w, at < bar->maximum() ? -120 : 120);
+            QVERIFY2(bar->value() != at, qPrintable(w->objectName()));
+            scroll->ensureWidgetVisible(w);
+            WheelNotch(w, -120);
+            WheelNotch(w, 120);
+            QVERIFY2(rig->Changed(before).empty(), qPrintable(w->objectName()));
+        }
+        QCOMPARE(hang->currentText(), hangText);
+        QCOMPARE(s.history.StepCount(), size_t(0));
+
+        // Tabbed into, the list takes the wheel: one step per notch.
+        hang->setFocus(Qt::TabFocusReason);
+        QVERIFY(hang->hasFocus());
+        scroll->ensureWidgetVisible(hang);
+        WheelNotch(hang, -120);
+        QVERIFY(hang->currentText() != hangText);
+        QCOMPARE(s.history.StepCount(), size_t(1));
     }
 
     // Bytes not in the written form are rewritten when shown; 832 KiB fields of

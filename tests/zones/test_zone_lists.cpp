@@ -97,10 +97,14 @@ TEST_F(ZoneListTest, ScanListDeleteAsksWithChannelCountAndRenumbers) {
     ChannelScanList(9) = 3;
     ChannelScanList(2) = 4;
     ChannelScanList(3) = 1;
+    Channel(20)[11] = 3;   // not in use, but counted and cleared all the same
+    Channel(21)[11] = 4;
     ui.answers = {true};
     EXPECT_EQ(DeleteRecord(ScanListKind(), S(), 3, &ui), 0);
     ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(ui.questions[0], "\"S3\" is used in .. \n\n2 channels \n\nDelete the scan list ? ");
+    EXPECT_EQ(ui.questions[0], "\"S3\" is used in .. \n\n3 channels \n\nDelete the scan list ? ");
+    EXPECT_EQ(Channel(20)[11], 0);
+    EXPECT_EQ(Channel(21)[11], 3);
     EXPECT_EQ(ChannelScanList(5), 0);
     EXPECT_EQ(ChannelScanList(9), 0);
     EXPECT_EQ(ChannelScanList(2), 3);
@@ -126,22 +130,23 @@ TEST_F(ZoneListTest, ScanListNoSkipsOnlyThatList) {
     EXPECT_EQ(ChannelScanList(3), 0);
 }
 
-TEST_F(ZoneListTest, ScanListInsertAndMoveRenumberUsedChannels) {
+TEST_F(ZoneListTest, ScanListInsertRenumbersEveryChannelAndMoveTheUsedOnes) {
     MakeWith(MODEL_UV390, 6, 0, 3);
     ChannelScanList(1) = 1;
     ChannelScanList(2) = 2;
     ChannelScanList(3) = 3;
     ChannelScanList(4) = 0;
-    Channel(10)[11] = 2;   // not in use: insert and move leave it
+    Channel(10)[11] = 2;   // not in use: an insert renumbers it, a move leaves it
     EXPECT_EQ(InsertRecord(ScanListKind(), S(), 1), 1);
     EXPECT_EQ(ScanListName(2), "New scan list");
     EXPECT_EQ((std::vector<int>{ChannelScanList(1), ChannelScanList(2), ChannelScanList(3), ChannelScanList(4)}),
               (std::vector<int>{1, 3, 4, 0}));
-    EXPECT_EQ(Channel(10)[11], 2);
+    EXPECT_EQ(Channel(10)[11], 3);
     // Moving list 2 to position 1 swaps the references to 1 and 2.
     EXPECT_EQ(MoveRecord(ScanListKind(), S(), 1, 1), 1);
     EXPECT_EQ((std::vector<int>{ChannelScanList(1), ChannelScanList(2), ChannelScanList(3)}),
               (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(Channel(10)[11], 3);
 }
 
 TEST_F(ZoneListTest, DeletingTheOnlyScanListLeavesScanList1) {
@@ -204,8 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](V& s) { EXPECT_FALSE(AddMember(s, 4, 1000)); }, {1, 2, 3}},
         MemberCase{"remove the first of three", {4, 5, 6, 0},
                    [](V& s) { RemoveMembersAt(s, {0}, 1000); }, {5, 6, 0, 0}},
-        MemberCase{"remove drops what lies after a gap", {4, 5, 0, 6},
-                   [](V& s) { RemoveMembersAt(s, {1}, 1000); }, {4, 0, 0, 0}},
+        MemberCase{"remove packs a member written after a gap", {4, 5, 0, 6},
+                   [](V& s) { RemoveMembersAt(s, {1}, 1000); }, {4, 6, 0, 0}},
+        MemberCase{"remove the last of two before a gap", {4, 5, 0, 6, 0, 7},
+                   [](V& s) { RemoveMembersAt(s, {0, 1}, 1000); }, {6, 7, 0, 0, 0, 0}},
+        MemberCase{"remove packs out slots above the channel capacity", {4, 5, 1001, 6},
+                   [](V& s) { RemoveMembersAt(s, {0}, 1000); }, {5, 6, 0, 0}},
         MemberCase{"move the last member to the top", {1, 2, 3, 4, 0},
                    [](V& s) { std::vector<int> p{3}; EXPECT_EQ(MoveMembers(s, 1000, p, 10), 3); EXPECT_EQ(p, std::vector<int>{0}); },
                    {4, 1, 2, 3, 0}},

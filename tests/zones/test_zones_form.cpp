@@ -118,6 +118,30 @@ private Q_SLOTS:
         QCOMPARE(Prefix(Bank(0, 0), 2), (V{5, 0}));
     }
 
+    // Removing a member packs the bank: members another program wrote after
+    // a gap move up instead of being lost.
+    void removingPacksTheBank_data() {
+        QTest::addColumn<QList<int>>("bank");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("4 5 0 6 minus 5") << QList<int>{4, 5, 0, 6} << 1 << QList<int>{4, 6, 0, 0};
+        QTest::newRow("4 5 0 6 minus 4") << QList<int>{4, 5, 0, 6} << 0 << QList<int>{5, 6, 0, 0};
+        QTest::newRow("4 0 6 0 7 minus 4") << QList<int>{4, 0, 6, 0, 7} << 0 << QList<int>{6, 7, 0, 0, 0};
+        QTest::newRow("no gap") << QList<int>{4, 5, 6} << 2 << QList<int>{4, 5, 0};
+    }
+    void removingPacksTheBank() {
+        QFETCH(QList<int>, bank);
+        QFETCH(int, row);
+        QFETCH(QList<int>, expected);
+        SetBank(0, 0, V(bank.begin(), bank.end()));
+        form->ReloadFromSlot();
+        ClickRow(Zones(), 0);
+        ClickRow(Members(1), row);
+        QTest::mouseClick(Button("DeleteFromMemberBitBtn1"), Qt::LeftButton);
+        QCOMPARE(Prefix(Bank(0, 0), size_t(expected.size())), V(expected.begin(), expected.end()));
+        QCOMPARE(Column(Members(1), 1).size(), expected.size() - expected.count(0));
+    }
+
     void draggingRowsBetweenTheListsOfBankA() {
         SetBank(0, 0, {4, 5});
         form->ReloadFromSlot();
