@@ -36,7 +36,6 @@ public:
         QString searchHint;             // not empty: a search box with this hint
         bool tenPlaceButtons = false;   // move buttons for ten places as well
         bool moveButtons = true;        // move buttons at all
-        bool popupMenu = true;          // the list's pop-up menu
         // A double-click below the last row adds a record and opens its name.
         bool addOnEmptyDoubleClick = false;
         // After a search: -1 scrolls the first match into view when it is not;
@@ -121,6 +120,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool KeyFromNameEdit() const;
+    // The kind travels through the clipboard (Copy and Paste are offered).
+    bool HasClipboard() const;
 
 private:
     void UpdateTitle(bool selectionChange = false);
