@@ -170,6 +170,9 @@ TSettingsTable::TSettingsTable(CCommon& common, const QString& name, std::vector
     horizontalHeader()->setMinimumSectionSize(1);
     setColumnWidth(0, 1);
     setColumnWidth(1, 40);
+    // Every caption readable in full: a column is at least as wide as its header.
+    for (int c = TSettingsTableModel::kFirstColumn; c < tableModel->columnCount(); ++c)
+        setColumnWidth(c, std::max(horizontalHeader()->defaultSectionSize(), horizontalHeader()->sectionSizeHint(c)));
     connect(this, &QTableView::doubleClicked, this, &TSettingsTable::CellDoubleClicked);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TSettingsTable::CommitEdit);
     tableModel->Reload();
