@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,6 +49,20 @@ void SetUpListTable(QTableView* table) {
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(0, 1);
+}
+
+void FitListColumn(QTableView* table, int column, const QString& widest) {
+    // A cell's text sits inside the focus frame's margin on either side, and
+    // the grid line takes one pixel more.
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
+    const int cell = table->fontMetrics().horizontalAdvance(widest) + margin;
+    table->setColumnWidth(column, std::max(cell, table->horizontalHeader()->sectionSizeHint(column)));
+}
+
+int ListTableWidth(const QTableView* table) {
+    int width = 0;
+    for (int c = 0; c < table->model()->columnCount(); ++c) width += table->horizontalHeader()->sectionSize(c);
+    return width + table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth();
 }
 
 void SetMoveRepeat(QPushButton* button) {

@@ -151,5 +151,11 @@ QPushButton* MakeBitBtn(QWidget* parent, const char* name, const QString& captio
 // The look and selection of every list of records or channels: whole rows,
 // several at a time, no header column, a 1-pixel first column.
 void SetUpListTable(QTableView* table);
+// Makes `column` as wide as its caption or `widest` (the widest text its
+// cells show), whichever needs more, in the table's own fonts.
+void FitListColumn(QTableView* table, int column, const QString& widest);
+// The width the table needs to show all its columns beside its vertical
+// scroll bar.
+int ListTableWidth(const QTableView* table);
 // Holding the button repeats its clicks: first after 400 ms, then every 75 ms.
 void SetMoveRepeat(QPushButton* button);
