@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -22,7 +25,9 @@
 #include "app/main_form.h"
 #include "app/settings_form.h"
 #include "app/theme_manager.h"
+#include "codeplug/field_table.h"
 #include "codeplug/record_init.h"
+#include "editors/contacts/contact_fields.h"
 #include "editors/common/editor_page.h"
 
 namespace {
@@ -73,6 +78,12 @@ class TestEditorsInMainWindow : public QObject {
         QTRY_VERIFY(form->StartedUp());
         QVERIFY(common->NewCodeplug(MODEL_MD390));
         form->SelectSlot(0);
+    }
+    // The window at `size`, as on a desktop larger than it (the test
+    // platform's screen is smaller than the default size).
+    void AtSize(QSize size) {
+        form->resize(size);
+        QTRY_COMPARE(form->size(), size);
     }
     QTabWidget* Tabs() { return form->findChild<QTabWidget*>("MainPageControl"); }
     QWidget* Page(int tab) {
@@ -254,6 +265,99 @@ private Q_SLOTS:
             QVERIFY2(header->sectionSize(c) >= needed,
                      qPrintable(QString("\"%1\": %2 of %3 pixels").arg(text).arg(header->sectionSize(c)).arg(needed)));
         }
+    }
+
+    // The contact list shows every column at the default size, each as wide
+    // as the widest texts its cells hold; the user database beside it shows
+    // long country names in full.
+    void contactColumnsAndCountriesAreInView() {
+        Start();
+        c_codeplug& slot = common->Current();
+        uint8_t* contact = slot.views.contacts[0].b;
+        SetFieldName(contact, ContactNameField(), "Repeater Link 12");
+        SetField(contact, ContactDmrIdField(), 16777215);
+        SetField(contact, ContactCallTypeField(), 2);
+        SetField(contact, ContactRxToneField(), 1);
+        AtSize(TMainForm::kDefaultSize);
+        QWidget* page = Page(TAB_CONTACTS);
+        static_cast<TEditorPage*>(page)->ShowPage();
+        auto* list = In<QTableView>(page, "ListView");
+        QTRY_VERIFY(list->isVisible());
+        auto fits = [](QTableView* view, int column, const QString& text) {
+            QHeaderView* header = view->horizontalHeader();
+            const int left = header->sectionViewportPosition(column), right = left + header->sectionSize(column);
+            const int needed = view->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(left >= 0 && right <= view->viewport()->width(),
+                     qPrintable(QString("\"%1\" at %2 .. %3 of %4").arg(text).arg(left).arg(right).arg(view->viewport()->width())));
+            QVERIFY2(header->sectionSize(column) > needed,
+                     qPrintable(QString("\"%1\": %2 of %3 pixels").arg(text).arg(header->sectionSize(column)).arg(needed)));
+        };
+        QCOMPARE(list->horizontalScrollBar()->value(), 0);
+        for (int c = 1; c < list->model()->columnCount(); ++c) {
+            fits(list, c, list->model()->headerData(c, Qt::Horizontal).toString());
+            fits(list, c, list->model()->index(0, c).data().toString());
+        }
+        QCOMPARE(list->model()->index(0, list->model()->columnCount() - 1).data().toString(), QString("Yes"));
+
+        auto* users = In<QTableView>(page, "DatabaseListView");
+        const int country = users->model()->columnCount() - 1;
+        QCOMPARE(users->model()->headerData(country, Qt::Horizontal).toString(), QString("Country"));
+        fits(users, country, "Bosnia and Hercegovina");
+    }
+
+    // The channel panel, beside its vertical scroll bar, shows its rightmost
+    // controls in full, in the light and the dark theme.
+    void channelPanelFitsBesideItsScrollBar_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("light") << "Fusion" << false;
+        QTest::newRow("dark") << ThemeManager::kDarkTheme << false;
+        QTest::newRow("dark, list widened") << ThemeManager::kDarkTheme << true;
+    }
+    void channelPanelFitsBesideItsScrollBar() {
+        QFETCH(QString, theme);
+        QFETCH(bool, widened);
+        Start();
+        QVERIFY(ThemeManager::ApplyTheme(theme));
+        AtSize(TMainForm::kDefaultSize);
+        QWidget* page = Page(TAB_CHANNELS);
+        auto* list = In<QTableView>(page, "ListView");
+        QTRY_VERIFY(list->isVisible());
+        ClickRow(list, 0);
+        auto* panel = In<QWidget>(page, "ChannelFieldPanel");
+        auto* scroll = qobject_cast<QScrollArea*>(panel->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());   // the panel is taller than the tab
+        if (widened) {
+            // The splitter's handle dragged far towards the panel: the list
+            // widens, the panel neither collapses nor hides its right edge.
+            auto* splitter = qobject_cast<QSplitter*>(scroll->parentWidget());
+            QVERIFY(splitter);
+            QSplitterHandle* handle = splitter->handle(1);
+            const QPoint grip = handle->rect().center();
+            const int before = list->width();
+            QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+            QTest::mouseMove(handle, grip + QPoint(400, 0));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(400, 0));
+            QTRY_VERIFY(list->width() > before);   // as far as the panel lets it
+        }
+        QTest::qWait(50);
+        const QRect viewport = scroll->viewport()->rect();
+        int controls = 0, rightmost = 0;
+        for (QWidget* w : panel->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(panel) || w->parentWidget() != panel) continue;
+            const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            QVERIFY2(at.left() >= viewport.left() && at.right() <= viewport.right(),
+                     qPrintable(QString("%1 at %2 .. %3 of %4").arg(w->objectName()).arg(at.left()).arg(at.right()).arg(viewport.right())));
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
+                QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+            rightmost = std::max(rightmost, at.right());
+            ++controls;
+        }
+        ThemeManager::ApplyTheme("Fusion");
+        QVERIFY(controls > 40);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QVERIFY(rightmost > viewport.width() / 2);
     }
 
     // The settings window's Lists page shows each caption in full.
