@@ -237,8 +237,8 @@ private Q_SLOTS:
         QCOMPARE(SelectedRows(list), (std::vector<int>{1, 2}));
     }
 
-    // The table headers of the settings lists show their captions in full at
-    // the default window size.
+    // The table headers of the settings lists show their captions, and the
+    // cells their texts, in full at the default window size.
     void settingsTableHeadersAreNotClipped_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("table");
@@ -264,6 +264,13 @@ private Q_SLOTS:
             const int needed = header->fontMetrics().horizontalAdvance(text) + margins;
             QVERIFY2(header->sectionSize(c) >= needed,
                      qPrintable(QString("\"%1\": %2 of %3 pixels").arg(text).arg(header->sectionSize(c)).arg(needed)));
+            // The cells' texts, too (the emergency system's "Emergency Alarm").
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const QString cell = view->model()->index(row, c).data().toString();
+                const int cellNeeded = view->fontMetrics().horizontalAdvance(cell);
+                QVERIFY2(header->sectionSize(c) > cellNeeded,
+                         qPrintable(QString("\"%1\": %2 of %3 pixels").arg(cell).arg(header->sectionSize(c)).arg(cellNeeded)));
+            }
         }
     }
 
