@@ -21,6 +21,7 @@
 #include "editors/channels/channel_fields.h"
 #include "editors/common/ui_list_editor_page.h"
 #include "editors/common/ui_record_list_view.h"
+#include "shown_main_form.h"
 
 namespace {
 // Channels Ch1 .. Ch5 in a new MD-390 codeplug.
@@ -40,21 +41,10 @@ QStringList TreeLines(QTreeWidget* tree) {
 }
 } // namespace
 
-class TestCompareForm : public QObject {
+class TestCompareForm : public QObject, MainWindowRig<TGuiUserInterface> {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TGuiUserInterface> ui;
-    std::unique_ptr<CCommon> common;
-    std::unique_ptr<TMainForm> form;
-
-    void Start() {
-        common = std::make_unique<CCommon>(ui.get());
-        form = std::make_unique<TMainForm>(*common, *ui, dir->filePath("quillmere.ini"));
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(form->StartedUp());
-    }
+    void Start() { QVERIFY(ShowMainForm()); }
     // Slot `slot` holds a copy of `from`'s image.
     void CopySlot(int from, int slot) {
         const c_codeplug& s = *common->Slot(from);

@@ -29,6 +29,7 @@
 #include "codeplug/record_init.h"
 #include "editors/contacts/contact_fields.h"
 #include "editors/common/editor_page.h"
+#include "shown_main_form.h"
 
 namespace {
 // Luminance as the eye weighs it (sRGB, linearised), and the contrast of two colours.
@@ -60,22 +61,12 @@ public:
 };
 } // namespace
 
-class TestEditorsInMainWindow : public QObject {
+class TestEditorsInMainWindow : public QObject, MainWindowRig<TNoQuestionsUi> {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TNoQuestionsUi> ui;
-    std::unique_ptr<CCommon> common;
-    std::unique_ptr<TMainForm> form;
 
     // The main window at its default size with a new MD-390 codeplug.
     void Start() {
-        common = std::make_unique<CCommon>(ui.get());
-        form = std::make_unique<TMainForm>(*common, *ui, dir->filePath("quillmere.ini"));
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTRY_VERIFY(form->StartedUp());
+        QVERIFY(ShowMainForm());
         QVERIFY(common->NewCodeplug(MODEL_MD390));
         form->SelectSlot(0);
     }
@@ -363,7 +354,8 @@ private Q_SLOTS:
         }
         ThemeManager::ApplyTheme("Fusion");
         QVERIFY(controls > 40);
-        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY2(!scroll->horizontalScrollBar()->isVisible(),
+                     qPrintable(QString("panel %1 wide in %2").arg(panel->width()).arg(scroll->viewport()->width())));
         QVERIFY(rightmost > viewport.width() / 2);
     }
 
