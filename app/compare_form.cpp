@@ -60,6 +60,8 @@ TCompareForm::TCompareForm(CCommon& common, QWidget* parent) : QWidget(parent, Q
     withComboBox = new QComboBox(this);
     withComboBox->setObjectName(QStringLiteral("CompareWithComboBox"));
     withComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    directionLabel = new QLabel(this);
+    directionLabel->setObjectName(QStringLiteral("DirectionLabel"));
     compareButton = new QPushButton(QStringLiteral("Compare &again"), this);
     compareButton->setObjectName(QStringLiteral("CompareAgainButton"));
     compareButton->setToolTip(QStringLiteral("Compare the codeplugs as they are now"));
@@ -87,13 +89,14 @@ TCompareForm::TCompareForm(CCommon& common, QWidget* parent) : QWidget(parent, Q
     bottom->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(directionLabel);
     layout->addWidget(tree, 1);
     layout->addLayout(bottom);
 
     connect(withComboBox, &QComboBox::activated, this, &TCompareForm::Compare);
     // Slots loaded or closed since the window opened count too.
     connect(compareButton, &QPushButton::clicked, this, [this] {
-        FillChoices();
+        FillChoices(true);
         Compare();
     });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -107,7 +110,7 @@ void TCompareForm::Execute(int slot) {
     const c_codeplug* a = common.Slot(slot);
     const QString file = a && !a->fileName.empty() ? QStringLiteral("  (%1)").arg(FromName(a->fileName)) : QString();
     titleLabel->setText(QStringLiteral("Codeplug %1%2 with").arg(slot + 1).arg(file));
-    FillChoices();
+    FillChoices(false);
     if (!placed && parentWidget()) {
         // First shown over the middle of the main window, later where the user left it.
         move(parentWidget()->frameGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -119,9 +122,13 @@ void TCompareForm::Execute(int slot) {
     Compare();
 }
 
-void TCompareForm::FillChoices() {
-    const QVariant previous = withComboBox->currentData();
+void TCompareForm::FillChoices(bool keepChoice) {
+    const QVariant previous = keepChoice ? withComboBox->currentData() : QVariant();
     withComboBox->clear();
+    // What the slot was when saved comes first: the question a user asks most.
+    const c_codeplug* a = common.Slot(slotA);
+    if (a && !a->fileName.empty())
+        withComboBox->addItem(QStringLiteral("its saved file  (%1)").arg(FromName(a->fileName)), kFileChoice);
     for (int i = 0; i < CCommon::kSlotCount; ++i) {
         const c_codeplug* s = common.Slot(i);
         if (i == slotA || !s || s->Empty()) continue;
@@ -129,9 +136,6 @@ void TCompareForm::FillChoices() {
         if (!s->fileName.empty()) text += QStringLiteral("  (%1)").arg(FromName(s->fileName));
         withComboBox->addItem(text, i);
     }
-    const c_codeplug* a = common.Slot(slotA);
-    if (a && !a->fileName.empty())
-        withComboBox->addItem(QStringLiteral("its saved file  (%1)").arg(FromName(a->fileName)), kFileChoice);
     const int keep = previous.isValid() ? withComboBox->findData(previous) : -1;
     withComboBox->setCurrentIndex(keep >= 0 ? keep : 0);
     withComboBox->setEnabled(withComboBox->count() > 0);
@@ -139,6 +143,7 @@ void TCompareForm::FillChoices() {
 
 void TCompareForm::Compare() {
     tree->clear();
+    directionLabel->clear();
     c_codeplug* a = common.Slot(slotA);
     if (!a || a->Empty()) {
         summaryLabel->setText(QStringLiteral("There is no codeplug in slot %1 to compare.").arg(slotA + 1));
@@ -161,12 +166,16 @@ void TCompareForm::Compare() {
     } else {
         b = common.Slot(choice);
         if (!b || b->Empty()) {
-            FillChoices();
+            FillChoices(true);
             summaryLabel->setText(QStringLiteral("Slot %1 holds no codeplug any more.").arg(choice + 1));
             return;
         }
     }
-    ShowDifferences(CompareCodeplugs(*a, *b));
+    // The slot is what the other codeplug became: a record the slot lacks
+    // reads "removed", one only the slot has "added".
+    directionLabel->setText(choice == kFileChoice ? QStringLiteral("saved file → this slot")
+                                                  : QStringLiteral("codeplug %1 → this slot").arg(choice + 1));
+    ShowDifferences(CompareCodeplugs(*b, *a));
 }
 
 void TCompareForm::ShowDifferences(const std::vector<CodeplugDifference>& differences) {
@@ -197,14 +206,17 @@ void TCompareForm::ShowDifferences(const std::vector<CodeplugDifference>& differ
         }
         ++sectionLines;
         const QString label = QString::fromStdString(d.record);
-        if (!record || record->text(0) != label || record->data(0, kIndexRole).toInt() != d.indexA) {
+        // The records are numbered as the other codeplug has them; a
+        // double-click shows the record where the slot has it.
+        const int slotIndex = d.indexB;
+        if (!record || record->text(0) != label || record->data(0, kIndexRole).toInt() != slotIndex) {
             record = new QTreeWidgetItem(section, QStringList(label));
             record->setData(0, kSectionRole, key);
-            record->setData(0, kIndexRole, d.indexA);
+            record->setData(0, kIndexRole, slotIndex);
         }
         auto* line = new QTreeWidgetItem(record, QStringList(QString::fromStdString(d.what)));
         line->setData(0, kSectionRole, key);
-        line->setData(0, kIndexRole, d.indexA);
+        line->setData(0, kIndexRole, slotIndex);
         line->setToolTip(0, QString::fromStdString(d.Line()));
     }
     closeSection();

@@ -25,8 +25,8 @@ public:
     static constexpr QSize kDefaultSize{720, 520};
 
     // Opens the window for `slot` (the main window's current slot) and
-    // compares it with the first other slot holding a codeplug, else with its
-    // saved file.
+    // compares it with its saved file, else with the first other slot holding
+    // a codeplug. The differences read from the other codeplug to the slot.
     void Execute(int slot);
     // Compares again with what is chosen now (after edits, another choice).
     void Compare();
@@ -39,9 +39,10 @@ public:
     QTreeWidget* DifferenceTree() const { return tree; }
 
 private:
-    // The choices: the other slots holding a codeplug (item data: slot
-    // index), then the slot's own file when it has one (item data: -1).
-    void FillChoices();
+    // The choices: the slot's own file when it has one (item data: -1), then
+    // the other slots holding a codeplug (item data: slot index). The first
+    // is chosen unless `keepChoice` and the choice made before still exists.
+    void FillChoices(bool keepChoice);
     void ShowDifferences(const std::vector<CodeplugDifference>& differences);
     void ItemActivated(QTreeWidgetItem* item);
 
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<CCommon> fileStore;
     QLabel* titleLabel = nullptr;
     QComboBox* withComboBox = nullptr;
+    QLabel* directionLabel = nullptr;
     QPushButton* compareButton = nullptr;
     QTreeWidget* tree = nullptr;
     QLabel* summaryLabel = nullptr;

@@ -329,11 +329,10 @@ TEditorPage* TMainForm::Editor(int tabIndex) const {
 
 void TMainForm::UpdateCaption() {
     const t_build_info build = BuildInfo();
-    const QString sign = QString(QLatin1Char(common.decimalSign));
+    // A version number reads with full stops whatever the decimal sign of frequencies.
     QString caption = applicationTitle +
-                      QStringLiteral(" v%1%2%3%2%4 by Tobrin   compiled %5 %6  ")
+                      QStringLiteral(" v%1.%2.%3 by Tobrin   compiled %4 %5  ")
                           .arg(build.major)
-                          .arg(sign)
                           .arg(build.minor)
                           .arg(build.release)
                           .arg(build.date, build.time);

@@ -53,6 +53,8 @@ TSettingsForm::TSettingsForm(CCommon& common, TGuiUserInterface& ui, QWidget* pa
     auto* listsPage = new QGroupBox(QStringLiteral("Lists"), this);
     listsPage->setObjectName(QStringLiteral("ListsPage"));
     auto* lists = new QFormLayout(listsPage);
+    // Each caption above its address: beside the long addresses the captions had no room.
+    lists->setRowWrapPolicy(QFormLayout::WrapAllRows);
     for (const ListServers::Key& k : ListServers::Keys()) {
         auto* edit = new QLineEdit(listsPage);
         edit->setObjectName(QString::fromLatin1(k.key) + QStringLiteral("Edit"));

@@ -1,22 +1,46 @@
 #include "theme_manager.h"
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 QString activeTheme;
 
-// Every look shows hints after 100 ms.
+// Every look shows hints after 100 ms. The dark look outlines check boxes
+// and radio buttons in the text colour: Fusion draws their frame a shade
+// darker than the window, which on a dark window leaves an unchecked box
+// invisible.
 class TQuillmereStyle : public QProxyStyle {
 public:
-    explicit TQuillmereStyle(const QString& key) : QProxyStyle(key) {}
+    TQuillmereStyle(const QString& key, bool dark) : QProxyStyle(key), dark(dark) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay) return 100;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (!dark || (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton)) return;
+        const QColor text = option->palette.color(QPalette::Text);
+        QColor outline = text;
+        outline.setAlpha(option->state & State_Enabled ? 170 : 90);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, element == PE_IndicatorRadioButton);
+        painter->setPen(outline);
+        painter->setBrush(Qt::NoBrush);
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (element == PE_IndicatorRadioButton) painter->drawEllipse(box);
+        else painter->drawRect(box);
+        painter->restore();
+    }
+
+private:
+    bool dark;
 };
 
 QPalette DarkPalette() {
@@ -76,7 +100,7 @@ bool ApplyTheme(const QString& name) {
     const bool dark = name.compare(kDarkTheme, Qt::CaseInsensitive) == 0;
     const QString key = StyleKey(dark ? QStringLiteral("Fusion") : name);
     if (key.isEmpty()) return false;
-    auto* style = new TQuillmereStyle(key);
+    auto* style = new TQuillmereStyle(key, dark);
     QApplication::setStyle(style);   // the application takes ownership
     QApplication::setPalette(dark ? DarkPalette() : style->standardPalette());
     activeTheme = dark ? kDarkTheme : key;
@@ -88,7 +112,7 @@ void InitialiseDefaultTheme() {
     QString key = StyleKey(current);
     if (key.isEmpty() && !QStyleFactory::keys().isEmpty()) key = QStyleFactory::keys().first();
     if (key.isEmpty()) return;
-    QApplication::setStyle(new TQuillmereStyle(key));
+    QApplication::setStyle(new TQuillmereStyle(key, false));
     activeTheme = key;
 }
 

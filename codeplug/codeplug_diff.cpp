@@ -58,7 +58,9 @@ public:
             return FieldValueToText(rb, f);
         };
         // Equal bytes under the same table show the same texts: most records
-        // of two versions of one codeplug end here.
+        // of two versions of one codeplug end here. Under two tables (two
+        // models) each side reads through its own, and a field only one side
+        // has is added or removed, never compared as a number.
         const bool sameTable = &ta == &tb;
         if (sameTable && OwnBytesOnly(ta) && std::memcmp(ra, rb, size_t(ta.size)) == 0) return;
         for (const FieldDesc& f : ta.fields) {
@@ -66,7 +68,7 @@ public:
             if (sameTable && TextFromOwnBytes(f) && SameBytes(ra, rb, f)) continue;
             const std::string va = valueA(f);
             if (!g) {
-                Add(s, label, f.name + " " + Shown(va) + " -> (none)", indexA, indexB);
+                Add(s, label, f.name + " removed (" + Shown(va) + ")", indexA, indexB);
                 continue;
             }
             const std::string vb = valueB(*g);
@@ -74,7 +76,7 @@ public:
         }
         if (sameTable) return;
         for (const FieldDesc& g : tb.fields)
-            if (!ta.Find(g.name)) Add(s, label, g.name + " (none) -> " + Shown(valueB(g)), indexA, indexB);
+            if (!ta.Find(g.name)) Add(s, label, g.name + " added (" + Shown(valueB(g)) + ")", indexA, indexB);
     }
 
 private:

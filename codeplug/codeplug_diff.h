@@ -24,5 +24,7 @@ std::vector<CodeplugDifference> CompareCodeplugs(c_codeplug& a, c_codeplug& b);
 
 // The same as lines: "channel 12 Repeater 1: rx frequency 439.12500 ->
 // 439.22500", "channel 14 Home: added", "channel 3 Old: removed",
-// "channel 5 Net: moved to 4", "general settings: radio name A -> B".
+// "channel 5 Net: moved to 4", "general settings: radio name A -> B",
+// "general settings: time zone added (utc)" (a field only the second
+// codeplug's model has).
 std::vector<std::string> DiffCodeplugs(c_codeplug& a, c_codeplug& b);

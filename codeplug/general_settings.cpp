@@ -1,4 +1,5 @@
 #include "general_settings.h"
+#include <algorithm>
 #include <cstring>
 #include "radio_model.h"
 #include "records.h"
@@ -150,6 +151,22 @@ const FieldTable& GeneralSettingsTable() {
         return f;
     }()};
     return table;
+}
+
+const FieldTable& GeneralSettingsTableOfModel(int32_t model) {
+    static const FieldTable small = [] {
+        static const char* const kOnly832K[] = {"tx mode",       "ch voice announcement", "mode select a",
+                                                "mode select b", "freq channel mode",     "group call match",
+                                                "private call match", "time zone",         "channels hang time",
+                                                "public zone",   "radio id 1",            "radio id 2",
+                                                "radio id 3",    "mic level",             "edit radio id"};
+        FieldTable t = GeneralSettingsTable();
+        std::erase_if(t.fields, [](const FieldDesc& f) {
+            return std::find(std::begin(kOnly832K), std::end(kOnly832K), f.name) != std::end(kOnly832K);
+        });
+        return t;
+    }();
+    return Is832KModel(model) ? GeneralSettingsTable() : small;
 }
 
 std::u16string EightBitTextShown(const uint8_t* field, int units) {

@@ -22,6 +22,10 @@ constexpr uint32_t kMaxRadioId = 16777215;
 }
 
 const FieldTable& GeneralSettingsTable();
+// The fields a model has: the 256 KiB radios lack the 832 KiB radios' own
+// settings (tx mode, time zone, mic level, DMR IDs 1 .. 3 and the rest of
+// their panel), whose bytes they leave alone.
+const FieldTable& GeneralSettingsTableOfModel(int32_t model);
 
 // A text field (radio name, boot-up lines): the UTF-16 units up to the first
 // 0x0000 or 0xFFFF.

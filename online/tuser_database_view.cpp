@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
+#include "editors/common/ui_record_list_view.h"
 #include "online/list_filter.h"
 #include "online/list_locations.h"
 #include "online/program_lists.h"
@@ -57,6 +58,10 @@ TUserDatabaseView::TUserDatabaseView(CCommon& common, InsertContactHook insert, 
     DatabaseListView->verticalHeader()->hide();
     DatabaseListView->verticalHeader()->setDefaultSectionSize(DatabaseListView->fontMetrics().height() + 4);
     DatabaseListView->horizontalHeader()->resizeSection(0, 1);
+    // The country, last, takes the room left: long names stay readable.
+    FitListColumn(DatabaseListView, 1, QStringLiteral("16777215"));
+    FitListColumn(DatabaseListView, 6, QStringLiteral("United Kingdom"));
+    DatabaseListView->horizontalHeader()->setStretchLastSection(true);
     DatabaseListView->setContextMenuPolicy(Qt::CustomContextMenu);
     DatabaseListView->installEventFilter(this);
 

@@ -2,13 +2,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QSplitter>
 #include "codeplug/channel_references.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
 #include "editors/channels/channel_csv.h"
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/common/ui_record_list_view.h"
+#include "editors/common/ui_panel_scroll_area.h"
 
 TChannelsForm::TChannelsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {
     setObjectName("TChannelsForm");
@@ -38,10 +39,11 @@ TChannelsForm::TChannelsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, p
     connect(listView, &TRecordListView::NameEdited, panel, &TChannelFieldPanel::ShowSelection);
     connect(panel, &TChannelFieldPanel::Committed, listView, &TRecordListView::NoteFieldEdit);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(panel);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new TPanelScrollArea(panel, this);
     Arrange(listView, scroll);
+    // Dragging the splitter widens the list only as far as the panel still fits.
+    if (auto* splitter = qobject_cast<QSplitter*>(scroll->parentWidget()))
+        splitter->setCollapsible(splitter->indexOf(scroll), false);
     Refresh(true);
 }
 

@@ -2,11 +2,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/common/ui_toggle_switch.h"
+#include "editors/common/ui_panel_scroll_area.h"
 
 namespace {
 // The list name this editor leaves with its undo steps; the row is the VFO (0 A, 1 B).
@@ -32,9 +32,7 @@ TVFOForm::TVFOForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
     top->addWidget(new QLabel("VFO", this));
     top->addWidget(vfoSwitch);
     top->addStretch(1);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(panel);
-    scroll->setWidgetResizable(true);
+    auto* scroll = new TPanelScrollArea(panel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(scroll, 1);

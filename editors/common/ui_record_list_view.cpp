@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,9 +23,9 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/record_list.h"
 #include "codeplug/user_interface.h"
+#include "editors/common/ui_edit_menu.h"
 #include "editors/common/ui_name_delegate.h"
 #include "editors/common/ui_record_clipboard.h"
-#include "editors/common/undo_menu_items.h"
 
 namespace {
 // The search runs once the text has been left alone for 41 ticks of 25 ms.
@@ -48,6 +49,20 @@ void SetUpListTable(QTableView* table) {
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(0, 1);
+}
+
+void FitListColumn(QTableView* table, int column, const QString& widest) {
+    // A cell's text sits inside the focus frame's margin on either side, and
+    // the grid line takes one pixel more.
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
+    const int cell = table->fontMetrics().horizontalAdvance(widest) + margin;
+    table->setColumnWidth(column, std::max(cell, table->horizontalHeader()->sectionSizeHint(column)));
+}
+
+int ListTableWidth(const QTableView* table) {
+    int width = 0;
+    for (int c = 0; c < table->model()->columnCount(); ++c) width += table->horizontalHeader()->sectionSize(c);
+    return width + table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth();
 }
 
 void SetMoveRepeat(QPushButton* button) {
@@ -429,32 +444,27 @@ void TRecordListView::RunSearch() {
 
 QMenu* TRecordListView::ShowPopupMenu(const QPoint& globalPos) {
     if (popup) popup->deleteLater();
-    popup = new QMenu(this);
-    popup->setObjectName("PopupMenu");
-    popup->setAttribute(Qt::WA_DeleteOnClose);
     const bool usable = Usable();
     const int selected = int(SelectedRows().size());
     const bool full = usable && model->rowCount() >= kind.capacity(common.Current());
-    auto add = [&](const QString& text, bool enabled, auto slot) {
-        QAction* a = popup->addAction(text, this, slot);
-        a->setEnabled(usable && enabled);
-        return a;
-    };
-    add("Copy", selected > 0, &TRecordListView::CopySelection);
-    add("Paste", ClipboardHasRecords(kind) && !full, &TRecordListView::PasteRecords);
-    add("Add", !full, &TRecordListView::AddRecord);
-    add("Insert", !full, &TRecordListView::InsertAtSelection);
-    add("Delete", selected > 0, &TRecordListView::DeleteSelection);
-    add("Select All", selected < model->rowCount(), &TRecordListView::SelectAll);
-    add("Unselect All", selected > 0, &TRecordListView::UnselectAll);
-    if (options.extraMenuItems) options.extraMenuItems(popup, usable, selected);
-    if (undoPage) AddUndoRedoItems(popup, undoPage);
-    QAction* cancel = popup->addAction("Cancel");
-    cancel->setEnabled(usable);
-    connect(cancel, &QAction::triggered, popup, &QMenu::close);
-    popup->popup(globalPos);
+    auto run = [this](void (TRecordListView::*command)()) { return [this, command] { (this->*command)(); }; };
+    std::vector<TEditMenuItem> items;
+    if (HasClipboard()) {
+        items.push_back({"Copy", selected > 0, run(&TRecordListView::CopySelection)});
+        items.push_back({"Paste", ClipboardHasRecords(kind) && !full, run(&TRecordListView::PasteRecords)});
+    }
+    items.push_back({"Add", !full, run(&TRecordListView::AddRecord)});
+    items.push_back({"Insert", !full, run(&TRecordListView::InsertAtSelection)});
+    items.push_back({"Delete", selected > 0, run(&TRecordListView::DeleteSelection)});
+    items.push_back({"Select All", selected < model->rowCount(), run(&TRecordListView::SelectAll)});
+    items.push_back({"Unselect All", selected > 0, run(&TRecordListView::UnselectAll)});
+    std::function<void(QMenu*)> extra;
+    if (options.extraMenuItems) extra = [&](QMenu* menu) { options.extraMenuItems(menu, usable, selected); };
+    popup = ShowEditMenu(this, globalPos, usable, items, undoPage, extra);
     return popup;
 }
+
+bool TRecordListView::HasClipboard() const { return !kind.clipboardFormat.empty(); }
 
 // Keys an open name edit passed on to its list (Enter among them) are not the
 // list's own.
@@ -479,6 +489,15 @@ bool TRecordListView::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Delete:
             DeleteSelection();
             return true;
+        case Qt::Key_C:
+        case Qt::Key_V:
+            // Ctrl+C and Ctrl+V copy and paste records, never a cell's text.
+            if (ctrl && HasClipboard()) {
+                if (key->key() == Qt::Key_C) CopySelection();
+                else PasteRecords();
+                return true;
+            }
+            break;
         case Qt::Key_Up:
             if (ctrl && options.moveButtons) { MoveSelection(step); return true; }
             break;
@@ -496,7 +515,7 @@ bool TRecordListView::eventFilter(QObject* watched, QEvent* event) {
         if (model->rowCount() > before) EditName(model->rowCount() - 1);
         return true;
     }
-    if (watched == list->viewport() && event->type() == QEvent::ContextMenu && options.popupMenu) {
+    if (watched == list->viewport() && event->type() == QEvent::ContextMenu) {
         ShowPopupMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }

@@ -36,7 +36,6 @@ public:
         QString searchHint;             // not empty: a search box with this hint
         bool tenPlaceButtons = false;   // move buttons for ten places as well
         bool moveButtons = true;        // move buttons at all
-        bool popupMenu = true;          // the list's pop-up menu
         // A double-click below the last row adds a record and opens its name.
         bool addOnEmptyDoubleClick = false;
         // After a search: -1 scrolls the first match into view when it is not;
@@ -121,6 +120,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool KeyFromNameEdit() const;
+    // The kind travels through the clipboard (Copy and Paste are offered).
+    bool HasClipboard() const;
 
 private:
     void UpdateTitle(bool selectionChange = false);
@@ -150,5 +151,11 @@ QPushButton* MakeBitBtn(QWidget* parent, const char* name, const QString& captio
 // The look and selection of every list of records or channels: whole rows,
 // several at a time, no header column, a 1-pixel first column.
 void SetUpListTable(QTableView* table);
+// Makes `column` as wide as its caption or `widest` (the widest text its
+// cells show), whichever needs more, in the table's own fonts.
+void FitListColumn(QTableView* table, int column, const QString& widest);
+// The width the table needs to show all its columns beside its vertical
+// scroll bar.
+int ListTableWidth(const QTableView* table);
 // Holding the button repeats its clicks: first after 400 ms, then every 75 ms.
 void SetMoveRepeat(QPushButton* button);

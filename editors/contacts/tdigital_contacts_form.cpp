@@ -56,8 +56,14 @@ TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TListE
     QTableView* table = view->ListView();
     table->setItemDelegateForColumn(TContactListModel::ColumnDmrId, new TDmrIdDelegate(table));
     table->horizontalHeader()->setMinimumSectionSize(1);
-    table->setColumnWidth(TContactListModel::ColumnNumber, 50);
-    table->setColumnWidth(TContactListModel::ColumnName, 150);
+    // Every column in view beside the user database: as wide as the texts
+    // its cells show at most, Rx Tone taking what is left.
+    FitListColumn(table, TContactListModel::ColumnNumber, QStringLiteral("10000"));
+    FitListColumn(table, TContactListModel::ColumnName, QStringLiteral("Local Repeater 1"));
+    FitListColumn(table, TContactListModel::ColumnDmrId, QStringLiteral("16777215"));
+    FitListColumn(table, TContactListModel::ColumnType, QStringLiteral("Private call"));
+    FitListColumn(table, TContactListModel::ColumnRxTone, QStringLiteral("Yes"));
+    table->setMinimumWidth(ListTableWidth(table));
 
     importBtn = MakeBitBtn(this, "ImportButton", "Import");
     exportBtn = MakeBitBtn(this, "ExportButton", "Export");

@@ -35,7 +35,6 @@ TTextMessageForm::TTextMessageForm(CCommon& c, QWidget* parent) : TListEditorPag
     setObjectName("TTextMessageForm");
     auto o = TRecordListView::Options::For("Text Messages", mm::kTextMessageCount, "text message", "text messages");
     o.moveButtons = false;
-    o.popupMenu = false;
     o.addOnEmptyDoubleClick = true;
     o.nameRules.maxLength = kTextMessageUnits;
     o.nameRules.storeEmpty = true;

@@ -320,11 +320,14 @@ const FieldTable& BasicInfoTextTable() {
     return table;
 }
 
-const FieldTable& GeneralSettingsTextTable() {
-    static const FieldTable table = WithStores(GeneralSettingsTable(), {{"intro line 1", StoreIntroLine},
-                                                                        {"intro line 2", StoreIntroLine},
-                                                                        {"radio name", StoreRadioName}});
-    return table;
+const FieldTable& GeneralSettingsTextTable(int32_t model) {
+    auto withTextStores = [](int32_t m) {
+        return WithStores(GeneralSettingsTableOfModel(m), {{"intro line 1", StoreIntroLine},
+                                                           {"intro line 2", StoreIntroLine},
+                                                           {"radio name", StoreRadioName}});
+    };
+    static const FieldTable large = withTextStores(MODEL_UV390), small = withTextStores(MODEL_MD380);
+    return Is832KModel(model) ? large : small;
 }
 
 std::vector<TextSection> SettingsTextSections() {
@@ -336,7 +339,7 @@ std::vector<TextSection> SettingsTextSections() {
         "programming stamp", 11, [](const c_codeplug&) { return &ProgrammingStampTable(); },
         [](c_codeplug& slot) { return ImageAt(slot, basic_info::kStampOffset, ProgrammingStampTable().size); }));
     out.push_back(Block(
-        "general settings", 20, [](const c_codeplug&) { return &GeneralSettingsTextTable(); },
+        "general settings", 20, [](const c_codeplug& slot) { return &GeneralSettingsTextTable(slot.model); },
         [](c_codeplug& slot) { return ImageAt(slot, general_settings::kBlockOffset, general_settings::kBlockSize); }));
     out.push_back(Block(
         "menu items", 30, [](const c_codeplug&) { return &MenuItemsTable(); },

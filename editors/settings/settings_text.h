@@ -17,6 +17,7 @@ void RegisterSettingsTextSections();
 
 // The text tables where they differ from the editor's own: the editor's
 // fields, with the texts the tabs show for the model string, serial number,
-// bands, names, keys and DTMF digits.
+// bands, names, keys and DTMF digits; the general settings those of the
+// model's layout.
 const FieldTable& BasicInfoTextTable();
-const FieldTable& GeneralSettingsTextTable();
+const FieldTable& GeneralSettingsTextTable(int32_t model);

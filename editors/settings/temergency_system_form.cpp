@@ -15,6 +15,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_list.h"
+#include "editors/common/ui_edit_menu.h"
 #include "editors/common/ui_field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/emergency_fields.h"
@@ -91,6 +92,9 @@ TEmergencySystemForm::TEmergencySystemForm(CCommon& c, QWidget* parent) : TEdito
     list = new TSettingsTable(common, "ListView", Columns(common),
                               [&cm] { return UsedCount(EmergencySystemListKind(), cm.Current()); }, this);
     list->installEventFilter(this);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowPopupMenu(list->viewport()->mapToGlobal(pos)); });
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TEmergencySystemForm::UpdateTitleAndButtons);
 
@@ -200,6 +204,13 @@ void TEmergencySystemForm::Refresh(bool rebuild, int scrollRow) {
     if (rebuild && list->isVisible() && !SelectedRows().empty()) list->setFocus();
 }
 
+bool TEmergencySystemForm::ShowRestored(const t_edit_place& place) {
+    if (!TEditorPage::ShowRestored(place)) return false;
+    SelectRows(place.rows);
+    if (!place.rows.empty()) list->scrollTo(list->model()->index(place.rows.front(), 0));
+    return true;
+}
+
 void TEmergencySystemForm::ShowSettings() {
     // A stored value no item carries leaves its list without a selection.
     binder->Show();
@@ -260,7 +271,9 @@ void TEmergencySystemForm::DeleteSelection() {
     c_codeplug& s = common.Current();
     const int deleted = ::DeleteSelection(EmergencySystemListKind(), s, rows, common.ui);
     if (deleted > 0) {
-        NoteEdit(s, deleted == 1 ? "delete emergency system" : "delete " + std::to_string(deleted) + " emergency systems", PagePlace(this));
+        // An undo selects the systems it restores.
+        NoteEdit(s, deleted == 1 ? "delete emergency system" : "delete " + std::to_string(deleted) + " emergency systems",
+                 t_edit_place{PlaceName(), rows});
         {
             const QSignalBlocker block(list->selectionModel());
             list->clearSelection();
@@ -293,6 +306,17 @@ void TEmergencySystemForm::MoveSelection(int places) {
     list->scrollTo(list->model()->index(focusRow, 0));
     list->selectionModel()->setCurrentIndex(list->model()->index(focusRow, 2), QItemSelectionModel::NoUpdate);
     list->setFocus();
+}
+
+QMenu* TEmergencySystemForm::ShowPopupMenu(const QPoint& globalPos) {
+    const int rows = list->model()->rowCount();
+    const int selected = int(SelectedRows().size());
+    return ShowEditMenu(this, globalPos, Usable(),
+                        {{"Add", rows < mm::kEmergencySystemCount, [this] { AddSystem(); }},
+                         {"Delete", selected > 0, [this] { DeleteSelection(); }},
+                         {"Select All", selected < rows, [this] { list->selectAll(); }},
+                         {"Unselect All", selected > 0, [this] { list->clearSelection(); }}},
+                        this);
 }
 
 void TEmergencySystemForm::MoveButtonClicked(int step) {

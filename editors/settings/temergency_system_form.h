@@ -5,6 +5,7 @@
 class QComboBox;
 class TFieldBinder;
 class QLabel;
+class QMenu;
 class QPushButton;
 class TSettingsTable;
 struct FieldDesc;
@@ -18,6 +19,7 @@ public:
 
     void ReloadFromSlot() override;
     void ShowPage() override;
+    bool ShowRestored(const t_edit_place& place) override;
 
     std::vector<int> SelectedRows() const;
     void SelectRows(const std::vector<int>& rows);
@@ -25,6 +27,8 @@ public:
     void AddSystem();
     void DeleteSelection();
     void MoveSelection(int places);
+    // The list's edit menu (objectName "PopupMenu"), shown without blocking.
+    QMenu* ShowPopupMenu(const QPoint& globalPos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

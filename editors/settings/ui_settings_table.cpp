@@ -170,6 +170,17 @@ TSettingsTable::TSettingsTable(CCommon& common, const QString& name, std::vector
     horizontalHeader()->setMinimumSectionSize(1);
     setColumnWidth(0, 1);
     setColumnWidth(1, 40);
+    // Every caption readable in full: a column is at least as wide as its header.
+    for (int c = TSettingsTableModel::kFirstColumn; c < tableModel->columnCount(); ++c)
+        setColumnWidth(c, std::max(horizontalHeader()->defaultSectionSize(), horizontalHeader()->sectionSizeHint(c)));
+    // ... and as wide as the texts its cells show. A column only grows, so a
+    // width the user chose stays; the last one takes the room left anyway.
+    auto fitCells = [this] {
+        for (int c = TSettingsTableModel::kFirstColumn; c + 1 < tableModel->columnCount(); ++c)
+            if (sizeHintForColumn(c) > columnWidth(c)) setColumnWidth(c, sizeHintForColumn(c));
+    };
+    connect(tableModel, &QAbstractItemModel::modelReset, this, fitCells);
+    connect(tableModel, &QAbstractItemModel::dataChanged, this, fitCells);
     connect(this, &QTableView::doubleClicked, this, &TSettingsTable::CellDoubleClicked);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TSettingsTable::CommitEdit);
     tableModel->Reload();

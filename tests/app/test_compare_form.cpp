@@ -21,6 +21,7 @@
 #include "editors/channels/channel_table.h"
 #include "editors/common/ui_list_editor_page.h"
 #include "editors/common/ui_record_list_view.h"
+#include "shown_main_form.h"
 
 namespace {
 // Channels Ch1 .. Ch5 in a new MD-390 codeplug.
@@ -40,21 +41,10 @@ QStringList TreeLines(QTreeWidget* tree) {
 }
 } // namespace
 
-class TestCompareForm : public QObject {
+class TestCompareForm : public QObject, MainWindowRig<TGuiUserInterface> {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TGuiUserInterface> ui;
-    std::unique_ptr<CCommon> common;
-    std::unique_ptr<TMainForm> form;
-
-    void Start() {
-        common = std::make_unique<CCommon>(ui.get());
-        form = std::make_unique<TMainForm>(*common, *ui, dir->filePath("quillmere.ini"));
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(form->StartedUp());
-    }
+    void Start() { QVERIFY(ShowMainForm()); }
     // Slot `slot` holds a copy of `from`'s image.
     void CopySlot(int from, int slot) {
         const c_codeplug& s = *common->Slot(from);
@@ -143,11 +133,12 @@ private slots:
         QTest::mouseClick(CompareButton(), Qt::LeftButton);
         QTRY_VERIFY(Window()->isVisible());
         QCOMPARE(Choices(), QStringList({"codeplug 3  MD390"}));   // other slots holding a codeplug only
-        const QStringList expected = {"channels  (1)", "  channel 3 Ch3", "    rx frequency 430.00000 -> 439.22500"};
+        QCOMPARE(Get<QLabel>(Window(), "DirectionLabel")->text(), QString("codeplug 3 → this slot"));
+        const QStringList expected = {"channels  (1)", "  channel 3 Ch3", "    rx frequency 439.22500 -> 430.00000"};
         QCOMPARE(TreeLines(Tree()), expected);
         QCOMPARE(Summary(), QString("1 difference"));
 
-        DoubleClick(Item("rx frequency 430.00000 -> 439.22500"));
+        DoubleClick(Item("rx frequency 439.22500 -> 430.00000"));
         QTRY_COMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
         QCOMPARE(SelectedChannels(), std::vector<int>({2}));
         QCOMPARE(common->currentSlot, 0);
@@ -169,15 +160,16 @@ private slots:
     }
 
     // A removed record and records that moved: each under its own record,
-    // the removed one selectable in the compared slot.
+    // numbered as the other codeplug has them, a double-click showing where
+    // the compared slot has it.
     void shiftedRecordsAreGroupedByRecord() {
         Start();
         QVERIFY(common->NewCodeplug(MODEL_MD390));
         FillChannels(common->Current());
         CopySlot(0, 1);
-        // Slot 2 lacks Ch2: Ch3 .. Ch5 sit one place up.
-        c_codeplug& b = *common->Slot(1);
-        for (int i = 1; i < 5; ++i) InitChannelAt(&b, i, i < 4 ? "Ch" + std::to_string(i + 2) : "");
+        // The compared slot lacks Ch2: Ch3 .. Ch5 sit one place up.
+        c_codeplug& a = *common->Slot(0);
+        for (int i = 1; i < 5; ++i) InitChannelAt(&a, i, i < 4 ? "Ch" + std::to_string(i + 2) : "");
         form->SelectSlot(0);
         QTest::mouseClick(CompareButton(), Qt::LeftButton);
         QTRY_VERIFY(Window()->isVisible());
@@ -187,7 +179,7 @@ private slots:
         QCOMPARE(TreeLines(Tree()), expected);
         DoubleClick(Item("channel 4 Ch4"));
         QTRY_COMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
-        QCOMPARE(SelectedChannels(), std::vector<int>({3}));
+        QCOMPARE(SelectedChannels(), std::vector<int>({2}));   // the slot has Ch4 as channel 3
     }
 
     // Equal codeplugs say so; after an edit "Compare again" finds it; the
@@ -208,16 +200,18 @@ private slots:
         QVERIFY(common->SaveCodeplugFile(0, file.toStdString()) >= 0);
         common->Current().fileName = file.toStdString();
         InitChannelAt(&common->Current(), 0, "Home");
-        QTest::mouseClick(CompareButton(), Qt::LeftButton);   // the window again, with the new choice
-        QCOMPARE(Choices(), QStringList({"codeplug 4  MD-UV390", "its saved file  (" + file + ")"}));
+        QTest::mouseClick(CompareButton(), Qt::LeftButton);   // the window again: the saved file first
+        QCOMPARE(Choices(), QStringList({"its saved file  (" + file + ")", "codeplug 4  MD-UV390"}));
         QCOMPARE(WithBox()->currentIndex(), 0);
-        QVERIFY(Item("channel 1 Home") != nullptr);
-        QVERIFY(Item("added") != nullptr);   // Ch1 is in slot 4 only
-        Choose(1);
+        QCOMPARE(Get<QLabel>(Window(), "DirectionLabel")->text(), QString("saved file → this slot"));
         QVERIFY(Item("channel 1 Home") != nullptr);
         QVERIFY(Item("channel 1 Ch1") != nullptr);
+        Choose(1);
+        QCOMPARE(Get<QLabel>(Window(), "DirectionLabel")->text(), QString("codeplug 4 → this slot"));
+        QVERIFY(Item("channel 1 Home") != nullptr);
+        QVERIFY(Item("removed") != nullptr);   // Ch1 is in slot 4 only
 
-        // The edit taken back in the slot: the file and the slot agree again.
+        // The edit taken back in the slot: slot 4 and the slot agree again.
         InitChannelAt(&common->Current(), 0, "Ch1");
         QTest::mouseClick(Get<QPushButton>(Window(), "CompareAgainButton"), Qt::LeftButton);
         QCOMPARE(WithBox()->currentIndex(), 1);
@@ -227,8 +221,8 @@ private slots:
         // A slot loaded while the window is open joins the choices.
         CopySlot(0, 1);
         QTest::mouseClick(Get<QPushButton>(Window(), "CompareAgainButton"), Qt::LeftButton);
-        QCOMPARE(Choices(), QStringList({"codeplug 2  MD-UV390", "codeplug 4  MD-UV390", "its saved file  (" + file + ")"}));
-        QCOMPARE(WithBox()->currentIndex(), 2);   // still the file
+        QCOMPARE(Choices(), QStringList({"its saved file  (" + file + ")", "codeplug 2  MD-UV390", "codeplug 4  MD-UV390"}));
+        QCOMPARE(WithBox()->currentIndex(), 2);   // still slot 4
         QCOMPARE(common->SetCodeplug(1, 0, "", 0, nullptr), 0);   // emptied again for the check below
 
         // An empty slot cannot be compared.
@@ -236,6 +230,33 @@ private slots:
         QVERIFY(!CompareButton()->isEnabled());
         form->SelectSlot(0);
         QVERIFY(CompareButton()->isEnabled());
+    }
+
+    // With a saved file the slot is compared with it at once, from the file
+    // to the slot: a channel deleted since the save reads "removed", one
+    // added since reads "added".
+    void savedFileComesFirstAndDeletionsReadRemoved() {
+        Start();
+        QVERIFY(common->NewCodeplug(MODEL_UV390));
+        FillChannels(common->Current());
+        CopySlot(0, 1);   // another slot: the file still comes first
+        const QString file = dir->filePath("home.rdt");
+        QVERIFY(common->SaveCodeplugFile(0, file.toStdString()) >= 0);
+        common->Current().fileName = file.toStdString();
+        c_codeplug& s = common->Current();
+        for (int i = 2; i < 5; ++i) InitChannelAt(&s, i, i < 4 ? "Ch" + std::to_string(i + 2) : "New");   // Ch3 deleted
+        form->SelectSlot(0);
+        QTest::mouseClick(CompareButton(), Qt::LeftButton);
+        QTRY_VERIFY(Window()->isVisible());
+        QCOMPARE(WithBox()->currentData().toInt(), -1);
+        QCOMPARE(Get<QLabel>(Window(), "DirectionLabel")->text(), QString("saved file → this slot"));
+        const QStringList expected = {"channels  (4)",   "  channel 3 Ch3", "    removed",       "  channel 4 Ch4",
+                                      "    moved to 3",  "  channel 5 Ch5", "    moved to 4",    "  channel 5 New",
+                                      "    added"};
+        QCOMPARE(TreeLines(Tree()), expected);
+        DoubleClick(Item("channel 5 New"));
+        QTRY_COMPARE(Tabs()->currentIndex(), int(TAB_CHANNELS));
+        QCOMPARE(SelectedChannels(), std::vector<int>({4}));
     }
 
 private:

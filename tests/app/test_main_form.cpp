@@ -1078,13 +1078,13 @@ private slots:
         QVERIFY(driver->boxes.empty());
     }
 
-    void captionShowsVersionWithTheDecimalSign() {
+    void captionShowsVersionWithFullStopsWhateverTheDecimalSign() {
         Start("[Misc]\nDecimapPoint=.\n");
         const QStringList v = QString(QM_VERSION).split('.');
         MenuAction("SettingsMenu", "Show decimal sign as a Comma 0,00")->trigger();
         QCOMPARE(common->decimalSign, ',');
         const QRegularExpression caption(
-            "^Quillmere v" + v.join(',') + " by Tobrin   compiled [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} "
+            "^Quillmere v" + QRegularExpression::escape(v.join('.')) + " by Tobrin   compiled [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} "
             "[0-9]{2}:[0-9]{2}:[0-9]{2}   $");
         QVERIFY2(caption.match(form->windowTitle()).hasMatch(), qPrintable(form->windowTitle()));
         QCOMPARE(Ini().String("Misc", "DecimapPoint", ""), QString(","));
@@ -1177,7 +1177,7 @@ private slots:
         QCOMPARE(common->decimalSign, ',');
         QCOMPARE(dp->text(), QString("Comma"));
         QTRY_COMPARE(Ini().String("Misc", "DecimapPoint", ""), QString(","));
-        QVERIFY(form->windowTitle().contains(" v" + QString(QM_VERSION).replace('.', ',') + " "));
+        QVERIFY(form->windowTitle().contains(" v" + QString(QM_VERSION) + " "));   // a version keeps its full stops
 
         auto* beep = settings->findChild<QCheckBox*>("WarningBeepToggleSwitch");
         QVERIFY(beep->isChecked());

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <QProgressBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <set>
 #include "radio/radio_jobs.h"
 
@@ -121,6 +124,7 @@ private slots:
     void FirmwareDialogStartsInTheFirmwareFolder();
     void BadFirmwareFileIsRefusedBeforeTheRadio();
     void LogIsFixedPitchAndFollowsItsLastLine();
+    void LongLogLinesWrapInsideTheWindow();
 };
 
 void TestProgramRadioForm::ControlsCarryTheirCaptionsAndHints() {
@@ -920,6 +924,23 @@ void TestProgramRadioForm::LogIsFixedPitchAndFollowsItsLastLine() {
     bar->setValue(0);
     QTest::mouseClick(rig.W("QueryUSBDeviceButton"), Qt::LeftButton);
     QCOMPARE(bar->value(), bar->maximum());
+}
+
+// The hint's longest line is wider than the log: it wraps, and nothing of it
+// hides beyond the right edge.
+void TestProgramRadioForm::LongLogLinesWrapInsideTheWindow() {
+    RadioUiRig rig(0);
+    rig.form->PrepareFor(0);
+    rig.form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.Logged(QString::fromLatin1(TProgramRadioForm::kNoRadioHint[0])), kScanWait);
+    auto* memo = rig.W<QPlainTextEdit>("Memo1");
+    const QString longest = QString::fromLatin1(TProgramRadioForm::kNoRadioHint[3]);
+    QVERIFY(QFontMetrics(memo->font()).horizontalAdvance(longest) > memo->viewport()->width());
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+    const QTextBlock block = memo->document()->find(longest.trimmed()).block();
+    QVERIFY(block.isValid());
+    QVERIFY(block.layout()->lineCount() >= 2);
+    rig.form->hide();
 }
 
 QTEST_MAIN(TestProgramRadioForm)

@@ -300,6 +300,42 @@ TEST_F(SettingsText, TheComparisonShowsAnEmptyTextAsQuotes) {
     EXPECT_EQ(DiffCodeplugs(old, now), std::vector<std::string>{"general settings: intro line 1 \"\" -> HELLO"});
 }
 
+// Each model reads through its own table: an MD380 has none of the 832 KiB
+// radios' own settings, so it neither exports them nor compares the bytes it
+// leaves there as values; against a UV390 they read as added or removed.
+TEST_F(SettingsText, TwoModelsCompareThroughTheirOwnTables) {
+    c_codeplug& md380 = Load(MODEL_MD380, 1);
+    c_codeplug& uv390 = Load(MODEL_UV390, 2);
+    const std::vector<std::string> only832K = {"tx mode",     "time zone",  "mic level",
+                                               "radio id 1", "radio id 2", "radio id 3"};
+    const std::string text = ExportCodeplugText(md380);
+    for (const std::string& field : only832K) {
+        EXPECT_EQ(text.find("\n  " + field + ": "), std::string::npos) << field;
+        EXPECT_NE(ExportCodeplugText(uv390).find("\n  " + field + ": "), std::string::npos) << field;
+    }
+
+    auto general = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& l : lines)
+            if (l.rfind("general settings: ", 0) == 0) out.push_back(l);
+        return out;
+    };
+    const auto forward = general(DiffCodeplugs(md380, uv390));
+    const auto backward = general(DiffCodeplugs(uv390, md380));
+    for (const std::string& field : only832K) {
+        auto has = [&](const std::vector<std::string>& lines, const std::string& prefix) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        };
+        EXPECT_TRUE(has(forward, "general settings: " + field + " added (")) << field;
+        EXPECT_TRUE(has(backward, "general settings: " + field + " removed (")) << field;
+    }
+    for (const auto* lines : {&forward, &backward})
+        for (const std::string& l : *lines) {
+            EXPECT_EQ(l.find("4294967295"), std::string::npos) << l;
+            EXPECT_EQ(l.find("time zone 31"), std::string::npos) << l;
+        }
+}
+
 TEST_F(SettingsText, ImportErrorsNameTheirPlaceAndWriteNothing) {
     struct Case {
         std::string text;   // after the model line
@@ -308,8 +344,8 @@ TEST_F(SettingsText, ImportErrorsNameTheirPlaceAndWriteNothing) {
     };
     const std::vector<Case> cases = {
         {"menu items:\n  menu hang time: 31\n", 3, 19, "menu hang time: value 31 outside 0 .. 30"},
-        {"general settings:\n  tx mode: Sometimes\n", 3, 12,
-         "tx mode: \"Sometimes\" is not a value of this field (Last Call CH, Last Call CH + Hand CH, Designed CH, Designed CH + Hand CH)"},
+        {"general settings:\n  talk permit tone: Sometimes\n", 3, 21,
+         "talk permit tone: \"Sometimes\" is not a value of this field (None, Digital, Analogue, Digital & Analogue)"},
         {"general settings:\n  radio name: \"A name far too long\"\n", 3, 15, "does not fit 16 characters"},
         {"emergency settings:\n  remote monitor duration: 5 secs\n", 3, 28, "\"5 secs\" is not a value of this field"},
         {"emergency settings:\n  remote monitor duration: 130\n", 3, 28, "value 130 outside 10 .. 120"},
