@@ -136,6 +136,19 @@ int CRepeaterList::SaveRepeaterDatabase() {
     return ReplaceRepeaters(std::move(copy));
 }
 
+int CRepeaterList::DeleteRepeaters(const std::vector<int>& places) {
+    std::vector<bool> gone(repeaters.size(), false);
+    for (int p : places)
+        if (p >= 0 && size_t(p) < gone.size()) gone[size_t(p)] = true;
+    std::vector<t_repeater_database_file_entry> kept;
+    for (size_t i = 0; i < repeaters.size(); ++i)
+        if (!gone[i]) kept.push_back(repeaters[i]);
+    const int removed = int(repeaters.size() - kept.size());
+    if (removed == 0) return 0;
+    const int stored = ReplaceRepeaters(std::move(kept));
+    return stored < 0 ? stored : removed;
+}
+
 int CRepeaterList::ReplaceRepeaters(std::vector<t_repeater_database_file_entry> list) {
     const std::string path = Path();
     progress.Label("Saving the database " + path);

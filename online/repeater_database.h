@@ -50,6 +50,10 @@ public:
     // Stores `list` and, when its file was written, makes it the list in
     // memory; otherwise both stay as they were. As SaveRepeaterDatabase.
     int ReplaceRepeaters(std::vector<t_repeater_database_file_entry> list);
+    // Removes the repeaters at these places of `repeaters` (places outside it
+    // are passed over) and stores the list that is left as ReplaceRepeaters
+    // does. The number removed (0: nothing stored) or its negative code.
+    int DeleteRepeaters(const std::vector<int>& places);
     // Replaces the list by the parsed text, sorted and without repeated IDs, and
     // saves it. With `debug`, every line's fate goes to "repeater_parse_debug.txt".
     // 0, -2 (no bytes), -6 (the list file not written), -10 (no line reads as

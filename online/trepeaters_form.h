@@ -1,45 +1,32 @@
 #pragma once
-#include <vector>
-#include <QPointer>
-#include "editors/common/editor_page.h"
 #include "online/repeater_database.h"
+#include "online/ui_online_list_view.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
 class QPushButton;
-class QTableView;
-class QTimer;
-class TListDownload;
 class TRepeaterListModel;
-struct ListDownload;
 
 // "Digital Repeaters": the repeater list with its country filter and search,
 // downloads and import, deletion, and repeaters turned into channel pairs.
-class TRepeatersForm : public TEditorPage {
+class TRepeatersForm : public TOnlineListView {
     Q_OBJECT
 public:
     // `list` defaults to the program's repeater list.
     explicit TRepeatersForm(CCommon& common, QWidget* parent = nullptr, CRepeaterList* list = nullptr);
-    ~TRepeatersForm() override;
 
     void ReloadFromSlot() override;
     void DecimalSignChanged() override;
     void StartUpLoad() override;
 
-    void BuildRepeaterCountryList();
-    void RefreshRepeaterList(bool rebuild, int topRow = -1);
+    void BuildCountryList() override;
+    void Refresh(int topRow = -1) override;
     // summary: the "Added %d new channels" message at the end.
     void AddRepeatersToChannels(bool summary);
-    void DeleteSelectedRepeaters();
-    void UnselectAll();
+    void DeleteSelected() override;
+    void UnselectAll() override;
     int ImportFrom(const QString& fileName, bool debug = false);
     // Button 0 (HTTPS) or 1 (HTTP).
-    bool StartDownload(int button);
-    TListDownload* Downloads() const { return download; }
-    QMenu* ShowPopupMenu(const QPoint& globalPos);
+    bool StartDownload(int button) override;
+    QMenu* ShowPopupMenu(const QPoint& globalPos) override;
 
 Q_SIGNALS:
     // Channels were added to the current slot (the channel editor should redraw).
@@ -47,30 +34,18 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void SelectionChanged() override;
+    void AcceptDownload(const ListDownload& result) override;
+    void ReportError(const QString& text) override;
+    void ShowNoRows() override;
 
 private:
     void UpdateTitleAndButtons();
-    void Tick();
-    void DownloadFinished(const ListDownload& result);
-    // list.lastError in the progress label and in a self-closing error box.
-    void ShowFailure();
-    void SetDownloadButtonsEnabled(bool on);
-    std::vector<int> SelectedRows() const;
+    // Asks "Add the repeater to the channels list ?" and adds it.
+    void OfferToAdd();
 
     CRepeaterList& list;
     TRepeaterListModel* model = nullptr;
-    QTableView* ListView = nullptr;
-    QLabel *TitleLabel = nullptr, *ProgressLabel = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton *DownloadDatabaseBitBtn1 = nullptr, *DownloadDatabaseBitBtn2 = nullptr, *ImportDatabaseButton = nullptr,
-                *DeleteBitBtn = nullptr, *AddSelectedToChannelsButton = nullptr;
-    QComboBox* CountryFilterComboBox = nullptr;
-    QLineEdit* SearchBox1 = nullptr;
-    QPointer<QMenu> PopupMenu1;
-    QTimer* Timer1 = nullptr;
-    TListDownload* download = nullptr;
-    int lockOut = 0;
-    int searchDelay = -1;
-    int downloadCounter = 0;
+    QPushButton* AddSelectedToChannelsButton = nullptr;
     bool downloadDebug = false;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <thread>
+#include <unordered_set>
 #include "codeplug/safe_file.h"
 #include "online/database_file.h"
 #include "online/sort_by_id.h"
@@ -130,6 +131,32 @@ int CUserLists::ReplaceLastHeard(std::vector<t_database_file_entry> list) {
     lastHeard = std::move(list);
     lastHeardReadResult = int(lastHeard.size());
     return result;
+}
+
+int CUserLists::DeleteFromDatabase(const std::vector<int32_t>& ids) {
+    const std::unordered_set<int32_t> gone(ids.begin(), ids.end());
+    std::vector<t_database_file_entry> kept = database;
+    std::erase_if(kept, [&](const t_database_file_entry& e) { return gone.count(e.dmrId) > 0; });
+    const int removed = int(database.size() - kept.size());
+    if (removed == 0) return 0;
+    progress.Label("Saving the database ");
+    const int stored = ReplaceDatabase(std::move(kept));
+    return stored < 0 ? stored : removed;
+}
+
+int CUserLists::DeleteFromLastHeard(const std::vector<int32_t>& ids) {
+    std::vector<t_database_file_entry> kept = lastHeard;
+    int removed = 0;
+    for (int32_t id : ids) {
+        auto it = std::find_if(kept.begin(), kept.end(), [id](const t_database_file_entry& e) { return e.dmrId == id; });
+        if (it == kept.end()) continue;
+        kept.erase(it);
+        ++removed;
+    }
+    if (removed == 0) return 0;
+    progress.Label("Saving the database ");
+    const int stored = ReplaceLastHeard(std::move(kept));
+    return stored < 0 ? stored : removed;
 }
 
 int CUserLists::FindDatabaseEntry(int32_t id) const {

@@ -74,6 +74,13 @@ public:
     // reason. The count or a negative code of WriteDatabaseFile.
     int ReplaceDatabase(std::vector<t_database_file_entry> list);
     int ReplaceLastHeard(std::vector<t_database_file_entry> list);
+    // Removes users and stores the list that is left, as the Replace calls do.
+    // From the database every entry of each ID goes; the last-heard list may
+    // name one ID in several lines, so each ID given (once per selected line)
+    // removes the first entry of it still there. The number removed (0:
+    // nothing to remove, nothing stored) or the negative store code.
+    int DeleteFromDatabase(const std::vector<int32_t>& ids);
+    int DeleteFromLastHeard(const std::vector<int32_t>& ids);
     // The text of the last failure, fit for a message box.
     std::string lastError;
     // The most users a parse accepts (tests lower it).

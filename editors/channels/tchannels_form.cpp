@@ -8,6 +8,7 @@
 #include "codeplug/user_interface.h"
 #include "editors/channels/channel_csv.h"
 #include "editors/channels/ui_channel_field_panel.h"
+#include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/common/ui_panel_scroll_area.h"
 

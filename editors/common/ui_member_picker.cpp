@@ -17,6 +17,7 @@
 #include "codeplug/member_list.h"
 #include "codeplug/record_list.h"
 #include "editors/common/ui_channel_number_model.h"
+#include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_record_list_view.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "codeplug/record_list.h"
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_edit_menu.h"
+#include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_name_delegate.h"
 #include "editors/common/ui_record_clipboard.h"
 
@@ -33,13 +34,6 @@ constexpr int kSearchDelayMs = 41 * 25;
 // Holding a move button: first repeat after 400 ms, then every 75 ms.
 constexpr int kRepeatDelayMs = 400, kRepeatIntervalMs = 75;
 } // namespace
-
-QPushButton* MakeBitBtn(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!hint.isEmpty()) b->setToolTip(hint);
-    return b;
-}
 
 void SetUpListTable(QTableView* table) {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -146,8 +146,6 @@ private:
     TEditorPage* undoPage = nullptr;
 };
 
-// A push button with its objectName, caption and hint.
-QPushButton* MakeBitBtn(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
 // The look and selection of every list of records or channels: whole rows,
 // several at a time, no header column, a 1-pixel first column.
 void SetUpListTable(QTableView* table);

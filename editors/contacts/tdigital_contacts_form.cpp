@@ -9,6 +9,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/contact_references.h"
 #include "codeplug/user_interface.h"
+#include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/contacts/contact_fields.h"
 #include "editors/contacts/contact_files.h"

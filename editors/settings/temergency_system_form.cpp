@@ -16,6 +16,7 @@
 #include "codeplug/memory_map.h"
 #include "codeplug/record_list.h"
 #include "editors/common/ui_edit_menu.h"
+#include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/emergency_fields.h"
@@ -26,13 +27,6 @@ namespace {
 constexpr int kRepeatDelayMs = 400, kRepeatIntervalMs = 75;
 // Without a codeplug the settings lists show these items.
 constexpr int kIdleDuration = 0, kIdleWakeup = 1, kIdleLimit = 2;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!hint.isEmpty()) b->setToolTip(hint);
-    return b;
-}
 
 std::vector<TSettingsColumn> Columns(CCommon& common) {
     const std::vector<std::pair<EmergencyColumn, QString>> shown{
@@ -98,10 +92,10 @@ TEmergencySystemForm::TEmergencySystemForm(CCommon& c, QWidget* parent) : TEdito
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TEmergencySystemForm::UpdateTitleAndButtons);
 
-    addBtn = MakeButton(this, "AddBitBtn", "Add");
-    deleteBtn = MakeButton(this, "DeleteBitBtn", "Delete");
-    upBtn = MakeButton(this, "MoveUpBitBtn", "Up", "Move entry up (Shift: by 10 places)");
-    downBtn = MakeButton(this, "MoveDownBitBtn", "Down", "Move entry down (Shift: by 10 places)");
+    addBtn = MakeBitBtn(this, "AddBitBtn", "Add");
+    deleteBtn = MakeBitBtn(this, "DeleteBitBtn", "Delete");
+    upBtn = MakeBitBtn(this, "MoveUpBitBtn", "Up", "Move entry up (Shift: by 10 places)");
+    downBtn = MakeBitBtn(this, "MoveDownBitBtn", "Down", "Move entry down (Shift: by 10 places)");
     connect(addBtn, &QPushButton::clicked, this, &TEmergencySystemForm::AddSystem);
     connect(deleteBtn, &QPushButton::clicked, this, &TEmergencySystemForm::DeleteSelection);
     for (auto [btn, step] : {std::pair{upBtn, 1}, std::pair{downBtn, -1}}) {

@@ -5,6 +5,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/zone_list.h"
 #include "editors/common/ui_member_picker.h"
+#include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_record_list_view.h"
 
 TZonesForm::TZonesForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {

@@ -139,3 +139,25 @@ TEST(RepeaterList, CeilingStoreFailuresAndRepeatedIds) {
         EXPECT_FALSE(std::filesystem::is_regular_file(list.Path(), ec)) << kind;
     }
 }
+
+// Deleting stores the list that is left; places outside the list are passed
+// over; a store that fails keeps the list as it was.
+TEST(RepeaterList, DeletingStoresWhatIsLeft) {
+    Repeaters r;
+    ASSERT_EQ(r.Parse("262123,A,Town,,Germany,439.5,1\n262124,B,Bonn,,Germany,439.1,2\n208001,C,Paris,,France,430.5,3\n"), 0);
+    EXPECT_EQ(r.list.DeleteRepeaters({2, -1, 7, 0, 2}), 2);
+    EXPECT_EQ(r.list.DeleteRepeaters({5}), 0);
+    CRepeaterList stored;
+    stored.directory = r.dir.path;
+    ASSERT_EQ(stored.LoadRepeaterDatabase(), 0);
+    for (const CRepeaterList* list : {&r.list, &stored}) {
+        ASSERT_EQ(list->repeaters.size(), size_t(1));
+        EXPECT_EQ(list->repeaters[0].dmrId, 262123);
+    }
+
+    std::filesystem::remove(r.list.Path());
+    std::filesystem::create_directory(r.list.Path());   // the file's name is taken by a folder
+    EXPECT_LT(r.list.DeleteRepeaters({0}), 0);
+    EXPECT_EQ(r.list.lastError.rfind("Could not store the repeater list in " + r.list.Path(), 0), 0u) << r.list.lastError;
+    EXPECT_EQ(r.list.repeaters.size(), size_t(1));
+}

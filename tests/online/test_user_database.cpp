@@ -421,3 +421,40 @@ TEST(UserDatabase, AStoreThatFailsIsAFailure) {
     EXPECT_EQ(lists.ReplaceDatabase({}), 0);
     EXPECT_FALSE(std::filesystem::exists(lists.DatabasePath()));
 }
+
+// Deleting stores the list that is left: every entry of an ID from the
+// database, one entry per ID named from the last-heard list; a store that
+// fails changes neither the list nor its file.
+TEST(UserDatabase, DeletingStoresWhatIsLeft) {
+    Lists l;
+    ASSERT_EQ(l.Parse(4, "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
+                         "2621234,DL1ABC,A,B,C,D,Germany\n2081234,F1ABC,A,B,C,D,France\n"
+                         "2621235,X1ABCD,A,B,C,D,Germany\n"),
+              0);
+    ASSERT_EQ(l.Parse(1, "num;callsign;dmrid;name;age\n1;Q1;3100001;Ann;5\n2;Q1;3100001;Ann;9\n"
+                         "3;Q2;3100002;Bo;1\n4;Q1;3100001;Ann;2\n"),
+              0);
+
+    EXPECT_EQ(l.lists.DeleteFromDatabase({2081234, 2081234, 999}), 1);
+    EXPECT_EQ(l.lists.DeleteFromDatabase({999}), 0);
+    EXPECT_EQ(l.lists.DeleteFromLastHeard({3100001, 3100001}), 2);   // two of its three lines
+    CUserLists stored;
+    stored.directory = l.dir.path;
+    stored.Load();
+    for (const CUserLists* lists : {&l.lists, &stored}) {
+        ASSERT_EQ(lists->database.size(), size_t(2));
+        EXPECT_EQ(lists->FindDatabaseEntry(2081234), -2);
+        ASSERT_EQ(lists->lastHeard.size(), size_t(2));
+        EXPECT_EQ(lists->lastHeard[0].dmrId, 3100002);
+        EXPECT_EQ(lists->lastHeard[1].dmrId, 3100001);
+        EXPECT_EQ(lists->lastHeard[1].age, 2);
+    }
+
+    l.lists.directory = UnwritableFolder(l.dir, "missing", {});
+    EXPECT_LT(l.lists.DeleteFromDatabase({2621234}), 0);
+    EXPECT_EQ(l.lists.lastError.rfind("Could not store the user database in " + l.lists.DatabasePath() + ": ", 0), 0u)
+        << l.lists.lastError;
+    EXPECT_LT(l.lists.DeleteFromLastHeard({3100002}), 0);
+    EXPECT_EQ(l.lists.database.size(), size_t(2));
+    EXPECT_EQ(l.lists.lastHeard.size(), size_t(2));
+}
