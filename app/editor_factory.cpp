@@ -3,7 +3,7 @@
 #include "codeplug/scan_lists.h"
 #include "codeplug/text_sections.h"
 #include "codeplug/zone_list.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"

@@ -18,7 +18,7 @@
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"
 #include "codeplug/text_sections.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 #include "editors/settings/button_settings.h"
 #include "editors/settings/dtmf_fields.h"
 #include "editors/settings/emergency_fields.h"
