@@ -7,7 +7,7 @@
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/placeholder_page.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_fields.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
 #include "editors/settings/settings_text.h"

@@ -21,7 +21,7 @@
 #include "codeplug/text_sections.h"
 #include "codeplug/zone_list.h"
 #include "codeplug/channels/channel_table.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_fields.h"
 #include "editors/settings/settings_text.h"
 
 namespace {

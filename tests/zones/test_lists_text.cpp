@@ -13,7 +13,7 @@
 #include "codeplug/radio_model.h"
 #include "codeplug/text_message_references.h"
 #include "codeplug/channels/channel_table.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_fields.h"
 #include "zone_test_fixture.h"
 
 namespace {
