@@ -10,7 +10,7 @@
 #include "codeplug/contacts/contact_fields.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
-#include "editors/settings/settings_text.h"
+#include "codeplug/settings/settings_text.h"
 #include "editors/settings/tbasic_form.h"
 #include "editors/settings/tbuttons_form.h"
 #include "editors/settings/tdtmf_form.h"

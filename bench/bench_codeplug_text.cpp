@@ -22,7 +22,7 @@
 #include "codeplug/zone_list.h"
 #include "codeplug/channels/channel_table.h"
 #include "codeplug/contacts/contact_fields.h"
-#include "editors/settings/settings_text.h"
+#include "codeplug/settings/settings_text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/text_sections.h"
 #include "codeplug/channels/channel_table.h"
-#include "editors/settings/settings_text.h"
+#include "codeplug/settings/settings_text.h"
 
 namespace {
 struct Setup {
