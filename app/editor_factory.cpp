@@ -3,14 +3,13 @@
 #include "codeplug/scan_lists.h"
 #include "codeplug/text_sections.h"
 #include "codeplug/zone_list.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
-#include "editors/common/placeholder_page.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_fields.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
-#include "editors/settings/settings_text.h"
+#include "codeplug/settings/settings_text.h"
 #include "editors/settings/tbasic_form.h"
 #include "editors/settings/tbuttons_form.h"
 #include "editors/settings/tdtmf_form.h"
@@ -23,9 +22,9 @@
 #include "editors/zones/tzones_form.h"
 #include "online/trepeaters_form.h"
 
-// One case per tab: an editor replaces its placeholder here once it exists.
+// One case per tab of EditorTab.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
-    switch (tabIndex) {
+    switch (EditorTab(tabIndex)) {
     case TAB_BASIC:
         return new TBasicForm(common, parent);
     case TAB_GENERAL:
@@ -58,9 +57,10 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         return new TGPSForm(common, parent);
     case TAB_REPEATERS:
         return new TRepeatersForm(common, parent);
-    default:
-        return new TPlaceholderPage(common, EditorTabCaption(tabIndex), parent);
+    case TAB_COUNT:
+        break;
     }
+    return nullptr;
 }
 
 void RegisterEditorTextSections() {

@@ -21,8 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include "app_settings.h"
-#include "list_server_settings.h"
+#include "settings_file/app_settings.h"
+#include "settings_file/list_server_settings.h"
 #include "application_icon.h"
 #include "build_info.h"
 #include "compare_form.h"

@@ -2,7 +2,7 @@
 #include <exception>
 #include <iostream>
 #include <QTimer>
-#include "app_settings.h"
+#include "settings_file/app_settings.h"
 #include "application_icon.h"
 #include "command_line.h"
 #include "gui_user_interface.h"

@@ -11,7 +11,7 @@
 #include "codeplug/record_list.h"
 #include "codeplug/records.h"
 #include "codeplug/user_interface.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 
 namespace {
 

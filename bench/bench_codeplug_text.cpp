@@ -20,9 +20,9 @@
 #include "codeplug/text_message_references.h"
 #include "codeplug/text_sections.h"
 #include "codeplug/zone_list.h"
-#include "editors/channels/channel_table.h"
-#include "editors/contacts/contact_fields.h"
-#include "editors/settings/settings_text.h"
+#include "codeplug/channels/channel_table.h"
+#include "codeplug/contacts/contact_fields.h"
+#include "codeplug/settings/settings_text.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"
 #include "codeplug/user_interface.h"
-#include "editors/contacts/contact_cells.h"
-#include "editors/contacts/contact_files.h"
+#include "codeplug/contacts/contact_cells.h"
+#include "codeplug/contacts/contact_files.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/safe_file.h"
 #include "codeplug/user_interface.h"
-#include "editors/channels/channel_csv.h"
+#include "codeplug/channels/channel_csv.h"
 
 namespace {
 std::atomic<int64_t> liveBytes{0};

@@ -1,6 +1,6 @@
 // Channel CSV commands: export-channels, import-channels.
 #include "file_transfer_command.h"
-#include "editors/channels/channel_csv.h"
+#include "codeplug/channels/channel_csv.h"
 
 namespace {
 const char* const kExportUsage = "export-channels FILE OUT.csv [--tp660]";

@@ -1,6 +1,6 @@
 // Contact file commands: export-contacts, import-contacts.
 #include "file_transfer_command.h"
-#include "editors/contacts/contact_files.h"
+#include "codeplug/contacts/contact_files.h"
 
 namespace {
 const char* const kExportUsage = "export-contacts FILE OUT.txt|OUT.csv [--tp660]";

@@ -2,7 +2,7 @@
 #include "list_registry.h"
 #include "codeplug/channel_references.h"
 #include "codeplug/codeplug.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 
 namespace {
 void ListChannels(c_codeplug& slot, std::ostream& out) {

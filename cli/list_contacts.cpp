@@ -6,7 +6,7 @@
 #include "codeplug/group_list_references.h"
 #include "codeplug/record_list.h"
 #include "codeplug/text_message_references.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_fields.h"
 
 namespace {
 

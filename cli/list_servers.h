@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 #include <QFileInfo>
-#include "app/list_server_settings.h"
+#include "settings_file/list_server_settings.h"
 #include "cli_command.h"
 
 // The download commands use the list servers of the program's settings file

@@ -6,9 +6,9 @@
 #include "codeplug/emergency_system_list.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_list.h"
-#include "editors/settings/dtmf_fields.h"
-#include "editors/settings/emergency_fields.h"
-#include "editors/settings/gps_systems.h"
+#include "codeplug/settings/dtmf_fields.h"
+#include "codeplug/settings/emergency_fields.h"
+#include "codeplug/settings/gps_systems.h"
 
 namespace {
 // number, name, revert channel

@@ -1,6 +1,6 @@
 // The channel list and the VFOs join the text export, import, comparison and check.
 #include "codeplug/text_sections.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 
 namespace {
 TextSectionRegistration reg(ChannelTextSection);

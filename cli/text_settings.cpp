@@ -1,7 +1,7 @@
 // The settings blocks and settings lists join the text export, import,
 // comparison and check.
 #include "codeplug/text_sections.h"
-#include "editors/settings/settings_text.h"
+#include "codeplug/settings/settings_text.h"
 
 namespace {
 struct Registration {

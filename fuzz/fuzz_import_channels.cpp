@@ -13,7 +13,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/records.h"
 #include "codeplug/user_interface.h"
-#include "editors/channels/channel_csv.h"
+#include "codeplug/channels/channel_csv.h"
 
 namespace {
 struct Setup {

@@ -11,7 +11,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"
 #include "codeplug/user_interface.h"
-#include "editors/contacts/contact_files.h"
+#include "codeplug/contacts/contact_files.h"
 
 namespace {
 struct Setup {

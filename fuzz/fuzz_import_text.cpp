@@ -12,8 +12,8 @@
 #include "codeplug/codeplug_text.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/text_sections.h"
-#include "editors/channels/channel_table.h"
-#include "editors/settings/settings_text.h"
+#include "codeplug/channels/channel_table.h"
+#include "codeplug/settings/settings_text.h"
 
 namespace {
 struct Setup {

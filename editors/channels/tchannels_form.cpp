@@ -6,7 +6,7 @@
 #include "codeplug/channel_references.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
-#include "editors/channels/channel_csv.h"
+#include "codeplug/channels/channel_csv.h"
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_record_list_view.h"

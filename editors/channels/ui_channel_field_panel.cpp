@@ -12,7 +12,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 #include "editors/common/ui_combo_items.h"
 #include "editors/common/ui_toggle_switch.h"
 

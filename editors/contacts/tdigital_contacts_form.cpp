@@ -11,8 +11,8 @@
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_record_list_view.h"
-#include "editors/contacts/contact_fields.h"
-#include "editors/contacts/contact_files.h"
+#include "codeplug/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_files.h"
 #include "editors/contacts/ui_contact_list_model.h"
 #include "editors/contacts/ui_dmr_id_delegate.h"
 

@@ -1,8 +1,8 @@
 #include "ui_contact_list_model.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/contact_references.h"
-#include "editors/contacts/contact_cells.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_cells.h"
+#include "codeplug/contacts/contact_fields.h"
 
 TContactListModel::TContactListModel(CCommon& c, QObject* parent)
     : TRecordListModel(c, ContactListKind(), Options{}, parent) {}

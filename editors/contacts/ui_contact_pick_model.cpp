@@ -1,6 +1,6 @@
 #include "ui_contact_pick_model.h"
 #include "codeplug/codeplug.h"
-#include "editors/contacts/contact_cells.h"
+#include "codeplug/contacts/contact_cells.h"
 
 TContactPickModel::TContactPickModel(CCommon& c, QObject* parent) : TChannelNumberModel(c, QString(), parent) {}
 

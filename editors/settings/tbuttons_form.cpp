@@ -12,7 +12,7 @@
 #include "editors/common/ui_cell_combo_box.h"
 #include "editors/common/ui_field_binder.h"
 #include "editors/common/ui_text_table_model.h"
-#include "editors/settings/button_settings.h"
+#include "codeplug/settings/button_settings.h"
 
 using namespace buttons;
 

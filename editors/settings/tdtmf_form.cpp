@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
 #include "codeplug/dtmf_decode_entry.h"
-#include "editors/settings/dtmf_digits.h"
-#include "editors/settings/dtmf_fields.h"
+#include "codeplug/settings/dtmf_digits.h"
+#include "codeplug/settings/dtmf_fields.h"
 #include "editors/settings/ui_settings_table.h"
 
 namespace {

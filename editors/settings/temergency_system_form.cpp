@@ -19,7 +19,7 @@
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
-#include "editors/settings/emergency_fields.h"
+#include "codeplug/settings/emergency_fields.h"
 #include "editors/settings/ui_settings_table.h"
 
 namespace {

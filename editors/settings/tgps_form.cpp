@@ -2,7 +2,7 @@
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
-#include "editors/settings/gps_systems.h"
+#include "codeplug/settings/gps_systems.h"
 #include "editors/settings/ui_settings_table.h"
 
 namespace {

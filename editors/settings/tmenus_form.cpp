@@ -9,7 +9,7 @@
 #include "codeplug/codeplug.h"
 #include "editors/common/ui_field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
-#include "editors/settings/menu_items.h"
+#include "codeplug/settings/menu_items.h"
 
 TMenusForm::~TMenusForm() { DestroyContents(); }
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "editors/settings/privacy_keys.h"
+#include "codeplug/settings/privacy_keys.h"
 #include "editors/settings/ui_settings_table.h"
 
 TSettingsTable* TVoiceEncryptionForm::MakeTable(const char* name, int keyCount, const FieldTable& table,

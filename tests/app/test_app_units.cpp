@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <future>
-#include "app/app_settings.h"
+#include "settings_file/app_settings.h"
 #include "app/beep_player.h"
-#include "app/ini_file.h"
+#include "settings_file/ini_file.h"
 #include <sys/stat.h>
 #include <QFile>
 #include <QFileInfo>

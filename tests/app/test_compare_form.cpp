@@ -18,7 +18,7 @@
 #include "app/gui_user_interface.h"
 #include "app/main_form.h"
 #include "codeplug/record_init.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 #include "editors/common/ui_list_editor_page.h"
 #include "editors/common/ui_record_list_view.h"
 #include "shown_main_form.h"

@@ -27,7 +27,7 @@
 #include "app/theme_manager.h"
 #include "codeplug/field_table.h"
 #include "codeplug/record_init.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_fields.h"
 #include "editors/common/editor_page.h"
 #include "shown_main_form.h"
 

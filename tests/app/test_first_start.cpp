@@ -23,7 +23,7 @@
 #include <QtTest>
 #include "app/command_line.h"
 #include "app/gui_user_interface.h"
-#include "app/ini_file.h"
+#include "settings_file/ini_file.h"
 #include "app/main_form.h"
 #include "app/start_page.h"
 

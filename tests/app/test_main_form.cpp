@@ -33,7 +33,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"
 #include "editors/channels/tchannels_form.h"
-#include "app/ini_file.h"
+#include "settings_file/ini_file.h"
 #include "editors/common/editor_page.h"
 #include "app/main_form.h"
 #include "app/radio_model_form.h"

@@ -7,8 +7,8 @@
 #include "codeplug/field_codecs.h"
 #include "channel_test_fixture.h"
 #include "codeplug/memory_map.h"
-#include "editors/channels/channel_csv.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_csv.h"
+#include "codeplug/channels/channel_table.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "choose_item.h"

@@ -8,7 +8,7 @@
 #include "codeplug/memory_map.h"
 #include "codeplug/record_list.h"
 #include "codeplug/text_sections.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "choose_item.h"

@@ -1,6 +1,6 @@
 // The contact list's cell texts and the search over them.
 #include "contact_test_fixture.h"
-#include "editors/contacts/contact_cells.h"
+#include "codeplug/contacts/contact_cells.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include "contact_test_fixture.h"
-#include "editors/contacts/contact_files.h"
+#include "codeplug/contacts/contact_files.h"
 
 namespace {
 namespace fs = std::filesystem;

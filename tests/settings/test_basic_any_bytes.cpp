@@ -5,8 +5,8 @@
 #include <set>
 #include "codeplug/basic_info.h"
 #include "codeplug/general_settings.h"
-#include "editors/settings/button_settings.h"
-#include "editors/settings/menu_items.h"
+#include "codeplug/settings/button_settings.h"
+#include "codeplug/settings/menu_items.h"
 #include "editors/settings/tbasic_form.h"
 #include "editors/settings/tbuttons_form.h"
 #include "editors/settings/tgeneral_form.h"

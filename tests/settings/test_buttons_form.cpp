@@ -7,7 +7,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/records.h"
 #include "editors/common/ui_cell_combo_box.h"
-#include "editors/settings/button_settings.h"
+#include "codeplug/settings/button_settings.h"
 #include "editors/settings/tbuttons_form.h"
 #include "settings_tab_rig.h"
 

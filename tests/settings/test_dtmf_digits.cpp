@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "codeplug/codeplug.h"
 #include "codeplug/dtmf_decode_entry.h"
-#include "editors/settings/dtmf_digits.h"
+#include "codeplug/settings/dtmf_digits.h"
 #include "tests/codeplug/test_support.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <set>
 #include <gtest/gtest.h>
 #include "codeplug/field_table.h"
-#include "editors/settings/dtmf_fields.h"
-#include "editors/settings/emergency_fields.h"
-#include "editors/settings/gps_systems.h"
-#include "editors/settings/privacy_keys.h"
+#include "codeplug/settings/dtmf_fields.h"
+#include "codeplug/settings/emergency_fields.h"
+#include "codeplug/settings/gps_systems.h"
+#include "codeplug/settings/privacy_keys.h"
 
 namespace {
 const FieldTable* const kTables[] = {

@@ -3,7 +3,7 @@
 #include <QtTest>
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
-#include "editors/settings/privacy_keys.h"
+#include "codeplug/settings/privacy_keys.h"
 #include "editors/settings/tvoice_encryption_form.h"
 #include "settings_table_rig.h"
 

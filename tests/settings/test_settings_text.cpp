@@ -18,12 +18,12 @@
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"
 #include "codeplug/text_sections.h"
-#include "editors/channels/channel_table.h"
-#include "editors/settings/button_settings.h"
-#include "editors/settings/dtmf_fields.h"
-#include "editors/settings/emergency_fields.h"
-#include "editors/settings/gps_systems.h"
-#include "editors/settings/settings_text.h"
+#include "codeplug/channels/channel_table.h"
+#include "codeplug/settings/button_settings.h"
+#include "codeplug/settings/dtmf_fields.h"
+#include "codeplug/settings/emergency_fields.h"
+#include "codeplug/settings/gps_systems.h"
+#include "codeplug/settings/settings_text.h"
 
 namespace {
 

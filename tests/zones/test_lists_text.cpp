@@ -12,8 +12,8 @@
 #include "codeplug/memory_map.h"
 #include "codeplug/radio_model.h"
 #include "codeplug/text_message_references.h"
-#include "editors/channels/channel_table.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/channels/channel_table.h"
+#include "codeplug/contacts/contact_fields.h"
 #include "zone_test_fixture.h"
 
 namespace {

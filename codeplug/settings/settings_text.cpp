@@ -15,13 +15,13 @@
 #include "codeplug/one_touch_entry.h"
 #include "codeplug/records.h"
 #include "codeplug/reference_items.h"
-#include "editors/settings/button_settings.h"
-#include "editors/settings/dtmf_digits.h"
-#include "editors/settings/dtmf_fields.h"
-#include "editors/settings/emergency_fields.h"
-#include "editors/settings/gps_systems.h"
-#include "editors/settings/menu_items.h"
-#include "editors/settings/privacy_keys.h"
+#include "codeplug/settings/button_settings.h"
+#include "codeplug/settings/dtmf_digits.h"
+#include "codeplug/settings/dtmf_fields.h"
+#include "codeplug/settings/emergency_fields.h"
+#include "codeplug/settings/gps_systems.h"
+#include "codeplug/settings/menu_items.h"
+#include "codeplug/settings/privacy_keys.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
-#include "editors/settings/dtmf_digits.h"
+#include "codeplug/settings/dtmf_digits.h"
 
 using namespace buttons;
 

@@ -3,7 +3,7 @@
 #include "codeplug/contact_references.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_list.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_fields.h"
 
 namespace {
 std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
-#include "editors/settings/gps_systems.h"
+#include "codeplug/settings/gps_systems.h"
 
 // The tables list only the members each field needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

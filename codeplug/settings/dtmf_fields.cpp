@@ -5,7 +5,7 @@
 #include "codeplug/dtmf_decode_entry.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/reference_items.h"
-#include "editors/settings/dtmf_digits.h"
+#include "codeplug/settings/dtmf_digits.h"
 
 // The tables list only the members each field needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -16,7 +16,7 @@
 #include "codeplug/records.h"
 #include "codeplug/safe_file.h"
 #include "codeplug/user_interface.h"
-#include "editors/channels/channel_table.h"
+#include "codeplug/channels/channel_table.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "codeplug/record_list.h"
 #include "codeplug/safe_file.h"
 #include "codeplug/user_interface.h"
-#include "editors/contacts/contact_fields.h"
+#include "codeplug/contacts/contact_fields.h"
 
 namespace {
 
