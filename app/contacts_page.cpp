@@ -8,8 +8,8 @@
 #include "codeplug/contact_references.h"
 #include "codeplug/record_list.h"
 #include "editors/common/ui_record_list_view.h"
-#include "online/tuser_database_view.h"
-#include "online/ui_user_list_model.h"
+#include "online/ui/tuser_database_view.h"
+#include "online/ui/ui_user_list_model.h"
 
 TContactsPage::TContactsPage(CCommon& c, QWidget* parent) : TDigitalContactsForm(c, parent) {
     // A user already among the contacts is inserted where that contact is (the

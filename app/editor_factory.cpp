@@ -20,7 +20,7 @@
 #include "editors/settings/tvoice_encryption_form.h"
 #include "editors/zones/tscan_lists_form.h"
 #include "editors/zones/tzones_form.h"
-#include "online/trepeaters_form.h"
+#include "online/ui/trepeaters_form.h"
 
 // One case per tab of EditorTab.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {

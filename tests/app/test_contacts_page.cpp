@@ -14,8 +14,8 @@
 #include "app/contacts_page.h"
 #include "editors/common/ui_record_list_view.h"
 #include "online/program_lists.h"
-#include "online/tuser_database_view.h"
-#include "online/ui_user_list_model.h"
+#include "online/ui/tuser_database_view.h"
+#include "online/ui/ui_user_list_model.h"
 #include "online/user_database.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "online/ui_user_list_model.h"
+#include "online/ui/ui_user_list_model.h"
 #include <QMimeData>
 #include <QStringList>
 

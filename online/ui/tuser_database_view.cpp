@@ -1,4 +1,4 @@
-#include "online/tuser_database_view.h"
+#include "online/ui/tuser_database_view.h"
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -14,8 +14,8 @@
 #include "online/list_filter.h"
 #include "online/list_locations.h"
 #include "online/program_lists.h"
-#include "online/ui_list_download.h"
-#include "online/ui_user_list_model.h"
+#include "online/ui/ui_list_download.h"
+#include "online/ui/ui_user_list_model.h"
 
 namespace {
 // Objects, timing (1 s ticks, the search two ticks after the last change) and hints.

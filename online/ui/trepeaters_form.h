@@ -1,6 +1,6 @@
 #pragma once
 #include "online/repeater_database.h"
-#include "online/ui_online_list_view.h"
+#include "online/ui/ui_online_list_view.h"
 
 class QPushButton;
 class TRepeaterListModel;

@@ -2,7 +2,7 @@
 #include <vector>
 #include "online/list_to_codeplug.h"
 #include "online/user_database.h"
-#include "online/ui_online_list_view.h"
+#include "online/ui/ui_online_list_view.h"
 
 class QPushButton;
 class TUserListModel;

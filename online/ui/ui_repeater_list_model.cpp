@@ -1,4 +1,4 @@
-#include "online/ui_repeater_list_model.h"
+#include "online/ui/ui_repeater_list_model.h"
 #include "online/list_filter.h"
 
 void TRepeaterListModel::Show(const std::vector<t_repeater_database_file_entry>* source, std::vector<int> shown, char sign) {

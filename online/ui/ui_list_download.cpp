@@ -1,4 +1,4 @@
-#include "online/ui_list_download.h"
+#include "online/ui/ui_list_download.h"
 #include "online/user_database.h"
 #include <QProgressBar>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "online/trepeaters_form.h"
+#include "online/ui/trepeaters_form.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,9 +15,9 @@
 #include "online/list_locations.h"
 #include "online/list_to_codeplug.h"
 #include "online/program_lists.h"
-#include "online/ui_list_download.h"
-#include "online/ui_repeater_list_model.h"
-#include "online/ui_timed_message.h"
+#include "online/ui/ui_list_download.h"
+#include "online/ui/ui_repeater_list_model.h"
+#include "online/ui/ui_timed_message.h"
 
 namespace {
 // Objects, timing (25 ms ticks, the search 21 ticks after the last change) and hints.

@@ -1,4 +1,4 @@
-#include "online/ui_timed_message.h"
+#include "online/ui/ui_timed_message.h"
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "online/ui_online_list_view.h"
+#include "online/ui/ui_online_list_view.h"
 #include <algorithm>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include "editors/common/ui_bit_button.h"
 #include "online/download.h"
-#include "online/ui_list_download.h"
+#include "online/ui/ui_list_download.h"
 #include "online/user_database.h"
 
 namespace {
