@@ -13,24 +13,12 @@
 
 namespace {
 
-FieldDesc Field(const std::string& name, int offset, int firstBit, int bitCount, FieldCodec codec = FieldCodec::Unsigned,
-                std::vector<FieldValueText> texts = {}) {
-    FieldDesc f;
-    f.name = name;
-    f.offset = offset;
-    f.firstBit = firstBit;
-    f.bitCount = bitCount;
-    f.codec = codec;
-    f.texts = std::move(texts);
-    return f;
-}
-
 FieldDesc Toggle(const std::string& name, int offset, int bit, bool inverted = false) {
-    return Field(name, offset, bit, 1, inverted ? FieldCodec::Inverted : FieldCodec::Unsigned, NumberedTexts({"Off", "On"}));
+    return MakeField(name, offset, bit, 1, inverted ? FieldCodec::Inverted : FieldCodec::Unsigned, NumberedTexts({"Off", "On"}));
 }
 
 FieldDesc Reference(const std::string& name, int offset, int bitCount, const std::string& list) {
-    FieldDesc f = Field(name, offset, 0, bitCount, FieldCodec::Reference);
+    FieldDesc f = MakeField(name, offset, 0, bitCount, FieldCodec::Reference);
     f.refersTo = list;
     return f;
 }
@@ -52,7 +40,7 @@ std::vector<FieldValueText> NumberTexts(int count) {
 // index 0..15) and "Enhanced 1 " .. "Enhanced 8 " (type 2, index 0..7),
 // carrying type * 100 + index over the type and key fields.
 FieldDesc PrivacyField(const FieldDesc& type, const FieldDesc& key) {
-    FieldDesc f = Field("privacy", 2, 0, 6);
+    FieldDesc f = MakeField("privacy", 2, 0, 6);
     auto add = [&](int64_t typeValue, int64_t index, std::string text) {
         const uint32_t bits = uint32_t(typeValue << type.firstBit | index << key.firstBit);
         const uint32_t mask = uint32_t(((1u << type.bitCount) - 1) << type.firstBit | ((1u << key.bitCount) - 1) << key.firstBit);
@@ -68,7 +56,7 @@ FieldDesc PrivacyField(const FieldDesc& type, const FieldDesc& key) {
 // Bit 3 set reads "Off " whatever bit 4 holds; bit 3 clear: bit 4 set "MS ",
 // clear "Leader ". Writing changes only the bits the value's pattern masks.
 FieldDesc DcdmField() {
-    FieldDesc f = Field("dcdm switch", 31, 3, 2, FieldCodec::Unsigned, {{0, "Off "}, {1, "Leader "}, {2, "MS "}});
+    FieldDesc f = MakeField("dcdm switch", 31, 3, 2, FieldCodec::Unsigned, {{0, "Off "}, {1, "Leader "}, {2, "MS "}});
     f.patterns = {{0, 0b01, 0b01}, {2, 0b11, 0b10}, {1, 0b11, 0b00}};
     return f;
 }
@@ -76,50 +64,50 @@ FieldDesc DcdmField() {
 FieldTable MakeTable(bool big) {
     FieldTable t{"channel", 64, {}, {}};
     auto& f = t.fields;
-    f.push_back(Field("name", 32, 0, 16 * 16, FieldCodec::Name));
-    f.push_back(Field("mode", 0, 0, 2, FieldCodec::Unsigned, {{1, "Analogue"}, {2, "Digital"}}));
+    f.push_back(MakeField("name", 32, 0, 16 * 16, FieldCodec::Name));
+    f.push_back(MakeField("mode", 0, 0, 2, FieldCodec::Unsigned, {{1, "Analogue"}, {2, "Digital"}}));
     f.back().shownAs = {{0, 1}};   // the editor shows 0 as analogue
-    f.push_back(Field("rx frequency", 16, 0, 32, FieldCodec::Frequency));
-    f.push_back(Field("tx frequency", 20, 0, 32, FieldCodec::Frequency));
-    f.push_back(Field("bandwidth", 0, 2, 2, FieldCodec::Unsigned, {{0, "12.5kHz"}, {1, "20kHz"}, {2, "25kHz"}}));
+    f.push_back(MakeField("rx frequency", 16, 0, 32, FieldCodec::Frequency));
+    f.push_back(MakeField("tx frequency", 20, 0, 32, FieldCodec::Frequency));
+    f.push_back(MakeField("bandwidth", 0, 2, 2, FieldCodec::Unsigned, {{0, "12.5kHz"}, {1, "20kHz"}, {2, "25kHz"}}));
     f.back().shownAs = {{1, 2}};   // the editor shows 1 as 25 kHz
-    f.push_back(big ? Field("tx power", 30, 0, 2, FieldCodec::Unsigned, {{0, "Low"}, {2, "Mid"}, {3, "High"}})
-                    : Field("tx power", 4, 5, 1, FieldCodec::Unsigned, {{0, "Low"}, {1, "High"}}));
+    f.push_back(big ? MakeField("tx power", 30, 0, 2, FieldCodec::Unsigned, {{0, "Low"}, {2, "Mid"}, {3, "High"}})
+                    : MakeField("tx power", 4, 5, 1, FieldCodec::Unsigned, {{0, "Low"}, {1, "High"}}));
     // The squelch track bar: position 0 is the first item.
-    f.push_back(big ? Field("squelch", 15, 0, 8, FieldCodec::Unsigned, NumberTexts(10))
-                    : Field("squelch", 0, 5, 1, FieldCodec::Unsigned, {{1, "Normal "}, {0, "Hard "}}));
-    f.push_back(Field("rx ref frequency", 3, 0, 2, FieldCodec::Unsigned, NumberedTexts({"Low", "Mid", "High"})));
-    f.push_back(Field("tx ref frequency", 4, 0, 2, FieldCodec::Unsigned, NumberedTexts({"Low", "Mid", "High"})));
-    f.push_back(Field("repeater slot", 1, 2, 2, FieldCodec::Unsigned, {{1, "1"}, {2, "2"}}));
-    f.push_back(Field("colour code", 1, 4, 4, FieldCodec::Unsigned, NumberTexts(16)));
+    f.push_back(big ? MakeField("squelch", 15, 0, 8, FieldCodec::Unsigned, NumberTexts(10))
+                    : MakeField("squelch", 0, 5, 1, FieldCodec::Unsigned, {{1, "Normal "}, {0, "Hard "}}));
+    f.push_back(MakeField("rx ref frequency", 3, 0, 2, FieldCodec::Unsigned, NumberedTexts({"Low", "Mid", "High"})));
+    f.push_back(MakeField("tx ref frequency", 4, 0, 2, FieldCodec::Unsigned, NumberedTexts({"Low", "Mid", "High"})));
+    f.push_back(MakeField("repeater slot", 1, 2, 2, FieldCodec::Unsigned, {{1, "1"}, {2, "2"}}));
+    f.push_back(MakeField("colour code", 1, 4, 4, FieldCodec::Unsigned, NumberTexts(16)));
     f.push_back(Reference("contact", 6, 16, "contacts"));
     f.push_back(Reference("group list", 12, 8, "rx group lists"));
     f.push_back(Reference("scan list", 11, 8, "scan lists"));
     f.push_back(Reference("emergency system", 10, 8, "emergency systems"));
-    f.push_back(Field("admit criteria", 4, 6, 2, FieldCodec::Unsigned,
+    f.push_back(MakeField("admit criteria", 4, 6, 2, FieldCodec::Unsigned,
                       NumberedTexts({"Always ", "Channel Free ", "Correct CTCSS / CDCSS ", "Colour Code "})));
-    f.push_back(Field("in call criteria", 5, 4, 2, FieldCodec::Unsigned,
+    f.push_back(MakeField("in call criteria", 5, 4, 2, FieldCodec::Unsigned,
                       big ? NumberedTexts({"Always ", "Follow Admit Criteria ", "Tx Interrupt "})
                           : NumberedTexts({"Always ", "Follow Admit Criteria "})));
-    f.push_back(Field("privacy type", 2, 4, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Basic", "Enhanced"})));
-    f.push_back(Field("privacy key", 2, 0, 4));
+    f.push_back(MakeField("privacy type", 2, 4, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Basic", "Enhanced"})));
+    f.push_back(MakeField("privacy key", 2, 0, 4));
     t.combined.push_back(PrivacyField(f[f.size() - 2], f.back()));
-    f.push_back(Field("rx tone", 24, 0, 16, FieldCodec::Tone));
+    f.push_back(MakeField("rx tone", 24, 0, 16, FieldCodec::Tone));
     f.back().shownAs = {{0x0000, 0xFFFF}};   // the editor shows 0x0000 as no tone
-    f.push_back(Field("tx tone", 26, 0, 16, FieldCodec::Tone));
+    f.push_back(MakeField("tx tone", 26, 0, 16, FieldCodec::Tone));
     f.back().shownAs = {{0x0000, 0xFFFF}};
-    f.push_back(big ? Field("qt reverse", 5, 0, 2, FieldCodec::Unsigned, NumberedTexts({"180 deg ", "120 deg ", "240 deg ", "Silent "}))
-                    : Field("qt reverse", 4, 3, 1, FieldCodec::Unsigned, NumberedTexts({"180 deg ", "120 deg "})));
-    f.push_back(Field("rx signalling system", 28, 0, 8, FieldCodec::Unsigned,
+    f.push_back(big ? MakeField("qt reverse", 5, 0, 2, FieldCodec::Unsigned, NumberedTexts({"180 deg ", "120 deg ", "240 deg ", "Silent "}))
+                    : MakeField("qt reverse", 4, 3, 1, FieldCodec::Unsigned, NumberedTexts({"180 deg ", "120 deg "})));
+    f.push_back(MakeField("rx signalling system", 28, 0, 8, FieldCodec::Unsigned,
                       NumberedTexts({"Off ", "DTMF 1 ", "DTMF 2 ", "DTMF 3 ", "DTMF 4 "})));
-    f.push_back(Field("tx signalling system", 29, 0, 8, FieldCodec::Unsigned,
+    f.push_back(MakeField("tx signalling system", 29, 0, 8, FieldCodec::Unsigned,
                       NumberedTexts({"Off ", "DTMF 1 ", "DTMF 2 ", "DTMF 3 ", "DTMF 4 "})));
-    f.push_back(Field("tx timeout", 8, 0, 8, FieldCodec::Unsigned, Texts(38, TxTimeoutText)));
-    f.push_back(Field("tx timeout rekey delay", 9, 0, 8, FieldCodec::Unsigned, Texts(256, TxRekeyDelayText)));
+    f.push_back(MakeField("tx timeout", 8, 0, 8, FieldCodec::Unsigned, Texts(38, TxTimeoutText)));
+    f.push_back(MakeField("tx timeout rekey delay", 9, 0, 8, FieldCodec::Unsigned, Texts(256, TxRekeyDelayText)));
     f.push_back(Reference("gps system", 13, 5, "gps systems"));
     if (big) {
         f.push_back(DcdmField());
-        f.push_back(Field("non qt/dqt turn off freq", 5, 6, 2, FieldCodec::Unsigned, {{0, "259.2 Hz "}, {1, "55.2 Hz "}, {3, "None "}}));
+        f.push_back(MakeField("non qt/dqt turn off freq", 5, 6, 2, FieldCodec::Unsigned, {{0, "259.2 Hz "}, {1, "55.2 Hz "}, {3, "None "}}));
     }
     f.push_back(Toggle("auto scan", 0, 4));
     f.push_back(Toggle("lone worker", 0, 7));
@@ -210,7 +198,7 @@ const FieldTable& VfoFieldTable(int32_t model) {
         // The VFO editor shows a mode of 0 as analogue too, but a bandwidth
         // of 1 as 12.5 kHz.
         const_cast<FieldDesc*>(t.Find("bandwidth"))->shownAs = {{1, 0}};
-        t.fields.push_back(Field("frequency step", 32, 0, 4, FieldCodec::Unsigned,
+        t.fields.push_back(MakeField("frequency step", 32, 0, 4, FieldCodec::Unsigned,
                                  NumberedTexts({"2.5kHz ", "5kHz ", "6.25kHz ", "8.33kHz ", "10kHz ", "12.5kHz ",
                                                 "20kHz ", "25kHz ", "30kHz ", "50kHz "})));
         return t;

@@ -8,32 +8,22 @@
 
 namespace {
 
-FieldDesc Field(const std::string& name, int offset, int firstBit, int bitCount, FieldCodec codec = FieldCodec::Unsigned) {
-    FieldDesc f;
-    f.name = name;
-    f.offset = offset;
-    f.firstBit = firstBit;
-    f.bitCount = bitCount;
-    f.codec = codec;
-    return f;
-}
-
 FieldTable MakeContactTable() {
     FieldTable t{"contact", int(sizeof(tyt_code_plug_contact_entry)), {}};
-    FieldDesc id = Field("dmr id", 0, 0, 24);
-    FieldDesc type = Field("call type", 3, 0, 3);
+    FieldDesc id = MakeField("dmr id", 0, 0, 24);
+    FieldDesc type = MakeField("call type", 3, 0, 3);
     type.texts = NumberedTexts({"-", "Group call", "Private call", "All call", "Displatch call", "PC call", "Unknown",
                                 "Unknown"});
-    FieldDesc tone = Field("rx tone", 3, 5, 1);
+    FieldDesc tone = MakeField("rx tone", 3, 5, 1);
     tone.texts = NumberedTexts({"No", "Yes"});
-    FieldDesc name = Field("name", 4, 0, 16 * 16, FieldCodec::Name);
+    FieldDesc name = MakeField("name", 4, 0, 16 * 16, FieldCodec::Name);
     t.fields = {id, type, tone, name};
     return t;
 }
 
 FieldTable MakeGroupListTable() {
     FieldTable t{"rx group list", int(sizeof(tyt_code_plug_group_entry)), {}};
-    t.fields.push_back(Field("name", 0, 0, 16 * 16, FieldCodec::Name));
+    t.fields.push_back(MakeField("name", 0, 0, 16 * 16, FieldCodec::Name));
     t.fields.push_back(ReferenceListFieldDesc("members", kGroupMemberOffset, kGroupMemberSlots, "contacts"));
     return t;
 }
@@ -52,7 +42,7 @@ const FieldTable& GroupListFieldTable() {
 
 const FieldTable& TextMessageFieldTable() {
     static const FieldTable t{"text message", int(sizeof(tyt_code_plug_text_message_entry)),
-                              {Field("text", 0, 0, 144 * 16, FieldCodec::Name)}};
+                              {MakeField("text", 0, 0, 144 * 16, FieldCodec::Name)}};
     return t;
 }
 

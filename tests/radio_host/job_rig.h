@@ -8,6 +8,7 @@
 #include "codeplug/user_interface.h"
 #include "radio/radio_jobs.h"
 #include "radio_rig.h"
+#include "test_pattern.h"
 
 struct JobRig : RadioRig {
     explicit JobRig(EmulatedRadioOptions options = {}, bool answerYes = false)
@@ -37,13 +38,3 @@ inline void WriteWhole(const std::string& name, const std::vector<uint8_t>& data
     out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
 }
 
-// Bytes that differ from block to block, so a misplaced block shows.
-inline std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
-    std::vector<uint8_t> data(size);
-    uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : data) {
-        x = x * 1103515245u + 12345u;
-        b = uint8_t(x >> 16);
-    }
-    return data;
-}

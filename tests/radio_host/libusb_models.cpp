@@ -10,18 +10,9 @@
 #include "radio/manual_clock.h"
 #include "radio/radio_jobs.h"
 #include "radio/radio_memory_layout.h"
+#include "test_pattern.h"
 
 namespace {
-std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
-    std::vector<uint8_t> data(size);
-    uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : data) {
-        x = x * 1103515245u + 12345u;
-        b = uint8_t(x >> 16);
-    }
-    return data;
-}
-
 struct ModelCase {
     const char* reported;   // what the radio answers to the identification query
     int32_t model;

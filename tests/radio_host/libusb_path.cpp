@@ -12,18 +12,9 @@
 #include "radio/libusb_backend.h"
 #include <libusb.h>
 #include "radio/radio_jobs.h"
+#include "test_pattern.h"
 
 namespace {
-std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
-    std::vector<uint8_t> data(size);
-    uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : data) {
-        x = x * 1103515245u + 12345u;
-        b = uint8_t(x >> 16);
-    }
-    return data;
-}
-
 class OverLibusb : public ::testing::Test {
 protected:
     explicit OverLibusb(EmulatedRadioOptions options = {}) : radio(options) {}

@@ -19,20 +19,11 @@
 #include <QTextLayout>
 #include <set>
 #include "radio/radio_jobs.h"
+#include "tests/radio_host/test_pattern.h"
 
 namespace {
 
 constexpr int kScanWait = 8000;   // many ticker periods: the machine may be busy
-
-std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
-    std::vector<uint8_t> data(size);
-    uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : data) {
-        x = x * 1103515245u + 12345u;
-        b = uint8_t(x >> 16);
-    }
-    return data;
-}
 
 std::vector<uint8_t> ReadWhole(const QString& name) {
     std::ifstream in(name.toStdString(), std::ios::binary);
