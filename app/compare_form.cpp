@@ -50,7 +50,8 @@ const SectionEditor* EditorOf(const std::string& key) {
 }
 } // namespace
 
-TCompareForm::TCompareForm(CCommon& common, QWidget* parent) : QWidget(parent, Qt::Window), common(common) {
+TCompareForm::TCompareForm(CCommon& common, TextSectionList sections, QWidget* parent)
+    : QWidget(parent, Qt::Window), common(common), sections(std::move(sections)) {
     setObjectName(QStringLiteral("TCompareForm"));
     setWindowTitle(QStringLiteral("Compare codeplugs"));
     resize(kDefaultSize);
@@ -175,7 +176,7 @@ void TCompareForm::Compare() {
     // reads "removed", one only the slot has "added".
     directionLabel->setText(choice == kFileChoice ? QStringLiteral("saved file → this slot")
                                                   : QStringLiteral("codeplug %1 → this slot").arg(choice + 1));
-    ShowDifferences(CompareCodeplugs(*b, *a));
+    ShowDifferences(CompareCodeplugs(sections, *b, *a));
 }
 
 void TCompareForm::ShowDifferences(const std::vector<CodeplugDifference>& differences) {

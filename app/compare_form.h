@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 #include <QWidget>
+#include "codeplug/text_sections.h"
 
 class CCommon;
 class QComboBox;
@@ -20,7 +21,8 @@ struct t_edit_place;
 class TCompareForm : public QWidget {
     Q_OBJECT
 public:
-    TCompareForm(CCommon& common, QWidget* parent = nullptr);
+    // sections: what the comparison walks.
+    TCompareForm(CCommon& common, TextSectionList sections, QWidget* parent = nullptr);
     ~TCompareForm() override;
     static constexpr QSize kDefaultSize{720, 520};
 
@@ -47,6 +49,7 @@ private:
     void ItemActivated(QTreeWidgetItem* item);
 
     CCommon& common;
+    const TextSectionList sections;
     int slotA = -1;
     bool placed = false;
     // The saved file is read into a store of its own, never into a slot.

@@ -1,15 +1,9 @@
 #include "editor_factory.h"
 #include "contacts_page.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/text_sections.h"
-#include "codeplug/zone_list.h"
-#include "codeplug/channels/channel_table.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
-#include "codeplug/contacts/contact_fields.h"
 #include "editors/contacts/tgroups_form.h"
 #include "editors/contacts/ttext_message_form.h"
-#include "codeplug/settings/settings_text.h"
 #include "editors/settings/tbasic_form.h"
 #include "editors/settings/tbuttons_form.h"
 #include "editors/settings/tdtmf_form.h"
@@ -61,15 +55,4 @@ TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent) {
         break;
     }
     return nullptr;
-}
-
-void RegisterEditorTextSections() {
-    RegisterTextSection(ChannelTextSection());
-    RegisterTextSection(VfoTextSection());
-    RegisterSettingsTextSections();
-    RegisterTextSection(ZoneTextSection());
-    RegisterTextSection(ScanListTextSection());
-    RegisterTextSection(ContactTextSection());
-    RegisterTextSection(GroupListTextSection());
-    RegisterTextSection(TextMessageTextSection());
 }

@@ -17,7 +17,3 @@ QString EditorTabCaption(int tabIndex);
 
 // Creates the editor shown in a tab.
 TEditorPage* CreateEditorPage(int tabIndex, CCommon& common, QWidget* parent);
-
-// Registers the text sections (export, comparison, check) of the record kinds
-// whose editors exist; the check before Write Codeplug reads them.
-void RegisterEditorTextSections();

@@ -92,8 +92,6 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
     connect(settingsForm, &TSettingsForm::SettingsChanged, this, &TMainForm::SettingsChanged, Qt::QueuedConnection);
     radioTransferInProgress = [this] { return programRadioForm && programRadioForm->IsBusy(); };
 
-    RegisterEditorTextSections();
-
     // Every change of a slot's history (an editor noting a change, a load,
     // an undo) keeps the Undo and Redo buttons current.
     for (int i = 0; i < CCommon::kSlotCount; ++i)
@@ -418,7 +416,7 @@ bool TMainForm::ShowPlace(int slot, const t_edit_place& place, int tabIndex) {
 void TMainForm::CompareClicked() {
     if (common.Current().Empty()) return;
     if (!compareForm) {
-        compareForm = new TCompareForm(common, this);
+        compareForm = new TCompareForm(common, textSections, this);
         compareForm->showPlace = [this](int slot, const t_edit_place& place, int tab) { return ShowPlace(slot, place, tab); };
     }
     compareForm->Execute(common.currentSlot);
@@ -559,7 +557,7 @@ void TMainForm::CloseCodeplugClicked() {
 }
 
 TProgramRadioForm* TMainForm::ProgramRadioForm() {
-    if (!programRadioForm) SetProgramRadioForm(new TProgramRadioForm(common, ui, DefaultUsbBackend(), SystemClock()));
+    if (!programRadioForm) SetProgramRadioForm(new TProgramRadioForm(common, textSections, ui, DefaultUsbBackend(), SystemClock()));
     return programRadioForm;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <QMainWindow>
 #include <QSize>
+#include "codeplug/sections/all_text_sections.h"
 #include "editor_factory.h"
 #include "recent_files.h"
 
@@ -137,6 +138,8 @@ private:
     QWidget* CreateClientArea();
 
     CCommon& common;
+    // The codeplug as text: what Compare and the check before Write Codeplug walk.
+    const TextSectionList textSections = AllTextSections();
     TGuiUserInterface& ui;
     QString settingsPath;
     QString applicationTitle;

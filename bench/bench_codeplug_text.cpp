@@ -17,12 +17,10 @@
 #include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
 #include "codeplug/scan_lists.h"
+#include "codeplug/sections/all_text_sections.h"
 #include "codeplug/text_message_references.h"
 #include "codeplug/text_sections.h"
 #include "codeplug/zone_list.h"
-#include "codeplug/channels/channel_table.h"
-#include "codeplug/contacts/contact_fields.h"
-#include "codeplug/settings/settings_text.h"
 
 namespace {
 
@@ -63,11 +61,8 @@ void FillLists(c_codeplug& s) {
 
 struct FullCodeplug {
     CCommon common;
+    const TextSectionList sections = AllTextSections();
     FullCodeplug() {
-        for (auto make : {ChannelTextSection, VfoTextSection, ZoneTextSection, ScanListTextSection, ContactTextSection,
-                          GroupListTextSection, TextMessageTextSection})
-            RegisterTextSection(make());
-        RegisterSettingsTextSections();
         for (int slot : {0, 1}) {
             const auto* tpl = common.TemplateForModel(MODEL_UV390);
             common.SetCodeplug(slot, MODEL_UV390, "", int64_t(tpl->size()), tpl->data());
@@ -90,17 +85,17 @@ struct FullCodeplug {
 void BM_ExportFullCodeplug(benchmark::State& state) {
     FullCodeplug cp;
     size_t size = 0;
-    for (auto _ : state) size = ExportCodeplugText(cp.common.slots[0]).size();
+    for (auto _ : state) size = ExportCodeplugText(cp.sections, cp.common.slots[0]).size();
     state.counters["text_bytes"] = double(size);
 }
 BENCHMARK(BM_ExportFullCodeplug)->Unit(benchmark::kMillisecond);
 
 void BM_ImportFullCodeplug(benchmark::State& state) {
     FullCodeplug cp;
-    const std::string text = ExportCodeplugText(cp.common.slots[0]);
+    const std::string text = ExportCodeplugText(cp.sections, cp.common.slots[0]);
     size_t errors = 0;
     for (auto _ : state) {
-        errors = ImportCodeplugText(text, cp.common.slots[0]).size();
+        errors = ImportCodeplugText(cp.sections, text, cp.common.slots[0]).size();
         benchmark::DoNotOptimize(errors);
     }
     if (errors != 0) state.SkipWithError("the exported text was refused");
@@ -112,7 +107,7 @@ void BM_DiffFullCodeplugs(benchmark::State& state) {
     FullCodeplug cp;
     size_t lines = 0;
     for (auto _ : state) {
-        lines = DiffCodeplugs(cp.common.slots[0], cp.common.slots[1]).size();
+        lines = DiffCodeplugs(cp.sections, cp.common.slots[0], cp.common.slots[1]).size();
         benchmark::DoNotOptimize(lines);
     }
     if (lines == 0) state.SkipWithError("the two codeplugs compared equal");

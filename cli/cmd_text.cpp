@@ -7,6 +7,7 @@
 #include "codeplug/codeplug_diff.h"
 #include "codeplug/codeplug_text.h"
 #include "codeplug/safe_file.h"
+#include "codeplug/sections/all_text_sections.h"
 #include "replace_question.h"
 
 namespace {
@@ -26,7 +27,7 @@ int RunExport(CCommon& common, const CliArgs& args) {
     }
     if (!Load(common, 0, args, args.positional[0]) || !MayReplace(common, args.positional[1])) return 1;
     std::string error;
-    if (WriteFileSafely(args.positional[1], ExportCodeplugText(common.slots[0]), &error) != 0) {
+    if (WriteFileSafely(args.positional[1], ExportCodeplugText(AllTextSections(), common.slots[0]), &error) != 0) {
         CliError("Could not write " + args.positional[1] + (error.empty() ? "" : ": " + error));
         return 1;
     }
@@ -73,7 +74,7 @@ int RunImport(CCommon& common, const CliArgs& args) {
         return 1;
     }
     c_codeplug& slot = common.slots[0];
-    const auto errors = ImportCodeplugText(text, slot);
+    const auto errors = ImportCodeplugText(AllTextSections(), text, slot);
     for (const auto& e : errors) CliError(in + ": " + e.ToString());
     if (!errors.empty()) return 1;
     if (!MayReplace(common, out)) return 1;
@@ -92,7 +93,7 @@ int RunDiff(CCommon& common, const CliArgs& args) {
         return 2;
     }
     if (!Load(common, 0, args, args.positional[0]) || !Load(common, 1, args, args.positional[1])) return 2;
-    const auto lines = DiffCodeplugs(common.slots[0], common.slots[1]);
+    const auto lines = DiffCodeplugs(AllTextSections(), common.slots[0], common.slots[1]);
     for (const auto& l : lines) std::cout << l << '\n';
     return lines.empty() ? 0 : 1;
 }
@@ -103,7 +104,7 @@ int RunCheck(CCommon& common, const CliArgs& args) {
         return 2;
     }
     if (!Load(common, 0, args, args.positional[0])) return 2;
-    const auto findings = CheckCodeplug(common.slots[0]);
+    const auto findings = CheckCodeplug(AllTextSections(), common.slots[0]);
     for (const auto& f : findings) std::cout << f << '\n';
     return findings.empty() ? 0 : 1;
 }

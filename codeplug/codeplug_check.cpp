@@ -15,15 +15,15 @@ int Used(c_codeplug& slot, const TextSection* target, UsedCounts& used) {
     return it->second;
 }
 
-void CheckReferences(c_codeplug& slot, const TextSection& s, int index, const FieldTable& table, const uint8_t* record,
-                     const std::string& label, UsedCounts& used, std::vector<std::string>& out) {
+void CheckReferences(const TextSectionList& sections, c_codeplug& slot, const TextSection& s, int index,
+                     const FieldTable& table, const uint8_t* record, const std::string& label, UsedCounts& used, std::vector<std::string>& out) {
     for (const FieldDesc& f : table.fields) {
         if (f.codec != FieldCodec::Reference && f.codec != FieldCodec::ReferenceList) continue;
-        const TextSection* target = FindTextSection(f.refersTo);
+        const TextSection* target = sections.Find(f.refersTo);
         if (!target || !target->IsList()) continue;
         if (f.codec == FieldCodec::ReferenceList) {
             // Members are record numbers of the list; the unused ones among them.
-            for (uint16_t m : s.Members(slot, index, f))
+            for (uint16_t m : sections.Members(s, slot, index, f))
                 if (m > Used(slot, target, used))
                     out.push_back(label + ": " + target->recordNoun + " " + std::to_string(m) + " in " + f.name +
                                   " is not in use");
@@ -42,14 +42,14 @@ void CheckReferences(c_codeplug& slot, const TextSection& s, int index, const Fi
 
 } // namespace
 
-std::vector<std::string> CheckCodeplug(c_codeplug& slot) {
+std::vector<std::string> CheckCodeplug(const TextSectionList& sections, c_codeplug& slot) {
     std::vector<std::string> out;
     UsedCounts used;
-    for (const TextSection& s : TextSections()) {
+    for (const TextSection& s : sections) {
         const FieldTable* table = s.table ? s.table(slot) : nullptr;
         if (!table || !s.records || !s.records(slot)) continue;
         if (!s.IsList()) {
-            CheckReferences(slot, s, -1, *table, s.RecordAt(slot, 0), s.key, used, out);
+            CheckReferences(sections, slot, s, -1, *table, s.RecordAt(slot, 0), s.key, used, out);
             if (s.check) s.check(slot, -1, s.key, out);
             continue;
         }
@@ -66,7 +66,7 @@ std::vector<std::string> CheckCodeplug(c_codeplug& slot) {
                     out.push_back(label + ": the name is used by " + s.recordNoun + " " + std::to_string(it->second + 1) +
                                   " too");
             }
-            CheckReferences(slot, s, i, *table, record, label, used, out);
+            CheckReferences(sections, slot, s, i, *table, record, label, used, out);
             if (s.check) s.check(slot, i, label, out);
         }
     }

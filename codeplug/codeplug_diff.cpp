@@ -41,7 +41,8 @@ std::string RecordLabel(const TextSection& s, int index, const std::string& name
 
 class Differences {
 public:
-    explicit Differences(std::vector<CodeplugDifference>& out) : out(out) {}
+    Differences(const TextSectionList& sections, std::vector<CodeplugDifference>& out)
+        : sections(sections), out(out) {}
 
     void Add(const TextSection& s, const std::string& record, std::string what, int indexA, int indexB) {
         out.push_back({s.key, record, std::move(what), indexA, indexB});
@@ -50,11 +51,11 @@ public:
     void Fields(const TextSection& s, c_codeplug& a, const FieldTable& ta, const uint8_t* ra, c_codeplug& b,
                 const FieldTable& tb, const uint8_t* rb, const std::string& label, int indexA, int indexB) {
         auto valueA = [&](const FieldDesc& f) {
-            if (f.codec == FieldCodec::ReferenceList) return "[" + MemberListText(s.Members(a, indexA, f)) + "]";
+            if (f.codec == FieldCodec::ReferenceList) return "[" + MemberListText(sections.Members(s, a, indexA, f)) + "]";
             return FieldValueToText(ra, f);
         };
         auto valueB = [&](const FieldDesc& f) {
-            if (f.codec == FieldCodec::ReferenceList) return "[" + MemberListText(s.Members(b, indexB, f)) + "]";
+            if (f.codec == FieldCodec::ReferenceList) return "[" + MemberListText(sections.Members(s, b, indexB, f)) + "]";
             return FieldValueToText(rb, f);
         };
         // Equal bytes under the same table show the same texts: most records
@@ -90,6 +91,7 @@ private:
         return it->second;
     }
 
+    const TextSectionList& sections;
     std::vector<CodeplugDifference>& out;
     std::unordered_map<const FieldTable*, bool> ownBytes;
 };
@@ -149,10 +151,10 @@ void CompareList(const TextSection& s, c_codeplug& a, const FieldTable& ta, c_co
 
 } // namespace
 
-std::vector<CodeplugDifference> CompareCodeplugs(c_codeplug& a, c_codeplug& b) {
+std::vector<CodeplugDifference> CompareCodeplugs(const TextSectionList& sections, c_codeplug& a, c_codeplug& b) {
     std::vector<CodeplugDifference> out;
-    Differences diff(out);
-    for (const TextSection& s : TextSections()) {
+    Differences diff(sections, out);
+    for (const TextSection& s : sections) {
         const FieldTable* ta = s.table ? s.table(a) : nullptr;
         const FieldTable* tb = s.table ? s.table(b) : nullptr;
         const bool inA = ta && s.records(a), inB = tb && s.records(b);
@@ -167,8 +169,8 @@ std::vector<CodeplugDifference> CompareCodeplugs(c_codeplug& a, c_codeplug& b) {
     return out;
 }
 
-std::vector<std::string> DiffCodeplugs(c_codeplug& a, c_codeplug& b) {
+std::vector<std::string> DiffCodeplugs(const TextSectionList& sections, c_codeplug& a, c_codeplug& b) {
     std::vector<std::string> lines;
-    for (const CodeplugDifference& d : CompareCodeplugs(a, b)) lines.push_back(d.Line());
+    for (const CodeplugDifference& d : CompareCodeplugs(sections, a, b)) lines.push_back(d.Line());
     return lines;
 }

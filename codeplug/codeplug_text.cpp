@@ -22,8 +22,8 @@ constexpr size_t kReportedErrors = 20;
 const char* const kModelKey = "model";
 
 // The referenced record's name, for the comment after a reference.
-std::string ReferencedName(c_codeplug& slot, const FieldDesc& f, int64_t value) {
-    const TextSection* target = FindTextSection(f.refersTo);
+std::string ReferencedName(const TextSectionList& sections, c_codeplug& slot, const FieldDesc& f, int64_t value) {
+    const TextSection* target = sections.Find(f.refersTo);
     if (!target || value < 1) return {};
     const uint8_t* record = target->RecordAt(slot, int(value - 1));
     const FieldTable* table = target->table(slot);
@@ -67,8 +67,9 @@ std::string CommentText(const std::string& v) {
     return out;
 }
 
-void EmitRecord(std::string& out, c_codeplug& slot, const TextSection& section, int index, const FieldTable& table,
-                const uint8_t* record, const std::string& firstIndent, const std::string& indent) {
+void EmitRecord(std::string& out, const TextSectionList& sections, c_codeplug& slot, const TextSection& section,
+                int index, const FieldTable& table, const uint8_t* record, const std::string& firstIndent,
+                const std::string& indent) {
     bool first = true;
     for (const FieldDesc& f : table.fields) {
         out += first ? firstIndent : indent;
@@ -76,7 +77,7 @@ void EmitRecord(std::string& out, c_codeplug& slot, const TextSection& section, 
         out += f.name;
         if (f.codec == FieldCodec::ReferenceList) {
             // One line per member: its number and the member's name.
-            const std::vector<uint16_t> members = section.Members(slot, index, f);
+            const std::vector<uint16_t> members = sections.Members(section, slot, index, f);
             if (members.empty()) {
                 out += ": []\n";
                 continue;
@@ -84,7 +85,7 @@ void EmitRecord(std::string& out, c_codeplug& slot, const TextSection& section, 
             out += ":\n";
             for (uint16_t m : members) {
                 out += indent + "  - " + std::to_string(m);
-                const std::string name = ReferencedName(slot, f, m);
+                const std::string name = ReferencedName(sections, slot, f, m);
                 if (!name.empty()) out += "  # " + CommentText(name);
                 out += '\n';
             }
@@ -94,7 +95,7 @@ void EmitRecord(std::string& out, c_codeplug& slot, const TextSection& section, 
         const std::string value = FieldValueToText(record, f);
         out += Scalar(value, f.codec == FieldCodec::Name);
         if (f.codec == FieldCodec::Reference) {
-            const std::string name = ReferencedName(slot, f, GetField(record, f));
+            const std::string name = ReferencedName(sections, slot, f, GetField(record, f));
             if (!name.empty()) out += "  # " + CommentText(name);
         } else if (f.codec == FieldCodec::Bytes && f.show && !f.store) {
             // Bytes only shown by their editor (versions, time stamps): the
@@ -153,7 +154,7 @@ struct PendingReference {
 
 class Importer {
 public:
-    Importer(c_codeplug& work) : work(work) {}
+    Importer(const TextSectionList& sections, c_codeplug& work) : sections(sections), work(work) {}
 
     void Root(const TextNode& root) {
         if (!root.IsMap()) {
@@ -173,7 +174,7 @@ public:
                 continue;
             }
             if (name == kModelKey) continue;   // checked by the caller
-            const TextSection* section = FindTextSection(name);
+            const TextSection* section = sections.Find(name);
             if (!section) {
                 Report(At(key.Mark(), "unknown section " + QuotedValue(name)));
                 continue;
@@ -288,7 +289,7 @@ private:
             // record not in use (the check reports those): export and import
             // onto the same codeplug give back its bytes. New ones must exist.
             if (f->codec == FieldCodec::Reference)
-                if (const TextSection* target = FindTextSection(f->refersTo); target && target->IsList())
+                if (const TextSection* target = sections.Find(f->refersTo); target && target->IsList())
                     if (const int64_t v = GetField(record, *f);
                         v != stored && v != 0 && v != f->Highest() && !FieldItemText(*f, v))   // all ones: none
                         references.push_back({target, v, value.Mark()});
@@ -309,9 +310,9 @@ private:
                                                  " members, but this model holds " + std::to_string(slots)));
             return;
         }
-        const TextSection* target = FindTextSection(f.refersTo);
+        const TextSection* target = sections.Find(f.refersTo);
         const std::string noun = target && target->IsList() ? target->recordNoun : "record";
-        const int capacity = ReferencedCapacity(work, f);
+        const int capacity = sections.ReferencedCapacity(work, f);
         std::vector<uint16_t> members;
         std::vector<PendingReference> memberReferences;
         bool good = true;
@@ -346,6 +347,7 @@ private:
         SetReferenceSlots(record, extension, f, members);
     }
 
+    const TextSectionList& sections;
     c_codeplug& work;
     std::vector<PendingReference> references;
 };
@@ -383,16 +385,16 @@ std::string TextError::ToString() const {
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
 }
 
-std::string ExportCodeplugText(c_codeplug& slot) {
+std::string ExportCodeplugText(const TextSectionList& sections, c_codeplug& slot) {
     std::string out = "# Quillmere codeplug\n";
     out += std::string(kModelKey) + ": " + Scalar(ModelDisplayName(slot.model), false) + "\n";
-    for (const TextSection& section : TextSections()) {
+    for (const TextSection& section : sections) {
         const FieldTable* table = section.table ? section.table(slot) : nullptr;
         if (!table || !section.records || !section.records(slot)) continue;
         out += section.key;
         if (!section.IsList()) {
             out += ":\n";
-            EmitRecord(out, slot, section, -1, *table, section.RecordAt(slot, 0), "  ", "  ");
+            EmitRecord(out, sections, slot, section, -1, *table, section.RecordAt(slot, 0), "  ", "  ");
             continue;
         }
         const int used = section.UsedCount(slot);
@@ -404,7 +406,7 @@ std::string ExportCodeplugText(c_codeplug& slot) {
         out.reserve(out.size() + size_t(used) * table->fields.size() * 32);
         for (int i = 0; i < used; ++i) {
             out += "  # " + section.recordNoun + " " + std::to_string(i + 1) + "\n";
-            EmitRecord(out, slot, section, i, *table, section.RecordAt(slot, i), "  - ", "    ");
+            EmitRecord(out, sections, slot, section, i, *table, section.RecordAt(slot, i), "  - ", "    ");
         }
     }
     return out;
@@ -435,7 +437,8 @@ int32_t CodeplugTextModel(const std::string& text, bool admitTp660, TextError& e
     }
 }
 
-std::vector<TextError> ImportCodeplugText(const std::string& text, c_codeplug& slot) {
+std::vector<TextError> ImportCodeplugText(const TextSectionList& sections, const std::string& text,
+                                          c_codeplug& slot) {
     TextError error;
     const auto tree = Parse(text, error);
     if (!tree) return {error};
@@ -444,7 +447,7 @@ std::vector<TextError> ImportCodeplugText(const std::string& text, c_codeplug& s
     work.model = slot.model;
     work.image = slot.image;
     BuildViews(work);
-    Importer importer(work);
+    Importer importer(sections, work);
     try {
         importer.Root(root);
     } catch (const YAML::Exception& e) {

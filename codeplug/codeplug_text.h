@@ -4,14 +4,15 @@
 #include <vector>
 
 struct c_codeplug;
+class TextSectionList;
 
-// The whole codeplug as YAML text: the model, then every registered section
-// (TextSections) in order, each list as a sequence of its used records and
-// each block as a map, every field under its table's lower-case name with its
-// value as the editor shows it. References carry the referenced record's name
+// The whole codeplug as YAML text: the model, then every section in order,
+// each list as a sequence of its used records and each block as a map, every
+// field under its table's lower-case name with its value as the editor shows
+// it. References carry the referenced record's name
 // in a comment. Keys and their order come from the field tables only, so two
 // exports compare line by line.
-std::string ExportCodeplugText(c_codeplug& slot);
+std::string ExportCodeplugText(const TextSectionList& sections, c_codeplug& slot);
 
 // A problem in a text, with its place (1-based line and column; 0 when none).
 struct TextError {
@@ -30,4 +31,5 @@ int32_t CodeplugTextModel(const std::string& text, bool admitTp660, TextError& e
 // unknown key, a value outside its field, a reference to a missing record, a
 // list longer than the model holds, malformed YAML) is reported and then the
 // image is left exactly as it was. Returns the errors (none: written).
-std::vector<TextError> ImportCodeplugText(const std::string& text, c_codeplug& slot);
+std::vector<TextError> ImportCodeplugText(const TextSectionList& sections, const std::string& text,
+                                          c_codeplug& slot);

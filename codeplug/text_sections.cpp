@@ -5,32 +5,19 @@
 #include "member_list.h"
 #include "record_list.h"
 
-namespace {
-std::vector<TextSection>& Registry() {
-    static std::vector<TextSection> sections;
-    return sections;
+TextSectionList::TextSectionList(std::vector<TextSection> list) {
+    for (TextSection& section : list) {
+        std::erase_if(sections, [&](const TextSection& s) { return s.key == section.key; });
+        const auto at = std::upper_bound(sections.begin(), sections.end(), section.order,
+                                         [](int order, const TextSection& s) { return order < s.order; });
+        sections.insert(at, std::move(section));
+    }
 }
-} // namespace
 
-const std::vector<TextSection>& TextSections() { return Registry(); }
-
-const TextSection* FindTextSection(const std::string& key) {
-    for (const auto& s : Registry())
+const TextSection* TextSectionList::Find(const std::string& key) const {
+    for (const auto& s : sections)
         if (s.key == key) return &s;
     return nullptr;
-}
-
-void UnregisterTextSection(const std::string& key) {
-    auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [&](const TextSection& s) { return s.key == key; }), r.end());
-}
-
-void RegisterTextSection(TextSection section) {
-    UnregisterTextSection(section.key);
-    auto& r = Registry();
-    const auto at = std::upper_bound(r.begin(), r.end(), section.order,
-                                     [](int order, const TextSection& s) { return order < s.order; });
-    r.insert(at, std::move(section));
 }
 
 uint8_t* TextSection::RecordAt(c_codeplug& slot, int index) const {
@@ -57,14 +44,15 @@ uint8_t* TextSection::ExtensionAt(c_codeplug& slot, int index) const {
     return extensionAt(slot, index);
 }
 
-std::vector<uint16_t> TextSection::Members(c_codeplug& slot, int index, const FieldDesc& f) const {
-    const uint8_t* record = RecordAt(slot, std::max(index, 0));
+std::vector<uint16_t> TextSectionList::Members(const TextSection& section, c_codeplug& slot, int index,
+                                               const FieldDesc& f) const {
+    const uint8_t* record = section.RecordAt(slot, std::max(index, 0));
     if (!record) return {};
-    return ::Members(GetReferenceSlots(record, ExtensionAt(slot, index), f), ReferencedCapacity(slot, f));
+    return ::Members(GetReferenceSlots(record, section.ExtensionAt(slot, index), f), ReferencedCapacity(slot, f));
 }
 
-int ReferencedCapacity(c_codeplug& slot, const FieldDesc& f) {
-    const TextSection* target = FindTextSection(f.refersTo);
+int TextSectionList::ReferencedCapacity(c_codeplug& slot, const FieldDesc& f) const {
+    const TextSection* target = Find(f.refersTo);
     return target && target->IsList() && target->capacity ? target->capacity(slot) : 0xFFFE;
 }
 

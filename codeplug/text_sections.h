@@ -10,8 +10,8 @@ struct RecordListKind;
 
 // One record list or settings block of the codeplug as the text export and
 // import, the comparison of two codeplugs and the check see it. Each record
-// kind registers its section once its field table exists; everything else is
-// generic over the field tables.
+// kind describes its section from its field table; everything else is generic
+// over the field tables and gets the sections as a TextSectionList.
 struct TextSection {
     std::string key;            // stable lower-case key in the text: "channels", "general settings"
     std::string recordNoun;     // "channel" (comparison lines); empty for a block
@@ -41,31 +41,38 @@ struct TextSection {
     int UsedCount(c_codeplug& slot) const;
     uint8_t* RecordAt(c_codeplug& slot, int index) const;
     uint8_t* ExtensionAt(c_codeplug& slot, int index) const;
-    // The members of a ReferenceList field of record `index` (-1 with a block):
-    // the slots holding a record number of the list the field refers to, up to
-    // the first that does not.
-    std::vector<uint16_t> Members(c_codeplug& slot, int index, const FieldDesc& f) const;
 };
 
-// The capacity of the list a reference field points into; without that list
-// registered, the highest 16-bit value short of 0xFFFF.
-int ReferencedCapacity(c_codeplug& slot, const FieldDesc& f);
+// The sections of the codeplug as text, in text order (lower `order` first;
+// keys are unique, a later section with a key replaces the earlier one).
+class TextSectionList {
+public:
+    TextSectionList() = default;
+    explicit TextSectionList(std::vector<TextSection> sections);
+
+    std::vector<TextSection>::const_iterator begin() const { return sections.begin(); }
+    std::vector<TextSection>::const_iterator end() const { return sections.end(); }
+    size_t size() const { return sections.size(); }
+    const TextSection* Find(const std::string& key) const;
+
+    // The capacity of the list a reference field points into; without that
+    // list among the sections, the highest 16-bit value short of 0xFFFF.
+    int ReferencedCapacity(c_codeplug& slot, const FieldDesc& f) const;
+    // The members of a ReferenceList field of `section`'s record `index` (-1
+    // with a block): the slots holding a record number of the list the field
+    // refers to, up to the first that does not.
+    std::vector<uint16_t> Members(const TextSection& section, c_codeplug& slot, int index,
+                                  const FieldDesc& f) const;
+
+private:
+    std::vector<TextSection> sections;
+};
+
 // The members of a list of references as text: "3, 7, 12" ("" when empty).
 std::string MemberListText(const std::vector<uint16_t>& members);
-
-// The registered sections in text order.
-const std::vector<TextSection>& TextSections();
-const TextSection* FindTextSection(const std::string& key);
-// Registers a section (a later one with the same key replaces it).
-void RegisterTextSection(TextSection section);
-void UnregisterTextSection(const std::string& key);
 
 // A section over one of the record-list kinds: its records, capacity and
 // blank records are the kind's; `table` gives the slot's field table (null
 // when the slot has no such list).
 TextSection RecordListSection(const RecordListKind& kind, std::string key, std::string recordNoun, int order,
                               std::function<const FieldTable*(const c_codeplug&)> table);
-
-struct TextSectionRegistration {
-    explicit TextSectionRegistration(TextSection (*make)()) { RegisterTextSection(make()); }
-};

@@ -19,10 +19,12 @@ namespace {
 struct Setup {
     CCommon common;
     std::vector<uint8_t> pristine[2];
+    TextSectionList sections;
     Setup() {
-        RegisterTextSection(ChannelTextSection());
-        RegisterTextSection(VfoTextSection());
-        RegisterSettingsTextSections();
+        std::vector<TextSection> list = SettingsTextSections();
+        list.push_back(ChannelTextSection());
+        list.push_back(VfoTextSection());
+        sections = TextSectionList(std::move(list));
         for (int i = 0; i < 2; ++i) {
             const int32_t model = i ? MODEL_UV390 : MODEL_MD390;
             const auto* tpl = common.TemplateForModel(model);
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                           "emergency systems:\n  - ", "vfo channels:\n  - "};
     if (data[0] & 2) text = std::string("model: ") + (which ? "MD-UV390" : "MD390") + "\n" + kStarts[(data[0] >> 2) & 7];
     text.append(reinterpret_cast<const char*>(data + 1), size - 1);
-    const auto errors = ImportCodeplugText(text, slot);
+    const auto errors = ImportCodeplugText(setup.sections, text, slot);
     if (!errors.empty()) {
         if (std::memcmp(slot.image.data(), setup.pristine[which].data(), slot.image.size()) != 0) __builtin_trap();
         return 0;
@@ -55,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (used < slot.views.channelCount && IsRecordUsed(slot.views.channels[used].b + 32)) ++used;
     for (int i = used; i < slot.views.channelCount; ++i)
         if (IsRecordUsed(slot.views.channels[i].b + 32)) __builtin_trap();
-    if (ExportCodeplugText(slot).empty()) __builtin_trap();
+    if (ExportCodeplugText(setup.sections, slot).empty()) __builtin_trap();
     return 0;
 }

@@ -383,7 +383,3 @@ std::vector<TextSection> SettingsTextSections() {
     out.push_back(std::move(gps));
     return out;
 }
-
-void RegisterSettingsTextSections() {
-    for (TextSection& s : SettingsTextSections()) RegisterTextSection(std::move(s));
-}

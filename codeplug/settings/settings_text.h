@@ -13,7 +13,6 @@
 // always hold all their records; a text that lists fewer leaves the others
 // as they are.
 std::vector<TextSection> SettingsTextSections();
-void RegisterSettingsTextSections();
 
 // The text tables where they differ from the editor's own: the editor's
 // fields, with the texts the tabs show for the model string, serial number,

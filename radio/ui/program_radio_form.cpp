@@ -45,9 +45,9 @@ struct FlagGuard {
 };
 } // namespace
 
-TProgramRadioForm::TProgramRadioForm(CCommon& common, CUserInterface& ui, CUsbBackend& backend, CClock& baseClock,
-                                     QWidget* parent)
-    : QDialog(parent), common(common), ui(ui), clock(baseClock), link(backend, clock) {
+TProgramRadioForm::TProgramRadioForm(CCommon& common, TextSectionList sections, CUserInterface& ui,
+                                     CUsbBackend& backend, CClock& baseClock, QWidget* parent)
+    : QDialog(parent), common(common), sections(std::move(sections)), ui(ui), clock(baseClock), link(backend, clock) {
     setObjectName(QStringLiteral("ProgramRadioForm"));
     setWindowTitle(QStringLiteral("Program Radio"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -467,7 +467,7 @@ void TProgramRadioForm::WriteCodeplugClicked() {
     if (!SlotHasCodeplug()) return;
     // What would misbehave in the radio is shown first; No keeps the radio as it is.
     if (!IsBusy()) {
-        const auto findings = CheckCodeplug(*common.Slot(slotIndex));
+        const auto findings = CheckCodeplug(sections, *common.Slot(slotIndex));
         if (!findings.empty()) {
             ui.Beep(800, 500);
             if (!ui.AskYesNo(CheckQuestion(findings), MsgIcon::Question, false)) return;

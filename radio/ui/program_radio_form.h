@@ -4,6 +4,7 @@
 #include <vector>
 #include <QDialog>
 #include <QString>
+#include "codeplug/text_sections.h"
 #include "radio/radio_link.h"
 #include "radio/ui/event_loop_clock.h"
 #include "radio/user_database_image.h"
@@ -36,10 +37,11 @@ public:
         "is needed to open the radio. ",
     };
 
-    // backend: the USB devices (libusb for the program); clock: the source of
-    // time of every wait (real time for the program).
-    TProgramRadioForm(CCommon& common, CUserInterface& ui, CUsbBackend& backend, CClock& clock = SystemClock(),
-                      QWidget* parent = nullptr);
+    // sections: what the check before Write Codeplug walks; backend: the USB
+    // devices (libusb for the program); clock: the source of time of every
+    // wait (real time for the program).
+    TProgramRadioForm(CCommon& common, TextSectionList sections, CUserInterface& ui, CUsbBackend& backend,
+                      CClock& clock = SystemClock(), QWidget* parent = nullptr);
     ~TProgramRadioForm() override;
 
     // Opens the window modally for a slot and returns when it is closed;
@@ -107,6 +109,7 @@ private:
     std::string ChooseFlashFile();
 
     CCommon& common;
+    const TextSectionList sections;
     CUserInterface& ui;
     CEventLoopClock clock;
     CRadioLink link;

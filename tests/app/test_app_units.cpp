@@ -16,6 +16,7 @@
 #include "app/main_form.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/codeplug_text.h"
+#include "codeplug/sections/all_text_sections.h"
 #include "app/tone_generator.h"
 #include "app/window_placement.h"
 
@@ -262,11 +263,10 @@ private slots:
     // The application joins every record list to the codeplug as text, in
     // the order of the radio's memory, the channels last.
     void editorsJoinEveryListToTheText() {
-        RegisterEditorTextSections();
         CCommon common;
         const auto* tpl = common.TemplateForModel(MODEL_UV390);
         QCOMPARE(common.SetCodeplug(0, MODEL_UV390, "", int64_t(tpl->size()), tpl->data()), 0);
-        const std::string text = ExportCodeplugText(common.Current());
+        const std::string text = ExportCodeplugText(AllTextSections(), common.Current());
         size_t at = 0;
         for (const char* key : {"\ntext messages:\n", "\ncontacts:\n", "\nrx group lists:\n", "\nzones:\n",
                                 "\nscan lists:\n", "\nchannels:\n"}) {

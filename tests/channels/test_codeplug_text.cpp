@@ -14,7 +14,7 @@ namespace {
 
 class CodeplugText : public ChannelListTest {
 protected:
-    void SetUp() override { RegisterTextSection(ChannelTextSection()); }
+    const TextSectionList sections{{ChannelTextSection()}};
 
     // A slot of `model` with `used` channels (as the editors make them), each
     // field at its extremes in turn.
@@ -37,7 +37,7 @@ protected:
         }
         return s;
     }
-    std::string Export() { return ExportCodeplugText(S()); }
+    std::string Export() { return ExportCodeplugText(sections, S()); }
 };
 
 TEST_F(CodeplugText, ExportImportGivesBackTheImageForEveryModel) {
@@ -52,13 +52,13 @@ TEST_F(CodeplugText, ExportImportGivesBackTheImageForEveryModel) {
         EXPECT_NE(text.find("rx frequency: 0xFFFFFFFF"), std::string::npos);
 
         // Onto itself: byte for byte.
-        const auto errors = ImportCodeplugText(text, s);
+        const auto errors = ImportCodeplugText(sections, text, s);
         ASSERT_TRUE(errors.empty()) << model << ": " << errors.front().ToString();
         EXPECT_TRUE(s.image == image) << model;
 
         // Onto a blank codeplug of the model: the same text comes back.
         Make(model, 1);
-        ASSERT_TRUE(ImportCodeplugText(text, S()).empty()) << model;
+        ASSERT_TRUE(ImportCodeplugText(sections, text, S()).empty()) << model;
         EXPECT_EQ(Export(), text) << model;
         EXPECT_EQ(CountUsedRecords(S()).channels, CountUsedRecords(s).channels);
 
@@ -68,7 +68,7 @@ TEST_F(CodeplugText, ExportImportGivesBackTheImageForEveryModel) {
             return Export();
         }();
         Make(model, 30);
-        ASSERT_TRUE(ImportCodeplugText(five, S()).empty());
+        ASSERT_TRUE(ImportCodeplugText(sections, five, S()).empty());
         EXPECT_EQ(CountUsedRecords(S()).channels, 5);
     }
 }
@@ -108,7 +108,7 @@ TEST_F(CodeplugText, ImportErrorsNameTheirPlaceAndWriteNothing) {
     };
     const std::vector<uint8_t> before = S().image;
     for (const Case& c : cases) {
-        const auto errors = ImportCodeplugText(c.text, S());
+        const auto errors = ImportCodeplugText(sections, c.text, S());
         ASSERT_EQ(errors.size(), 1u) << c.text;
         EXPECT_EQ(errors[0].line, c.line) << c.text;
         EXPECT_EQ(errors[0].column, c.column) << c.text;
@@ -119,14 +119,14 @@ TEST_F(CodeplugText, ImportErrorsNameTheirPlaceAndWriteNothing) {
     // Twenty errors are named, the rest only counted.
     std::string unknown = header + ch1;
     for (int i = 0; i < 25; ++i) unknown += "    unknown " + std::to_string(i) + ": 1\n";
-    const auto errors = ImportCodeplugText(unknown, S());
+    const auto errors = ImportCodeplugText(sections, unknown, S());
     ASSERT_EQ(errors.size(), 21u);
     EXPECT_EQ(errors[19].ToString(), "line 23, column 5: unknown field \"unknown 19\" of a channel");
     EXPECT_EQ(errors[20].ToString(), "and 5 more errors");
     EXPECT_TRUE(S().image == before);
 
     // One valid field and one bad one: the valid one is not written either.
-    EXPECT_EQ(ImportCodeplugText(header + ch1 + "    colour code: 5\n    squelch: Loud\n", S()).size(), 1u);
+    EXPECT_EQ(ImportCodeplugText(sections, header + ch1 + "    colour code: 5\n    squelch: Loud\n", S()).size(), 1u);
     EXPECT_TRUE(S().image == before);
 }
 
@@ -147,7 +147,7 @@ TEST_F(CodeplugText, HostileTextsAreRefusedWithAMessage) {
         {"model: MD-390\nmodel: MD-390\n", "\"model\" appears twice"},
     };
     for (const auto& [text, message] : cases) {
-        const auto errors = ImportCodeplugText(text, S());
+        const auto errors = ImportCodeplugText(sections, text, S());
         ASSERT_FALSE(errors.empty()) << text.substr(0, 60);
         EXPECT_NE(errors[0].message.find(message), std::string::npos) << errors[0].message;
         EXPECT_TRUE(S().image == before);
@@ -165,7 +165,7 @@ TEST_F(CodeplugText, DiffMatchesShiftedRecordsByName) {
     Make(MODEL_MD390, 6);
     other.SetCodeplug(0, MODEL_MD390, "", int64_t(S().image.size()), S().image.data());
     c_codeplug& b = other.slots[0];
-    EXPECT_TRUE(DiffCodeplugs(S(), b).empty());
+    EXPECT_TRUE(DiffCodeplugs(sections, S(), b).empty());
 
     ASSERT_EQ(DeleteRecord(ChannelListKind(), b, 2, &yes), 0);   // Ch2 goes, Ch3.. move up
     SetChannelField(b.views.channels[3].b, MODEL_MD390, "rx frequency", 0x43922500);   // Ch5
@@ -177,9 +177,9 @@ TEST_F(CodeplugText, DiffMatchesShiftedRecordsByName) {
         "channel 5 Ch5: rx frequency 430.00000 -> 439.22500",
         "channel 6 Ch6: moved to 5",
     };
-    EXPECT_EQ(DiffCodeplugs(S(), b), expected);
+    EXPECT_EQ(DiffCodeplugs(sections, S(), b), expected);
     InitChannelAt(&b, 5, "Extra");
-    EXPECT_EQ(DiffCodeplugs(S(), b).back(), "channel 6 Extra: added");
+    EXPECT_EQ(DiffCodeplugs(sections, S(), b).back(), "channel 6 Extra: added");
 }
 
 TEST_F(CodeplugText, CheckFindsEachKindOfProblem) {
@@ -204,11 +204,11 @@ TEST_F(CodeplugText, CheckFindsEachKindOfProblem) {
     block.table = [](const c_codeplug&) { return &table; };
     block.records = [](c_codeplug&) { return blockBytes; };
     block.capacity = [](const c_codeplug&) { return 0; };
-    RegisterTextSection(block);
+    const TextSectionList withBlock({ChannelTextSection(), block});
 
     const auto clean = [&] {
         PutLE16(blockBytes, 2);
-        return CheckCodeplug(S());
+        return CheckCodeplug(withBlock, S());
     }();
     EXPECT_TRUE(clean.empty()) << clean.front();
 
@@ -223,8 +223,7 @@ TEST_F(CodeplugText, CheckFindsEachKindOfProblem) {
         "channel 4 Ch4: tx frequency 500.00000 outside the radio's bands",
         "test block: priority channel refers to channel 7, which is not in use",
     };
-    EXPECT_EQ(CheckCodeplug(S()), expected);
-    UnregisterTextSection(block.key);
+    EXPECT_EQ(CheckCodeplug(withBlock, S()), expected);
 }
 
 } // namespace

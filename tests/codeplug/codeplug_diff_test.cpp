@@ -22,7 +22,8 @@ const FieldTable& ThingTable() {
 
 class CodeplugDiff : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Only this section: the comparison of the bare images sees nothing else.
+    static TextSectionList Sections() {
         TextSection s;
         s.key = "things";
         s.recordNoun = "thing";
@@ -30,16 +31,7 @@ protected:
         s.table = [](const c_codeplug&) { return &ThingTable(); };
         s.records = [](c_codeplug& slot) { return slot.image.data(); };
         s.capacity = [](const c_codeplug& slot) { return int(slot.image.size() / 12); };
-        RegisterTextSection(s);
-        saved = TextSections();
-        // Only this section: the comparison of the bare images sees nothing else.
-        for (const TextSection& other : saved)
-            if (other.key != "things") UnregisterTextSection(other.key);
-    }
-    void TearDown() override {
-        UnregisterTextSection("things");
-        for (const TextSection& other : saved)
-            if (other.key != "things") RegisterTextSection(other);
+        return TextSectionList({s});
     }
     static c_codeplug Things(const std::vector<std::pair<std::string, int>>& things) {
         c_codeplug slot;
@@ -50,7 +42,7 @@ protected:
         }
         return slot;
     }
-    std::vector<TextSection> saved;
+    const TextSectionList sections = Sections();
 };
 
 TEST_F(CodeplugDiff, EachDifferenceNamesItsRecordInBothCodeplugs) {
@@ -67,7 +59,7 @@ TEST_F(CodeplugDiff, EachDifferenceNamesItsRecordInBothCodeplugs) {
         {"thing 3 Gama", "value 3 -> 5", 2, 1},
         {"thing 3 Delt", "added", -1, 2},
     };
-    const auto found = CompareCodeplugs(a, b);
+    const auto found = CompareCodeplugs(sections, a, b);
     ASSERT_EQ(found.size(), expected.size());
     for (size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].section, "things");
@@ -75,17 +67,17 @@ TEST_F(CodeplugDiff, EachDifferenceNamesItsRecordInBothCodeplugs) {
         EXPECT_EQ(found[i].what, expected[i].what);
         EXPECT_EQ(found[i].indexA, expected[i].indexA) << found[i].Line();
         EXPECT_EQ(found[i].indexB, expected[i].indexB) << found[i].Line();
-        EXPECT_EQ(DiffCodeplugs(a, b)[i], expected[i].record + ": " + expected[i].what);
+        EXPECT_EQ(DiffCodeplugs(sections, a, b)[i], expected[i].record + ": " + expected[i].what);
     }
 
     // Records of one name that moved: matched in their order, so their
     // values agree and only the moves show.
     c_codeplug twice = Things({{"Same", 1}, {"Same", 2}, {"Last", 0}});
     c_codeplug shifted = Things({{"Last", 0}, {"Zed", 0}, {"Same", 1}, {"Same", 2}});
-    EXPECT_EQ(DiffCodeplugs(twice, shifted),
+    EXPECT_EQ(DiffCodeplugs(sections, twice, shifted),
               std::vector<std::string>({"thing 1 Same: moved to 3", "thing 2 Same: moved to 4", "thing 3 Last: moved to 1",
                                         "thing 2 Zed: added"}));
-    EXPECT_TRUE(CompareCodeplugs(a, a).empty());
+    EXPECT_TRUE(CompareCodeplugs(sections, a, a).empty());
 }
 
 } // namespace

@@ -68,9 +68,10 @@ public:
 };
 
 struct RadioUiRig {
-    explicit RadioUiRig(int radioCount = 1, EmulatedRadioOptions options = {}) {
+    // sections: what the check before Write Codeplug walks (none: it finds nothing).
+    explicit RadioUiRig(int radioCount = 1, EmulatedRadioOptions options = {}, TextSectionList sections = {}) {
         for (int i = 0; i < radioCount; ++i) AddRadio(options);
-        form = std::make_unique<TProgramRadioForm>(common, ui, backend, clock);
+        form = std::make_unique<TProgramRadioForm>(common, std::move(sections), ui, backend, clock);
     }
     EmulatedRadio& AddRadio(EmulatedRadioOptions options = {}) {
         radios.push_back(std::make_unique<EmulatedRadio>(options));

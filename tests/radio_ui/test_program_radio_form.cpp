@@ -441,9 +441,8 @@ void TestProgramRadioForm::WriteCodeplugAsksFirstWhenTheCheckFindsProblems() {
     probe.check = [](c_codeplug& slot, int, const std::string& label, std::vector<std::string>& out) {
         if (slot.image[kHeaderSize] == 0x42) out.push_back(label + ": flagged");
     };
-    RegisterTextSection(probe);
 
-    RadioUiRig rig(1);
+    RadioUiRig rig(1, {}, TextSectionList({probe}));
     std::vector<uint8_t> memory = Pattern(kRadioMemory256, 12);
     memory[0] = 0x42;
     LoadSlot(rig.common, 2, memory);
@@ -461,7 +460,6 @@ void TestProgramRadioForm::WriteCodeplugAsksFirstWhenTheCheckFindsProblems() {
         QVERIFY(rig.ui.EachPrecededByBeep(question, 800, 500));
         QVERIFY(rig.Radio().CodeplugMemory() == (answer ? memory : before));
     }
-    UnregisterTextSection(probe.key);
 }
 
 void TestProgramRadioForm::FaultDuringReadLeavesTheWindowUsable() {

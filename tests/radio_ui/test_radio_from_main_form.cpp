@@ -113,7 +113,7 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
     for (size_t i = mm::kChannels256 - kHeaderSize; i < mm::kVfos - kHeaderSize; ++i)
         memory[i] = uint8_t(i * 7 + (i >> 10));
     radio.CodeplugMemory() = memory;
-    auto* form = new TProgramRadioForm(common, ui, backend, clock);
+    auto* form = new TProgramRadioForm(common, AllTextSections(), ui, backend, clock);
     main.SetProgramRadioForm(form);
     QCOMPARE(main.ProgramRadioForm(), form);
     main.SetFirmwareFolder(dir.path());
@@ -216,7 +216,7 @@ void TestRadioFromMainForm::RadioButtonOnAnEmptySlot() {
     for (size_t i = mm::kChannels256 - kHeaderSize; i < mm::kVfos - kHeaderSize; ++i)
         memory[i] = uint8_t(i * 13 + (i >> 9));
     radio.CodeplugMemory() = memory;
-    auto* form = new TProgramRadioForm(common, ui, backend, clock);
+    auto* form = new TProgramRadioForm(common, AllTextSections(), ui, backend, clock);
     main.SetProgramRadioForm(form);
     BoxDismisser boxes(ui);
 

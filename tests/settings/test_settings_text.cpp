@@ -37,11 +37,12 @@ std::vector<TextSection> Sections() {
 
 class SettingsText : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterTextSection(ChannelTextSection());
-        RegisterTextSection(VfoTextSection());
-        RegisterSettingsTextSections();
+    static TextSectionList ChannelsAndSettings() {
+        auto s = Sections();
+        s.push_back(ChannelTextSection());
+        return TextSectionList(std::move(s));
     }
+    const TextSectionList sections = ChannelsAndSettings();
 
     c_codeplug& Load(int32_t model, int slot = 0) {
         const auto* tpl = common.TemplateForModel(model);
@@ -104,7 +105,7 @@ TEST_F(SettingsText, ExportImportGivesBackTheImageForEveryModel) {
             c_codeplug& s = Load(model);
             Extremes(s, high);
             const std::vector<uint8_t> image = s.image;
-            const std::string text = ExportCodeplugText(s);
+            const std::string text = ExportCodeplugText(sections, s);
             for (const char* key : {"basic information:", "programming stamp:", "general settings:", "menu items:",
                                     "buttons:", "basic privacy keys:", "enhanced privacy keys:", "emergency settings:",
                                     "emergency systems:", "dtmf systems:", "dtmf encode entries:", "dtmf decode entries:",
@@ -113,16 +114,16 @@ TEST_F(SettingsText, ExportImportGivesBackTheImageForEveryModel) {
             EXPECT_EQ(text.find("\nvfo channels:") != std::string::npos, Is832KModel(model)) << model;
 
             // Onto itself: byte for byte.
-            const auto errors = ImportCodeplugText(text, s);
+            const auto errors = ImportCodeplugText(sections, text, s);
             ASSERT_TRUE(errors.empty()) << model << ": " << errors.front().ToString();
             EXPECT_TRUE(s.image == image) << model << " high " << high;
 
             // Onto the model's blank codeplug: every field is written, so the
             // text comes back unchanged.
             c_codeplug& blank = Load(model, 1);
-            const auto onBlank = ImportCodeplugText(text, blank);
+            const auto onBlank = ImportCodeplugText(sections, text, blank);
             ASSERT_TRUE(onBlank.empty()) << model << ": " << onBlank.front().ToString();
-            EXPECT_EQ(ExportCodeplugText(blank), text) << model << " high " << high;
+            EXPECT_EQ(ExportCodeplugText(sections, blank), text) << model << " high " << high;
             // ... and every bit of every field is the original's.
             for (const TextSection& section : Sections()) {
                 const FieldTable* table = section.table(s);
@@ -144,7 +145,7 @@ TEST_F(SettingsText, ExportImportGivesBackTheImageForEveryModel) {
 TEST_F(SettingsText, FieldsReadAsTheTabsShowThem) {
     c_codeplug& s = Load(MODEL_UV390);
     Extremes(s, true);
-    const std::string text = ExportCodeplugText(s);
+    const std::string text = ExportCodeplugText(sections, s);
     for (const char* line : {"\n  model string: ABCDEFGHIJKLMNOP\n", "\n  serial number: 0123456789ABCDEF\n",
                              "\n  band a: 450MHz .. 520MHz\n", "\n  band a limits: 00450052  # 450.0 .. 520.0\n",
                              "\n  radio name: \"Radio name 16 ch\"\n", "\n  - key: 11ee\n",
@@ -164,18 +165,18 @@ TEST_F(SettingsText, ForeignFormsStayUntilEdited) {
     encode[0] = 2;
     encode[1] = 0x21;
     encode[2] = 0x43;   // digits past the count
-    const std::string text = ExportCodeplugText(s);
+    const std::string text = ExportCodeplugText(sections, s);
     EXPECT_NE(text.find("\n  serial number: ab-12\n"), std::string::npos);
     EXPECT_NE(text.find("\n  band b: None\n"), std::string::npos);   // a single-band radio
     EXPECT_NE(text.find("\n  # dtmf encode entry 4\n  - message: 12\n"), std::string::npos);
     const std::vector<uint8_t> before = s.image;
-    ASSERT_TRUE(ImportCodeplugText(text, s).empty());
+    ASSERT_TRUE(ImportCodeplugText(sections, text, s).empty());
     EXPECT_TRUE(s.image == before);
 
     std::string edited = text;
     edited.replace(edited.find("serial number: ab-12"), 20, "serial number: ab-123");
     edited.replace(edited.find("- message: 12\n", edited.find("# dtmf encode entry 4")), 14, "- message: 12*");
-    ASSERT_TRUE(ImportCodeplugText(edited, s).empty());
+    ASSERT_TRUE(ImportCodeplugText(sections, edited, s).empty());
     const uint8_t serialBytes[16] = {'A', 'B', '1', '2', '3', 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(std::memcmp(serial, serialBytes, 16), 0);
     const uint8_t encodeBytes[5] = {3, 0x21, 0xFE, 0xFF, 0xFF};
@@ -187,7 +188,7 @@ TEST_F(SettingsText, ForeignFormsStayUntilEdited) {
 TEST_F(SettingsText, ShortFixedListsLeaveTheRestAlone) {
     c_codeplug& s = Load(MODEL_UV390);
     std::vector<uint8_t> expected = s.image;
-    const auto errors = ImportCodeplugText("model: MD-UV390\ngps systems:\n  - report interval: 60 secs\n"
+    const auto errors = ImportCodeplugText(sections, "model: MD-UV390\ngps systems:\n  - report interval: 60 secs\n"
                                            "vfo channels:\n  - frequency step: 25kHz\n",
                                            s);
     ASSERT_TRUE(errors.empty()) << errors.front().ToString();
@@ -234,11 +235,11 @@ TEST_F(SettingsText, OneEditedValueChangesOnlyItsBits) {
     };
     for (const Case& c : cases) {
         c_codeplug& s = Load(MODEL_UV390);
-        const TextSection* section = FindTextSection(c.section);
+        const TextSection* section = sections.Find(c.section);
         ASSERT_TRUE(section) << c.section;
         const FieldTable& table = *section->table(s);
         const int record = std::max(0, c.record);
-        const std::string text = ExportCodeplugText(s);
+        const std::string text = ExportCodeplugText(sections, s);
 
         // The field's line within the section (and record).
         size_t at = text.find("\n" + c.section + ":\n");
@@ -253,7 +254,7 @@ TEST_F(SettingsText, OneEditedValueChangesOnlyItsBits) {
         const std::string edited = text.substr(0, value) + c.text + text.substr(end);
 
         const std::vector<uint8_t> before = s.image;
-        const auto errors = ImportCodeplugText(edited, s);
+        const auto errors = ImportCodeplugText(sections, edited, s);
         ASSERT_TRUE(errors.empty()) << c.field << ": " << errors.front().ToString();
 
         // The bits the edit may touch.
@@ -282,7 +283,7 @@ TEST_F(SettingsText, OneEditedValueChangesOnlyItsBits) {
         c_codeplug& old = Load(MODEL_UV390, 1);
         c_codeplug& now = Load(MODEL_UV390, 2);
         std::copy(after.begin(), after.end(), now.image.begin());
-        const auto diff = DiffCodeplugs(old, now);
+        const auto diff = DiffCodeplugs(sections, old, now);
         ASSERT_EQ(diff.size(), touched.size()) << c.field;
         EXPECT_NE(diff.back().find(": " + c.field + " "), std::string::npos) << diff.back();
     }
@@ -292,12 +293,12 @@ TEST_F(SettingsText, OneEditedValueChangesOnlyItsBits) {
 TEST_F(SettingsText, TheComparisonShowsAnEmptyTextAsQuotes) {
     c_codeplug& old = Load(MODEL_UV390, 1);
     c_codeplug& now = Load(MODEL_UV390, 2);
-    const TextSection* general = FindTextSection("general settings");
+    const TextSection* general = sections.Find("general settings");
     const FieldDesc* intro = general->table(now)->Find("intro line 1");
     ASSERT_TRUE(intro);
     SetFieldName(general->RecordAt(old, 0), *intro, "");
     SetFieldName(general->RecordAt(now, 0), *intro, "HELLO");
-    EXPECT_EQ(DiffCodeplugs(old, now), std::vector<std::string>{"general settings: intro line 1 \"\" -> HELLO"});
+    EXPECT_EQ(DiffCodeplugs(sections, old, now), std::vector<std::string>{"general settings: intro line 1 \"\" -> HELLO"});
 }
 
 // Each model reads through its own table: an MD380 has none of the 832 KiB
@@ -308,10 +309,10 @@ TEST_F(SettingsText, TwoModelsCompareThroughTheirOwnTables) {
     c_codeplug& uv390 = Load(MODEL_UV390, 2);
     const std::vector<std::string> only832K = {"tx mode",     "time zone",  "mic level",
                                                "radio id 1", "radio id 2", "radio id 3"};
-    const std::string text = ExportCodeplugText(md380);
+    const std::string text = ExportCodeplugText(sections, md380);
     for (const std::string& field : only832K) {
         EXPECT_EQ(text.find("\n  " + field + ": "), std::string::npos) << field;
-        EXPECT_NE(ExportCodeplugText(uv390).find("\n  " + field + ": "), std::string::npos) << field;
+        EXPECT_NE(ExportCodeplugText(sections, uv390).find("\n  " + field + ": "), std::string::npos) << field;
     }
 
     auto general = [](const std::vector<std::string>& lines) {
@@ -320,8 +321,8 @@ TEST_F(SettingsText, TwoModelsCompareThroughTheirOwnTables) {
             if (l.rfind("general settings: ", 0) == 0) out.push_back(l);
         return out;
     };
-    const auto forward = general(DiffCodeplugs(md380, uv390));
-    const auto backward = general(DiffCodeplugs(uv390, md380));
+    const auto forward = general(DiffCodeplugs(sections, md380, uv390));
+    const auto backward = general(DiffCodeplugs(sections, uv390, md380));
     for (const std::string& field : only832K) {
         auto has = [&](const std::vector<std::string>& lines, const std::string& prefix) {
             return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
@@ -376,7 +377,7 @@ TEST_F(SettingsText, ImportErrorsNameTheirPlaceAndWriteNothing) {
     c_codeplug& s = Load(MODEL_MD380);
     const std::vector<uint8_t> before = s.image;
     for (const Case& c : cases) {
-        const auto errors = ImportCodeplugText("model: MD380\n" + c.text, s);
+        const auto errors = ImportCodeplugText(sections, "model: MD380\n" + c.text, s);
         ASSERT_EQ(errors.size(), 1u) << c.text;
         EXPECT_EQ(errors[0].line, c.line) << c.text;
         EXPECT_EQ(errors[0].column, c.column) << c.text;
@@ -384,7 +385,7 @@ TEST_F(SettingsText, ImportErrorsNameTheirPlaceAndWriteNothing) {
         EXPECT_TRUE(s.image == before) << c.text;
     }
     // The 256 KiB radios have no VFOs.
-    const auto vfo = ImportCodeplugText("model: MD380\nvfo channels: []\n", s);
+    const auto vfo = ImportCodeplugText(sections, "model: MD380\nvfo channels: []\n", s);
     ASSERT_EQ(vfo.size(), 1u);
     EXPECT_EQ(vfo[0].message, "this radio model has no vfo channels");
 }
@@ -473,7 +474,9 @@ TEST_F(SettingsText, CheckFindsEachSettingsProblem) {
     contacts.table = [](const c_codeplug&) { return &contactTable; };
     contacts.records = [](c_codeplug& s) { return s.views.contacts ? s.views.contacts[0].b : nullptr; };
     contacts.capacity = [](const c_codeplug& s) { return s.views.contactCount; };
-    RegisterTextSection(contacts);
+    std::vector<TextSection> withContacts(sections.begin(), sections.end());
+    withContacts.push_back(contacts);
+    const TextSectionList checked(std::move(withContacts));
     for (const Case& c : cases) {
         c_codeplug& s = Load(MODEL_UV390);
         InitChannelAt(&s, 0, "Dig");
@@ -481,17 +484,16 @@ TEST_F(SettingsText, CheckFindsEachSettingsProblem) {
         SetChannelField(s.views.channels[0].b, s.model, "contact", 1);
         InitChannelAt(&s, 1, "Ana");
         SetChannelField(s.views.channels[1].b, s.model, "mode", 1);
-        FindTextSection("emergency systems")->initRecord(s, 0, "Sys");
+        sections.Find("emergency systems")->initRecord(s, 0, "Sys");
         std::memset(s.views.textMessages[49].b, 0, sizeof s.views.textMessages[49].b);
         for (int i = 0; i < 32; ++i) DtmfEncodeRecord(s, i)[0] = i < 2 ? 1 : 0;   // entries 1 and 2 send a digit
-        const std::vector<std::string> clean = CheckCodeplug(s);
+        const std::vector<std::string> clean = CheckCodeplug(checked, s);
         c.mutate(s);
         std::vector<std::string> found;
-        for (const std::string& f : CheckCodeplug(s))
+        for (const std::string& f : CheckCodeplug(checked, s))
             if (std::find(clean.begin(), clean.end(), f) == clean.end()) found.push_back(f);
         EXPECT_EQ(found, c.findings) << c.what;
     }
-    UnregisterTextSection("contacts");
 }
 
 } // namespace

@@ -20,11 +20,8 @@ namespace {
 
 class ListsText : public ZoneListTest {
 protected:
-    void SetUp() override {
-        for (auto make : {ChannelTextSection, ZoneTextSection, ScanListTextSection, ContactTextSection,
-                          GroupListTextSection, TextMessageTextSection})
-            RegisterTextSection(make());
-    }
+    const TextSectionList sections{{ChannelTextSection(), ZoneTextSection(), ScanListTextSection(),
+                                    ContactTextSection(), GroupListTextSection(), TextMessageTextSection()}};
 
     // `count` distinct channel (or contact) numbers from `first`, wrapping within 1 .. `of`.
     static std::vector<int> Numbers(int first, int count, int of) {
@@ -96,7 +93,7 @@ protected:
         }
         return s;
     }
-    std::string Export() { return ExportCodeplugText(S()); }
+    std::string Export() { return ExportCodeplugText(sections, S()); }
 };
 
 TEST_F(ListsText, ExportImportGivesBackTheImageForEveryModel) {
@@ -121,13 +118,13 @@ TEST_F(ListsText, ExportImportGivesBackTheImageForEveryModel) {
         EXPECT_NE(text.find("dmr id: 16777215\n"), std::string::npos) << model;
 
         // Onto itself: byte for byte.
-        const auto errors = ImportCodeplugText(text, s);
+        const auto errors = ImportCodeplugText(sections, text, s);
         ASSERT_TRUE(errors.empty()) << model << ": " << errors.front().ToString();
         EXPECT_TRUE(s.image == image) << model;
 
         // Onto the blank codeplug of the model: the same text comes back.
         Make(model, 1);
-        const auto blankErrors = ImportCodeplugText(text, S());
+        const auto blankErrors = ImportCodeplugText(sections, text, S());
         ASSERT_TRUE(blankErrors.empty()) << model << ": " << blankErrors.front().ToString();
         EXPECT_EQ(Export(), text) << model;
     }
@@ -142,7 +139,7 @@ TEST_F(ListsText, ReferencesTheBaseAlreadyHoldsNeedNotBeInUse) {
     SetField(s.views.channels[0].b, *ChannelFieldTable(s.model).Find("contact"), 3);   // nor is contact 3
     const std::vector<uint8_t> image = s.image;
     const std::string text = Export();
-    const auto errors = ImportCodeplugText(text, s);
+    const auto errors = ImportCodeplugText(sections, text, s);
     ASSERT_TRUE(errors.empty()) << errors.front().ToString();
     EXPECT_TRUE(s.image == image);
 
@@ -153,7 +150,7 @@ TEST_F(ListsText, ReferencesTheBaseAlreadyHoldsNeedNotBeInUse) {
         const size_t at = edited.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         edited.replace(at, from.size(), to);
-        const auto refused = ImportCodeplugText(edited, s);
+        const auto refused = ImportCodeplugText(sections, edited, s);
         ASSERT_EQ(refused.size(), 1u) << to;
         EXPECT_NE(refused.front().message.find(message), std::string::npos) << refused.front().ToString();
         EXPECT_TRUE(s.image == image);
@@ -167,7 +164,7 @@ TEST_F(ListsText, MembersArePackedAcrossTheZoneRecordAndItsExtension) {
     std::string twenty;
     for (int c = 20; c >= 1; --c) twenty += std::string(twenty.empty() ? "" : ", ") + std::to_string(c);
     const std::string text = "model: MD-UV390\nzones:\n  - name: \"Z1\"\n    bank a: [" + twenty + "]\n    bank b: [4]\n";
-    const auto errors = ImportCodeplugText(text, S());
+    const auto errors = ImportCodeplugText(sections, text, S());
     ASSERT_TRUE(errors.empty()) << errors.front().ToString();
 
     std::vector<uint16_t> bankA;
@@ -179,7 +176,7 @@ TEST_F(ListsText, MembersArePackedAcrossTheZoneRecordAndItsExtension) {
     EXPECT_EQ(ZoneBank(0, 1), bankB);
 
     // A shorter bank leaves nothing of the longer one behind.
-    ASSERT_TRUE(ImportCodeplugText("model: MD-UV390\nzones:\n  - name: \"Z1\"\n    bank a: [30]\n", S()).empty());
+    ASSERT_TRUE(ImportCodeplugText(sections, "model: MD-UV390\nzones:\n  - name: \"Z1\"\n    bank a: [30]\n", S()).empty());
     bankA = {30};
     bankA.resize(64, 0);
     EXPECT_EQ(ZoneBank(0, 0), bankA);
@@ -232,7 +229,7 @@ TEST_F(ListsText, ImportErrorsNameTheirPlaceAndWriteNothing) {
         MakeWith(c.model, 3, 1, 1);
         for (int i = 0; i < S().views.contactCount; ++i) ContactListKind().initRecord(S(), i, i < 2 ? "C" : "");
         const std::vector<uint8_t> before = S().image;
-        const auto errors = ImportCodeplugText("model: " + ModelDisplayName(c.model) + "\n" + c.text, S());
+        const auto errors = ImportCodeplugText(sections, "model: " + ModelDisplayName(c.model) + "\n" + c.text, S());
         ASSERT_EQ(errors.size(), 1u) << c.text;
         // The model line comes first: the case's lines are one further down.
         EXPECT_EQ(errors[0].line, c.line + 1) << c.text;
@@ -249,7 +246,7 @@ TEST_F(ListsText, DiffMatchesShiftedZonesByName) {
     for (int z = 0; z < 5; ++z) SetZoneBank(z, 0, {1, uint16_t(z + 2)});
     other.SetCodeplug(0, MODEL_UV390, "", int64_t(S().image.size()), S().image.data());
     c_codeplug& b = other.slots[0];
-    EXPECT_TRUE(DiffCodeplugs(S(), b).empty());
+    EXPECT_TRUE(DiffCodeplugs(sections, S(), b).empty());
 
     ASSERT_EQ(DeleteRecord(ZoneListKind(), b, 2, &yes), 0);   // Z2 goes, Z3.. move up
     WriteZoneBank(b, 2, 1, {7});                                // Z4 gains a bank B member
@@ -264,7 +261,7 @@ TEST_F(ListsText, DiffMatchesShiftedZonesByName) {
         "zone 5 Z5: moved to 4",
         "zone 5 Z5: bank a [1, 6] -> [6]",
     };
-    EXPECT_EQ(DiffCodeplugs(S(), b), expected);
+    EXPECT_EQ(DiffCodeplugs(sections, S(), b), expected);
 }
 
 TEST_F(ListsText, CheckFindsEachListsProblems) {
@@ -285,7 +282,7 @@ TEST_F(ListsText, CheckFindsEachListsProblems) {
         m.resize(kGroupMemberSlots, 0);
         return m;
     }());
-    const auto clean = CheckCodeplug(S());
+    const auto clean = CheckCodeplug(sections, S());
     ASSERT_TRUE(clean.empty()) << clean.front();
 
     SetZoneBank(0, 1, {3, 6});                                   // channel 6 is not in use
@@ -304,7 +301,7 @@ TEST_F(ListsText, CheckFindsEachListsProblems) {
         "scan list 1 S1: channel 5 in members is not in use",
         "scan list 1 S1: priority channel 2 is channel 3, which is not a member",
     };
-    EXPECT_EQ(CheckCodeplug(S()), expected);
+    EXPECT_EQ(CheckCodeplug(sections, S()), expected);
 }
 
 } // namespace
