@@ -1,4 +1,3 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "compare_form.h"
 #include <QComboBox>
 #include <QFile>
@@ -8,6 +7,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include "codeplug/codeplug.h"
 #include "codeplug/codeplug_diff.h"
 #include "codeplug/radio_model.h"
 #include "editor_factory.h"

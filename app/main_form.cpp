@@ -1,4 +1,3 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "main_form.h"
 #include <QActionGroup>
 #include <QApplication>
@@ -21,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "codeplug/codeplug.h"
 #include "settings_file/app_settings.h"
 #include "settings_file/list_server_settings.h"
 #include "application_icon.h"

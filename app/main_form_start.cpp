@@ -1,7 +1,6 @@
 // The main window's first-start parts: its default size, the start page in
 // place of the tabs while the slot is empty, the recent files, and the files
 // given on the command line.
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <algorithm>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -10,6 +9,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "codeplug/codeplug.h"
 #include "gui_user_interface.h"
 #include "main_form.h"
 #include "main_page_control.h"

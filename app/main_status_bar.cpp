@@ -1,8 +1,8 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "main_status_bar.h"
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
+#include "codeplug/codeplug.h"
 
 namespace {
 constexpr int kWatchIntervalMs = 250;

@@ -1,9 +1,9 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <exception>
 #include <iostream>
 #include <QTimer>
 #include "settings_file/app_settings.h"
 #include "application_icon.h"
+#include "codeplug/codeplug.h"
 #include "command_line.h"
 #include "gui_user_interface.h"
 #include "main_form.h"

@@ -1,4 +1,3 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "settings_form.h"
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "codeplug/codeplug.h"
 #include "gui_user_interface.h"
 #include "online/list_locations.h"
 #include "theme_manager.h"

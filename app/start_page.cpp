@@ -1,4 +1,3 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "start_page.h"
 #include <functional>
 #include <QComboBox>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "codeplug/codeplug.h"
 #include "codeplug/radio_model.h"
 
 namespace {

@@ -51,7 +51,7 @@ static void BM_LoadNormaliseSave832(benchmark::State& state) {
     WriteCodeplugFile(&s, in);
     for (auto _ : state) {
         if (common.LoadCodeplugFile(1, in, false) != 0) state.SkipWithError("load failed");
-        if (WriteCodeplugFile(&common.slots[1], out) < 0) state.SkipWithError("save failed");
+        if (WriteCodeplugFile(&common.slotList[1], out) < 0) state.SkipWithError("save failed");
     }
     std::filesystem::remove_all(dir);
 }

@@ -66,14 +66,14 @@ struct FullCodeplug {
         for (int slot : {0, 1}) {
             const auto* tpl = common.TemplateForModel(MODEL_UV390);
             common.SetCodeplug(slot, MODEL_UV390, "", int64_t(tpl->size()), tpl->data());
-            c_codeplug& s = common.slots[size_t(slot)];
+            c_codeplug& s = common.slotList[size_t(slot)];
             for (int i = 0; i < s.views.channelCount; ++i) {
                 ChannelListKind().initRecord(s, i, "Channel " + std::to_string(i + 1));
                 s.views.channels[i].b[24] = uint8_t(i);   // a tone
             }
             FillLists(s);
         }
-        c_codeplug& other = common.slots[1];
+        c_codeplug& other = common.slotList[1];
         other.views.channels[1234].b[16] = 0x55;                    // one rx frequency
         SetContactDmrId(other.views.contacts[7777].b, 1234567);     // one contact's ID
         std::vector<uint16_t> bank = ReadZoneBank(other, 200, 1);   // one bank B member
@@ -85,17 +85,17 @@ struct FullCodeplug {
 void BM_ExportFullCodeplug(benchmark::State& state) {
     FullCodeplug cp;
     size_t size = 0;
-    for (auto _ : state) size = ExportCodeplugText(cp.sections, cp.common.slots[0]).size();
+    for (auto _ : state) size = ExportCodeplugText(cp.sections, cp.common.slotList[0]).size();
     state.counters["text_bytes"] = double(size);
 }
 BENCHMARK(BM_ExportFullCodeplug)->Unit(benchmark::kMillisecond);
 
 void BM_ImportFullCodeplug(benchmark::State& state) {
     FullCodeplug cp;
-    const std::string text = ExportCodeplugText(cp.sections, cp.common.slots[0]);
+    const std::string text = ExportCodeplugText(cp.sections, cp.common.slotList[0]);
     size_t errors = 0;
     for (auto _ : state) {
-        errors = ImportCodeplugText(cp.sections, text, cp.common.slots[0]).size();
+        errors = ImportCodeplugText(cp.sections, text, cp.common.slotList[0]).size();
         benchmark::DoNotOptimize(errors);
     }
     if (errors != 0) state.SkipWithError("the exported text was refused");
@@ -107,7 +107,7 @@ void BM_DiffFullCodeplugs(benchmark::State& state) {
     FullCodeplug cp;
     size_t lines = 0;
     for (auto _ : state) {
-        lines = DiffCodeplugs(cp.sections, cp.common.slots[0], cp.common.slots[1]).size();
+        lines = DiffCodeplugs(cp.sections, cp.common.slotList[0], cp.common.slotList[1]).size();
         benchmark::DoNotOptimize(lines);
     }
     if (lines == 0) state.SkipWithError("the two codeplugs compared equal");

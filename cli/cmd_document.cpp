@@ -71,7 +71,7 @@ int RunInfo(CCommon& common, const CliArgs& args) {
         return 1;
     }
     if (Load(common, args, args.positional[0]) != 0) return 1;
-    const c_codeplug& s = common.slots[0];
+    const c_codeplug& s = common.slotList[0];
     const ListUsage u = CountUsedRecords(s);
     const CodeplugViews& v = s.views;
     std::cout << "model: " << s.model << " " << ModelDisplayName(s.model) << "\n"

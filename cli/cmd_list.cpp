@@ -31,7 +31,7 @@ int RunList(CCommon& common, const CliArgs& args) {
     const int rc = common.LoadCodeplugFile(0, file, true, args.tp660);
     if (rc == -2) CliError("File not found: " + file);
     if (rc != 0) return 1;
-    it->second(common.slots[0], std::cout);
+    it->second(common.slotList[0], std::cout);
     return 0;
 }
 

@@ -27,7 +27,7 @@ int RunExport(CCommon& common, const CliArgs& args) {
     }
     if (!Load(common, 0, args, args.positional[0]) || !MayReplace(common, args.positional[1])) return 1;
     std::string error;
-    if (WriteFileSafely(args.positional[1], ExportCodeplugText(AllTextSections(), common.slots[0]), &error) != 0) {
+    if (WriteFileSafely(args.positional[1], ExportCodeplugText(AllTextSections(), common.slotList[0]), &error) != 0) {
         CliError("Could not write " + args.positional[1] + (error.empty() ? "" : ": " + error));
         return 1;
     }
@@ -64,16 +64,16 @@ int RunImport(CCommon& common, const CliArgs& args) {
     }
     if (!base.empty()) {
         if (!Load(common, 0, args, base)) return 1;
-        if (LayoutImageSize(common.slots[0].model) != LayoutImageSize(model)) {
+        if (LayoutImageSize(common.slotList[0].model) != LayoutImageSize(model)) {
             CliError(in + ": the text is of a " + ModelDisplayName(model) + ", " + base + " of a " +
-                     ModelDisplayName(common.slots[0].model));
+                     ModelDisplayName(common.slotList[0].model));
             return 1;
         }
     } else if (!common.NewCodeplug(model)) {
         CliError("Unknown radio type.");
         return 1;
     }
-    c_codeplug& slot = common.slots[0];
+    c_codeplug& slot = common.slotList[0];
     const auto errors = ImportCodeplugText(AllTextSections(), text, slot);
     for (const auto& e : errors) CliError(in + ": " + e.ToString());
     if (!errors.empty()) return 1;
@@ -93,7 +93,7 @@ int RunDiff(CCommon& common, const CliArgs& args) {
         return 2;
     }
     if (!Load(common, 0, args, args.positional[0]) || !Load(common, 1, args, args.positional[1])) return 2;
-    const auto lines = DiffCodeplugs(AllTextSections(), common.slots[0], common.slots[1]);
+    const auto lines = DiffCodeplugs(AllTextSections(), common.slotList[0], common.slotList[1]);
     for (const auto& l : lines) std::cout << l << '\n';
     return lines.empty() ? 0 : 1;
 }
@@ -104,7 +104,7 @@ int RunCheck(CCommon& common, const CliArgs& args) {
         return 2;
     }
     if (!Load(common, 0, args, args.positional[0])) return 2;
-    const auto findings = CheckCodeplug(AllTextSections(), common.slots[0]);
+    const auto findings = CheckCodeplug(AllTextSections(), common.slotList[0]);
     for (const auto& f : findings) std::cout << f << '\n';
     return findings.empty() ? 0 : 1;
 }

@@ -91,7 +91,7 @@ CCommon::CCommon(CUserInterface* userInterface) : ui(userInterface) {
     decimalSign = SystemDecimalSign();
     programDirectory = ExecutableDirectory();
     for (int t = 0; t < TEMPLATE_COUNT; ++t) templates[size_t(t)] = BuildTemplate(TemplateId(t));
-    slots.resize(kSlotCount);
+    slotList.resize(kSlotCount);
 }
 
 const std::vector<uint8_t>* CCommon::TemplateForModel(int32_t model) const {
@@ -177,7 +177,7 @@ bool RedoEdit(c_codeplug& slot) { return ApplyStep(slot, true); }
 
 bool CCommon::IsModified(int slotIndex) const {
     if (slotIndex < 0 || slotIndex >= kSlotCount) return false;
-    const c_codeplug& s = slots[size_t(slotIndex)];
+    const c_codeplug& s = slotList[size_t(slotIndex)];
     if (s.image.empty()) return false;
     if (s.fileName.empty() || s.snapshot.size() < s.image.size()) return true;
     return std::memcmp(s.snapshot.data(), s.image.data(), s.image.size()) != 0;
@@ -191,7 +191,7 @@ void CCommon::MarkSaved(int slotIndex) {
 
 bool CCommon::HasPasswords(int slotIndex) const {
     if (slotIndex < 0 || slotIndex >= kSlotCount) return false;
-    const auto& img = slots[size_t(slotIndex)].image;
+    const auto& img = slotList[size_t(slotIndex)].image;
     if (img.size() <= mm::kPcProgPassword) return false;
     return (img[mm::kPowerOnPasswordSwitch] & 0x20) == 0 || img[mm::kPcProgPassword] != 0xFF ||
            img[mm::kRadioProgPassword] != 0xFF;
@@ -253,8 +253,8 @@ int CCommon::LoadCodeplugFile(int slotIndex, const std::string& name, bool messa
                              std::to_string(LayoutImageSize(model)) + " bytes long. ");
     if (SetCodeplug(slotIndex, model, name, int64_t(size), buffer.data()) < 0)
         return fail(-11, "Failed to set codeplug .. \n\n" + name);
-    NormaliseNames(slots[size_t(slotIndex)]);
-    slots[size_t(slotIndex)].history.Reset(slots[size_t(slotIndex)].image);
+    NormaliseNames(slotList[size_t(slotIndex)]);
+    slotList[size_t(slotIndex)].history.Reset(slotList[size_t(slotIndex)].image);
     return 0;
 }
 

@@ -10,11 +10,6 @@
 
 class CUserInterface;
 
-// Qt defines "slots" as a macro; keep it out of this header so Qt code can
-// include it in any order (Qt code reaches a slot through Slot(i)).
-#pragma push_macro("slots")
-#undef slots
-
 // One open codeplug.
 struct c_codeplug {
     int32_t model = 0;                 // RadioModel; 0 for an empty slot
@@ -62,12 +57,12 @@ public:
     std::string csvFolder;
     std::array<std::vector<uint8_t>, TEMPLATE_COUNT> templates;
     int32_t currentSlot = 0;
-    std::vector<c_codeplug> slots;
+    std::vector<c_codeplug> slotList;
 
     CUserInterface* ui;   // may be null: then every question is answered No
 
-    c_codeplug* Slot(int index) { return index >= 0 && index < kSlotCount ? &slots[index] : nullptr; }
-    c_codeplug& Current() { return slots[currentSlot]; }
+    c_codeplug* Slot(int index) { return index >= 0 && index < kSlotCount ? &slotList[index] : nullptr; }
+    c_codeplug& Current() { return slotList[currentSlot]; }
 
     int SetCodeplug(int slot, int32_t model, const std::string& fileName, int64_t size, const uint8_t* data);
     // SetCodeplug as one undoable step named `what` when the slot holds an image
@@ -115,4 +110,3 @@ struct ListUsage {
 };
 ListUsage CountUsedRecords(const c_codeplug& slot);
 
-#pragma pop_macro("slots")

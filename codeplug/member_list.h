@@ -25,11 +25,13 @@ int MoveMembers(std::vector<uint16_t>& slots, int channelCapacity, std::vector<i
 // Clears the first slot that is not a used channel and every slot after it.
 // `used(c)` tells whether channel c (1-based, 1 .. channelCapacity) is in use.
 template <typename UsedFn>
-bool DropMembersFromFirstUnused(std::vector<uint16_t>& slots, int channelCapacity, UsedFn used) {
+bool DropMembersFromFirstUnused(std::vector<uint16_t>& memberSlots, int channelCapacity, UsedFn used) {
     size_t i = 0;
-    while (i < slots.size() && slots[i] >= 1 && slots[i] <= channelCapacity && used(int(slots[i]))) ++i;
+    while (i < memberSlots.size() && memberSlots[i] >= 1 && memberSlots[i] <= channelCapacity &&
+           used(int(memberSlots[i])))
+        ++i;
     bool changed = false;
-    for (; i < slots.size(); ++i)
-        if (slots[i] != 0) { slots[i] = 0; changed = true; }
+    for (; i < memberSlots.size(); ++i)
+        if (memberSlots[i] != 0) { memberSlots[i] = 0; changed = true; }
     return changed;
 }

@@ -25,7 +25,7 @@ struct Setup {
             const int32_t model = i ? MODEL_UV390 : MODEL_MD390;
             const auto* tpl = common.TemplateForModel(model);
             common.SetCodeplug(i, model, "", int64_t(tpl->size()), tpl->data());
-            pristine[i] = common.slots[size_t(i)].image;
+            pristine[i] = common.slotList[size_t(i)].image;
         }
     }
 };
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
     if (size == 0) return 0;
     const int which = data[0] & 1;
-    c_codeplug& slot = setup.common.slots[size_t(which)];
+    c_codeplug& slot = setup.common.slotList[size_t(which)];
     std::memcpy(slot.image.data(), setup.pristine[which].data(), slot.image.size());
     setup.common.currentSlot = which;
 

@@ -23,7 +23,7 @@ struct Setup {
             const int32_t model = i ? MODEL_UV390 : MODEL_MD390;
             const auto* tpl = common.TemplateForModel(model);
             common.SetCodeplug(i, model, "", int64_t(tpl->size()), tpl->data());
-            c_codeplug& s = common.slots[size_t(i)];
+            c_codeplug& s = common.slotList[size_t(i)];
             // Nearly full, so the end of the table is reached.
             for (int c = 0; c < s.views.contactCount; ++c) {
                 InitContactRecord(&s.views.contacts[c], c < s.views.contactCount - 3 ? "C" : "");
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setup setup;
     if (size == 0) return 0;
     const int which = data[0] & 1;
-    c_codeplug& slot = setup.common.slots[size_t(which)];
+    c_codeplug& slot = setup.common.slotList[size_t(which)];
     std::memcpy(slot.image.data(), setup.pristine[which].data(), slot.image.size());
     setup.common.currentSlot = which;
     const ContactFileFormat format = (data[0] & 2) ? ContactFileFormat::Csv : ContactFileFormat::Text;

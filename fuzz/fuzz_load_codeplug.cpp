@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(file.data(), 1, file.size(), f);
     std::fclose(f);
     if (common.LoadCodeplugFile(0, path, true, (mode & 0x40) != 0) == 0) {
-        const ListUsage u = CountUsedRecords(common.slots[0]);
+        const ListUsage u = CountUsedRecords(common.slotList[0]);
         (void)u;
-        if (mode & 0x80) WriteCodeplugFile(&common.slots[0], path);
+        if (mode & 0x80) WriteCodeplugFile(&common.slotList[0], path);
     }
     return 0;
 }

@@ -29,7 +29,7 @@ struct Setup {
             const int32_t model = i ? MODEL_UV390 : MODEL_MD390;
             const auto* tpl = common.TemplateForModel(model);
             common.SetCodeplug(i, model, "", int64_t(tpl->size()), tpl->data());
-            c_codeplug& s = common.slots[size_t(i)];
+            c_codeplug& s = common.slotList[size_t(i)];
             for (int c = 0; c < s.views.channelCount; ++c)
                 InitChannelAt(&s, c, c < kUsedChannels ? "Ch" + std::to_string(c + 1) : "");
             pristine[i] = s.image;
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const int which = data[0] & 1;
     const bool zones = data[0] & 2;
-    c_codeplug& slot = setup.common.slots[size_t(which)];
+    c_codeplug& slot = setup.common.slotList[size_t(which)];
     std::memcpy(slot.image.data(), setup.pristine[which].data(), slot.image.size());
     setup.common.currentSlot = which;
     const RecordListKind& kind = zones ? ZoneListKind() : ScanListKind();

@@ -115,7 +115,7 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
                 err("Could not save the codeplug to " + name);
                 return 1;
             }
-            common.slots[slot].fileName = name;
+            common.slotList[slot].fileName = name;
             err("saved to " + name);
         }
     } else if (sub == "write") {

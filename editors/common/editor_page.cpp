@@ -1,8 +1,8 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "editor_page.h"
 #include <QEvent>
 #include <QMetaMethod>
 #include "ui_wheel_guard.h"
+#include "codeplug/codeplug.h"
 
 TEditorPage::TEditorPage(CCommon& common, QWidget* parent, std::string placeName)
     : QWidget(parent), common(common), placeName(std::move(placeName)) {}

@@ -1,4 +1,3 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "ui_edit_menu.h"
 #include <QAction>
 #include <QMenu>

@@ -105,10 +105,10 @@ void TMemberPicker::Refresh() {
     std::vector<int> memberNumbers, availableNumbers;
     slotCount = 0;
     if (source.active()) {
-        const auto slots = source.read();
-        slotCount = int(slots.size());
+        const auto memberSlots = source.read();
+        slotCount = int(memberSlots.size());
         const int capacity = NumberCapacity();
-        for (uint16_t m : Members(slots, capacity)) memberNumbers.push_back(m);
+        for (uint16_t m : Members(memberSlots, capacity)) memberNumbers.push_back(m);
         std::vector<bool> isMember(size_t(capacity) + 1, false);
         for (int m : memberNumbers) isMember[size_t(m)] = true;
         if (source.candidates) {
@@ -152,12 +152,12 @@ void TMemberPicker::Note(const std::string& verb, int count) {
 
 void TMemberPicker::AddSelected() {
     if (!source.active()) return;
-    auto slots = source.read();
+    auto memberSlots = source.read();
     int added = 0;
     for (int row : SelectedAvailableRows())
-        added += AddMember(slots, availableModel->Numbers()[size_t(row)], NumberCapacity()) ? 1 : 0;
+        added += AddMember(memberSlots, availableModel->Numbers()[size_t(row)], NumberCapacity()) ? 1 : 0;
     if (added == 0) return;
-    source.write(slots);
+    source.write(memberSlots);
     Note("add", added);
     Refresh();
     Q_EMIT MembersChanged();
@@ -166,10 +166,10 @@ void TMemberPicker::AddSelected() {
 void TMemberPicker::RemoveSelected() {
     const auto rows = SelectedMemberRows();
     if (!source.active() || rows.empty()) return;
-    auto slots = source.read();
-    if (source.removeAt) source.removeAt(slots, rows);
-    else RemoveMembersAt(slots, rows, NumberCapacity());
-    source.write(slots);
+    auto memberSlots = source.read();
+    if (source.removeAt) source.removeAt(memberSlots, rows);
+    else RemoveMembersAt(memberSlots, rows, NumberCapacity());
+    source.write(memberSlots);
     Note("remove", int(rows.size()));
     Refresh();
     Q_EMIT MembersChanged();
@@ -178,9 +178,9 @@ void TMemberPicker::RemoveSelected() {
 void TMemberPicker::MoveSelected(int places) {
     auto rows = SelectedMemberRows();
     if (!source.active() || rows.empty()) return;
-    auto slots = source.read();
-    if (MoveMembers(slots, NumberCapacity(), rows, places) == 0) return;
-    source.write(slots);
+    auto memberSlots = source.read();
+    if (MoveMembers(memberSlots, NumberCapacity(), rows, places) == 0) return;
+    source.write(memberSlots);
     Note("move", int(rows.size()));
     Refresh();
     SelectMemberRows(rows);

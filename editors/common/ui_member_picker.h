@@ -34,7 +34,7 @@ public:
         // (default: every used channel that is not a member),
         std::function<std::vector<int>(const std::vector<bool>& isMember)> candidates;
         // how the members at `positions` leave (default: RemoveMembersAt).
-        std::function<void(std::vector<uint16_t>& slots, const std::vector<int>& positions)> removeAt;
+        std::function<void(std::vector<uint16_t>& memberSlots, const std::vector<int>& positions)> removeAt;
         // Records a change of the members as an undo step named `what`, with
         // the owner's place; null: a step without a place.
         std::function<void(const std::string& what)> note;

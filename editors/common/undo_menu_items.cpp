@@ -1,8 +1,8 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "undo_menu_items.h"
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include "codeplug/codeplug.h"
 #include "editor_page.h"
 
 QString UndoCommandCaption(const c_codeplug& slot, bool redo) {

@@ -37,8 +37,8 @@ TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, paren
     TMemberPicker::Source source;
     source.active = [this] { return SingleSelectedRow() >= 0; };
     source.read = [this] { return ReadGroupMembers(common.Current(), SingleSelectedRow()); };
-    source.write = [this](const std::vector<uint16_t>& slots) {
-        WriteGroupMembers(common.Current(), SingleSelectedRow(), slots);
+    source.write = [this](const std::vector<uint16_t>& memberSlots) {
+        WriteGroupMembers(common.Current(), SingleSelectedRow(), memberSlots);
     };
     source.capacity = [] { return kGroupMemberSlots; };
     source.numberCapacity = [this] { return int(common.Current().views.contactCount); };
@@ -51,8 +51,8 @@ TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, paren
             if (ContactCallType(s.views.contacts[i].b) == kGroupCall && !isMember[size_t(i) + 1]) out.push_back(i + 1);
         return out;
     };
-    source.removeAt = [this](std::vector<uint16_t>& slots, const std::vector<int>& positions) {
-        RemoveGroupMemberSlots(slots, positions, common.Current().views.contactCount);
+    source.removeAt = [this](std::vector<uint16_t>& memberSlots, const std::vector<int>& positions) {
+        RemoveGroupMemberSlots(memberSlots, positions, common.Current().views.contactCount);
     };
     // Member changes are steps of the selected group list, selected again on undo.
     source.note = [this](const std::string& what) { List()->NoteChange(what, {SingleSelectedRow()}); };

@@ -25,8 +25,8 @@ TScanListsForm::TScanListsForm(CCommon& c, QWidget* parent) : TListEditorPage(c,
     TMemberPicker::Source source;
     source.active = [this] { return SingleSelectedRow() >= 0; };
     source.read = [this] { return ReadScanListMembers(common.Current().views.scanLists[SingleSelectedRow()].b); };
-    source.write = [this](const std::vector<uint16_t>& slots) {
-        WriteScanListMembers(common.Current().views.scanLists[SingleSelectedRow()].b, slots);
+    source.write = [this](const std::vector<uint16_t>& memberSlots) {
+        WriteScanListMembers(common.Current().views.scanLists[SingleSelectedRow()].b, memberSlots);
     };
     source.capacity = [] { return kScanListMemberSlots; };
     source.note = [listView](const std::string& what) { listView->NoteChange(what, listView->SelectedRows()); };

@@ -24,8 +24,8 @@ TZonesForm::TZonesForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent)
         TMemberPicker::Source source;
         source.active = [this] { return SingleSelectedRow() >= 0; };
         source.read = [this, bank] { return ReadZoneBank(common.Current(), SingleSelectedRow(), bank); };
-        source.write = [this, bank](const std::vector<uint16_t>& slots) {
-            WriteZoneBank(common.Current(), SingleSelectedRow(), bank, slots);
+        source.write = [this, bank](const std::vector<uint16_t>& memberSlots) {
+            WriteZoneBank(common.Current(), SingleSelectedRow(), bank, memberSlots);
         };
         source.capacity = [this] {
             const int n = ZoneBankCapacity(common.Current());

@@ -1,4 +1,3 @@
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include "radio/ui/program_radio_form.h"
 #include <algorithm>
 #include <QAbstractItemView>
@@ -22,6 +21,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include "codeplug/codeplug.h"
 #include "codeplug/codeplug_check.h"
 #include "codeplug/user_interface.h"
 #include "radio/radio_jobs.h"

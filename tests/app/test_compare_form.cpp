@@ -2,7 +2,6 @@
 // the tool button, the comparison window's choice of what to compare with,
 // its list of differences, and a double-click that shows the record in its
 // editor.
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <memory>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "app/editor_factory.h"
 #include "app/gui_user_interface.h"
 #include "app/main_form.h"
+#include "codeplug/codeplug.h"
 #include "codeplug/record_init.h"
 #include "codeplug/channels/channel_table.h"
 #include "editors/common/ui_list_editor_page.h"

@@ -1,7 +1,6 @@
 // The editors inside the main window at its default size, used the way a ham
 // uses a desktop editor: keys on the focused list, right-clicks, Undo from
 // the tool bar, the dark theme, and captions that fit their room.
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <cmath>
 #include <memory>
 #include <QApplication>
@@ -25,6 +24,7 @@
 #include "app/main_form.h"
 #include "app/settings_form.h"
 #include "app/theme_manager.h"
+#include "codeplug/codeplug.h"
 #include "codeplug/field_table.h"
 #include "codeplug/record_init.h"
 #include "codeplug/contacts/contact_fields.h"

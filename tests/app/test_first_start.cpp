@@ -2,7 +2,6 @@
 // its buttons and recent files, the Open button's drop-down, the files given
 // on the command line, the default window on a full-HD and a laptop desktop,
 // and the window coming back where it was closed.
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <functional>
 #include <memory>
 #include <QApplication>
@@ -26,6 +25,7 @@
 #include "settings_file/ini_file.h"
 #include "app/main_form.h"
 #include "app/start_page.h"
+#include "codeplug/codeplug.h"
 
 namespace {
 

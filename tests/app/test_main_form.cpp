@@ -1,7 +1,6 @@
 // The main window and the settings window driven like a user would: tool
 // buttons, menus, the real message boxes and file dialogs, and the settings
 // file they read and write.
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <functional>
 #include <memory>
 #include <QAbstractButton>
@@ -30,6 +29,7 @@
 #include <QTableView>
 #include "app/editor_factory.h"
 #include "app/gui_user_interface.h"
+#include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"
 #include "editors/channels/tchannels_form.h"

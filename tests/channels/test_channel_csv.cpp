@@ -106,7 +106,7 @@ TEST_F(ChannelCsvTest, ExportFailuresLeaveNoFile) {
     EXPECT_FALSE(fs::exists(Path("missing")));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
     c_codeplug empty;
-    common.slots[1] = empty;
+    common.slotList[1] = empty;
     common.currentSlot = 1;
     EXPECT_EQ(ExportChannels(common, Path("x.csv")), -1);
     EXPECT_EQ(ImportChannels(common, Path("x.csv")), -1);

@@ -59,7 +59,7 @@ TEST_F(ChannelsCliTest, ExportEditImportAndSave) {
 
     CCommon common;
     ASSERT_EQ(common.LoadCodeplugFile(0, P("b.rdt"), false), 0);
-    const auto& v = common.slots[0].views;
+    const auto& v = common.slotList[0].views;
     EXPECT_EQ(ReadNameField(v.channels[1].b + 32, 16, -1), "Second");
     EXPECT_EQ(0, memcmp(v.channels[0].b, v.channels[1].b, 32));
 }

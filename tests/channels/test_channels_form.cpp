@@ -35,7 +35,7 @@ class TestChannelsForm : public QObject {
     void Load(int slot, int32_t model, int used, int bandA = 2) {
         const auto* tpl = common->TemplateForModel(model);
         QVERIFY(common->SetCodeplug(slot, model, "", int64_t(tpl->size()), tpl->data()) == 0);
-        c_codeplug& s = common->slots[size_t(slot)];
+        c_codeplug& s = common->slotList[size_t(slot)];
         s.image[mm::kBandA] = uint8_t(bandA);
         for (int i = 0; i < s.views.channelCount; ++i)
             InitChannelAt(&s, i, i < used ? "Ch" + std::to_string(i + 1) : "");
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(Find<QPushButton>("AddBitBtn")->isEnabled());
         QCOMPARE(Find<QPushButton>("MoveUp10BitBtn")->toolTip(), QString("Move entry up by 10 places"));
 
-        common->slots[2] = c_codeplug();
+        common->slotList[2] = c_codeplug();
         common->currentSlot = 2;
         form->ReloadFromSlot();
         QVERIFY(!form->isEnabled());

@@ -164,7 +164,7 @@ TEST_F(CodeplugText, DiffMatchesShiftedRecordsByName) {
     CCommon other(&yes);
     Make(MODEL_MD390, 6);
     other.SetCodeplug(0, MODEL_MD390, "", int64_t(S().image.size()), S().image.data());
-    c_codeplug& b = other.slots[0];
+    c_codeplug& b = other.slotList[0];
     EXPECT_TRUE(DiffCodeplugs(sections, S(), b).empty());
 
     ASSERT_EQ(DeleteRecord(ChannelListKind(), b, 2, &yes), 0);   // Ch2 goes, Ch3.. move up

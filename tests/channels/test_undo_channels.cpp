@@ -32,7 +32,7 @@ class TestUndoChannels : public QObject {
     void Load(int32_t model, int used) {
         const auto* tpl = common->TemplateForModel(model);
         QVERIFY(common->SetCodeplug(0, model, "", int64_t(tpl->size()), tpl->data()) == 0);
-        c_codeplug& s = common->slots[0];
+        c_codeplug& s = common->slotList[0];
         s.image[mm::kBandA] = 2;
         for (int i = 0; i < s.views.channelCount; ++i) InitChannelAt(&s, i, i < used ? "Ch" + std::to_string(i + 1) : "");
         WriteNameField(s.views.zones[0].b, 16, "Zone");

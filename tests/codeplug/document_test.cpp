@@ -53,7 +53,7 @@ TEST_F(Document, LoadsEveryTemplateAsItsModel) {
     };
     for (auto c : cases) {
         ASSERT_EQ(Load(FileWith(c.t, c.s)), 0) << c.s;
-        const c_codeplug& s = common.slots[0];
+        const c_codeplug& s = common.slotList[0];
         EXPECT_EQ(s.model, c.model);
         EXPECT_EQ(s.views.channelCount, c.channels);
         EXPECT_EQ(s.views.contactCount, c.contacts);
@@ -68,17 +68,17 @@ TEST_F(Document, LoadsEveryTemplateAsItsModel) {
     }
     // An MD390 string in an 832 KiB file: model 2 with the 256 KiB views.
     ASSERT_EQ(Load(FileWith(BLANK_UV390, "MD390")), 0);
-    EXPECT_EQ(common.slots[0].model, 2);
-    EXPECT_EQ(common.slots[0].views.channelCount, 1000);
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(common.slots[0].views.channels) - common.slots[0].image.data(), 0x1F025);
+    EXPECT_EQ(common.slotList[0].model, 2);
+    EXPECT_EQ(common.slotList[0].views.channelCount, 1000);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(common.slotList[0].views.channels) - common.slotList[0].image.data(), 0x1F025);
     // TP660 gets the VFO views though its tab stays hidden.
     ASSERT_EQ(Load(FileWith(BLANK_MD390, "TP660"), 0, true), 0);
-    EXPECT_EQ(common.slots[0].views.vfoCount, 2);
+    EXPECT_EQ(common.slotList[0].views.vfoCount, 2);
 }
 
 TEST_F(Document, BadFilesGetTheirCodeAndLeaveTheSlotAlone) {
     ASSERT_EQ(Load(FileWith(BLANK_MD390, "MD390", "good.rdt"), 1), 0);
-    const auto before = common.slots[1].image;
+    const auto before = common.slotList[1].image;
     auto good = common.templates[BLANK_MD390];
     auto variant = [&](auto change) { auto v = good; change(v); return v; };
     const struct { const char* what; std::vector<uint8_t> bytes; int code; const char* message; } cases[] = {
@@ -101,8 +101,8 @@ TEST_F(Document, BadFilesGetTheirCodeAndLeaveTheSlotAlone) {
         EXPECT_EQ(Load(dir / "bad.rdt", 1), c.code) << c.what;
         EXPECT_EQ(ui.lastMessage.rfind(c.message, 0), 0u) << c.what << ": " << ui.lastMessage;
         EXPECT_NE(ui.lastMessage.find((dir / "bad.rdt").string()), std::string::npos) << c.what;
-        EXPECT_EQ(common.slots[1].image, before) << c.what;
-        EXPECT_EQ(common.slots[1].model, 2);
+        EXPECT_EQ(common.slotList[1].image, before) << c.what;
+        EXPECT_EQ(common.slotList[1].model, 2);
     }
     EXPECT_EQ(Load(FileWith(BLANK_MD390, "TP660", "tp.rdt"), 1), -9);
     EXPECT_EQ(ui.lastMessage, "Unknown codeplug type (TP660) ..\n\n" + (dir / "tp.rdt").string() +
@@ -137,7 +137,7 @@ TEST_F(Document, NormalisationWipesListsAfterTheFirstEmptyName) {
     WriteFile(dir / "n.rdt", probe.image);
 
     ASSERT_EQ(Load(dir / "n.rdt"), 0);
-    const c_codeplug& s = common.slots[0];
+    const c_codeplug& s = common.slotList[0];
     EXPECT_TRUE(common.IsModified(0));   // snapshot taken before normalising
     for (int i = 5; i < 50; ++i)
         EXPECT_EQ(Slice(s.image, mm::kTextMessages + size_t(i) * 288, 288), std::vector<uint8_t>(288, 0)) << i;
@@ -151,7 +151,7 @@ TEST_F(Document, NormalisationWipesListsAfterTheFirstEmptyName) {
     EXPECT_EQ(std::memcmp(s.views.channels[999].b, blank.b, 64), 0);
 
     // Saved and loaded again, nothing needs changing any more.
-    ASSERT_EQ(WriteCodeplugFile(&common.slots[0], (dir / "n2.rdt").string()), 262709);
+    ASSERT_EQ(WriteCodeplugFile(&common.slotList[0], (dir / "n2.rdt").string()), 262709);
     ASSERT_EQ(Load(dir / "n2.rdt", 2), 0);
     EXPECT_FALSE(common.IsModified(2));
     EXPECT_TRUE(common.IsModified(0)) << "loading into slot 2 leaves slot 0 as it was";
@@ -161,24 +161,24 @@ TEST_F(Document, SetCodeplugStates) {
     const auto& t = common.templates[BLANK_MD390];
     EXPECT_EQ(common.SetCodeplug(0, 2, "", 262708, t.data()), -1);
     EXPECT_EQ(common.SetCodeplug(7, 2, "", 262709, t.data()), -1);
-    EXPECT_TRUE(common.slots[0].Empty());
+    EXPECT_TRUE(common.slotList[0].Empty());
     ASSERT_EQ(common.SetCodeplug(0, 2, "a.rdt", 262709, t.data()), 0);
-    const uint8_t* buffer = common.slots[0].image.data();
+    const uint8_t* buffer = common.slotList[0].image.data();
     EXPECT_FALSE(common.IsModified(0));
     ASSERT_EQ(common.SetCodeplug(0, 2, "a.rdt", 262709, t.data()), 0);
-    EXPECT_EQ(common.slots[0].image.data(), buffer) << "identical content keeps the buffer";
-    common.slots[0].image[10000] ^= 1;
+    EXPECT_EQ(common.slotList[0].image.data(), buffer) << "identical content keeps the buffer";
+    common.slotList[0].image[10000] ^= 1;
     EXPECT_TRUE(common.IsModified(0));
-    common.slots[0].image[10000] ^= 1;
+    common.slotList[0].image[10000] ^= 1;
     EXPECT_FALSE(common.IsModified(0)) << "an edit undone by hand is no change";
     ASSERT_EQ(common.SetCodeplug(0, 2, "", 262709, t.data()), 0);
     EXPECT_TRUE(common.IsModified(0)) << "unnamed counts as modified";
     // An 832 KiB layout never gets views into a 256 KiB image.
     EXPECT_EQ(common.SetCodeplug(0, 4, "", 262709, t.data()), -1);
     ASSERT_EQ(common.SetCodeplug(0, 0, "", 0, nullptr), 0);
-    EXPECT_TRUE(common.slots[0].Empty());
-    EXPECT_EQ(common.slots[0].views.channels, nullptr);
-    EXPECT_EQ(common.slots[0].views.channelCount, 0);
+    EXPECT_TRUE(common.slotList[0].Empty());
+    EXPECT_EQ(common.slotList[0].views.channels, nullptr);
+    EXPECT_EQ(common.slotList[0].views.channelCount, 0);
     EXPECT_FALSE(common.IsModified(0));
 }
 

@@ -95,7 +95,7 @@ protected:
         EXPECT_EQ(common.LoadCodeplugFile(0, name, false), 0);
         EXPECT_EQ(common.SaveCodeplugFile(0, name), 0);   // as loading tidies it
         EXPECT_FALSE(common.IsModified(0));
-        return common.slots[0];
+        return common.slotList[0];
     }
 };
 

@@ -13,7 +13,7 @@
 inline bool FillContactsCodeplug(CCommon& common, int slot, int32_t model, int contacts, int groups, int messages) {
     const auto* tpl = common.TemplateForModel(model);
     if (!tpl || common.SetCodeplug(slot, model, "", int64_t(tpl->size()), tpl->data()) != 0) return false;
-    c_codeplug& s = common.slots[size_t(slot)];
+    c_codeplug& s = common.slotList[size_t(slot)];
     for (int i = 0; i < s.views.contactCount; ++i) {
         InitContactRecord(&s.views.contacts[i], i < contacts ? "C" + std::to_string(i + 1) : "");
         if (i < contacts) SetContactDmrId(s.views.contacts[i].b, uint32_t(1000 + i + 1));

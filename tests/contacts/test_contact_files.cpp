@@ -63,7 +63,7 @@ TEST_F(ContactFileTest, ExportRefusalsAndAnEmptyList) {
     EXPECT_EQ(ExportContacts(common, P("e.csv")), 0);
     EXPECT_EQ(Read(P("e.csv")), "");
     c_codeplug empty;
-    common.slots[1] = empty;
+    common.slotList[1] = empty;
     common.currentSlot = 1;
     EXPECT_EQ(ExportContacts(common, P("x.csv")), -1);
 }

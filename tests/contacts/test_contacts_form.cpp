@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(FindIn<QPushButton>(form, "MoveUp10BitBtn")->isEnabled());
         QCOMPARE(FindIn<QWidget>(form, "UserDatabasePanel")->children().size(), 1);   // its empty layout
 
-        common->slots[2] = c_codeplug();
+        common->slotList[2] = c_codeplug();
         common->currentSlot = 2;
         form->ReloadFromSlot();
         QCOMPARE(Title(), QString("Contacts .. up to 10000 "));

@@ -67,7 +67,7 @@ private Q_SLOTS:
         ClickCell(Table("ListView"), 1, ColName, Qt::ControlModifier);
         QCOMPARE(Table("MemberListView")->model()->rowCount(), 0);
 
-        common->slots[1] = c_codeplug();
+        common->slotList[1] = c_codeplug();
         common->currentSlot = 1;
         form->ReloadFromSlot();
         QCOMPARE(Label("TitleLabel"), QString("Groups .. up to 250. "));

@@ -50,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(Message(4), std::string("New text message"));
         QCOMPARE(common->Current().history.UndoName(), std::string("add text message"));
 
-        common->slots[1] = c_codeplug();
+        common->slotList[1] = c_codeplug();
         common->currentSlot = 1;
         form->ReloadFromSlot();
         QCOMPARE(Title(), QString("Text Messages .. up to 50. "));

@@ -113,7 +113,7 @@ TEST_P(Model832, ReadsAndWritesTheCodeplugByteForByte) {
     });
     // Read into an empty slot: the codeplug comes with the model the radio reported.
     ASSERT_TRUE(ReadCodeplugFromRadio(*link, common, 0, ui).ok) << LogText();
-    const c_codeplug& slot = common.slots[0];
+    const c_codeplug& slot = common.slotList[0];
     EXPECT_EQ(slot.model, model.model);
     ASSERT_EQ(slot.image.size(), kImageSize832);
     EXPECT_TRUE(radio_memory::CodeplugFromRdt(slot.image.data()) == memory);
@@ -229,7 +229,7 @@ TEST_P(Model832, AFaultInTheMiddleOfEachJobLeavesAClearMessage) {
         EXPECT_EQ(*(failed + 1), "rebooting the radio .. ") << LogText();
         EXPECT_EQ(ui.lastMessage, job.box ? std::string(job.box) : "Could not write the codeplug ");
         EXPECT_FALSE(link->IsBusy());
-        EXPECT_TRUE(common.slots[1].Empty());
+        EXPECT_TRUE(common.slotList[1].Empty());
     }
 }
 

@@ -83,16 +83,16 @@ TEST_F(OverLibusb, ReadsAndWritesTheCodeplug) {
     testbed.WithRadio([&](EmulatedRadio& r) { r.CodeplugMemory() = memory; });
     ASSERT_TRUE(link->SelectDevice());
     ASSERT_TRUE(ReadCodeplugFromRadio(*link, common, 0, ui).ok) << LogText();
-    const auto& image = common.slots[0].image;
+    const auto& image = common.slotList[0].image;
     ASSERT_EQ(image.size(), kImageSize256);
     EXPECT_TRUE(std::equal(memory.begin(), memory.end(), image.begin() + kHeaderSize));
-    EXPECT_EQ(common.slots[0].model, MODEL_MD390);
+    EXPECT_EQ(common.slotList[0].model, MODEL_MD390);
 
     // The radio rebooted; write another image back into it.
     link->ScanDevices();
     ASSERT_TRUE(link->SelectDevice());
     const auto other = Pattern(0x40000, 2);
-    std::copy(other.begin(), other.end(), common.slots[0].image.begin() + kHeaderSize);
+    std::copy(other.begin(), other.end(), common.slotList[0].image.begin() + kHeaderSize);
     ASSERT_TRUE(WriteCodeplugToRadio(*link, common, 0, ui).ok) << LogText();
     testbed.WithRadio([&](EmulatedRadio& r) { EXPECT_EQ(r.CodeplugMemory(), other); });
 }
@@ -103,7 +103,7 @@ TEST_F(OverLibusb, AFaultEndsTheJobAndLeavesTheProgramUsable) {
     EXPECT_FALSE(ReadCodeplugFromRadio(*link, common, 0, ui).ok);
     EXPECT_EQ(ui.lastMessage, "Failed to read the codeplug.");
     EXPECT_TRUE(Logged(" error: reading block ")) << LogText();
-    EXPECT_TRUE(common.slots[0].Empty());
+    EXPECT_TRUE(common.slotList[0].Empty());
     EXPECT_FALSE(link->IsBusy());
 
     // Unplugged in the middle of a read.
@@ -112,7 +112,7 @@ TEST_F(OverLibusb, AFaultEndsTheJobAndLeavesTheProgramUsable) {
     ASSERT_TRUE(link->SelectDevice());
     testbed.WithRadio([](EmulatedRadio& r) { r.UnplugAfterTransfers(300); });
     EXPECT_FALSE(ReadCodeplugFromRadio(*link, common, 0, ui).ok);
-    EXPECT_TRUE(common.slots[0].Empty());
+    EXPECT_TRUE(common.slotList[0].Empty());
     EXPECT_FALSE(link->IsBusy());
     // Still listed on the bus, but libusb found it gone: the log says so and
     // does not claim a reboot.
@@ -141,14 +141,14 @@ TEST_F(OverLibusb, ADfuErrorEndsTheJobAndTheNextOneWorks) {
     const auto failed = std::find(log.begin(), log.end(), " error: reading block ");
     ASSERT_NE(failed, log.end()) << LogText();
     EXPECT_EQ(*(failed + 1), "rebooting the radio .. ") << LogText();
-    EXPECT_TRUE(common.slots[0].Empty());
+    EXPECT_TRUE(common.slotList[0].Empty());
     EXPECT_FALSE(link->IsBusy());
     EXPECT_EQ(link->WindowLock().Count(), 0);
 
     link->ScanDevices();
     ASSERT_TRUE(link->SelectDevice());
     ASSERT_TRUE(ReadCodeplugFromRadio(*link, common, 0, ui).ok) << LogText();
-    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), common.slots[0].image.begin() + kHeaderSize));
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), common.slotList[0].image.begin() + kHeaderSize));
 }
 
 TEST_F(OverLibusb, RebootsTheRadio) {

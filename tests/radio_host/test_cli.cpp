@@ -131,7 +131,7 @@ TEST(RadioCli, ReadsAndWritesCodeplugFiles) {
         CliRun read = RunCli(rig, {"read", dir.File("radio")});
         ASSERT_EQ(read.status, 0) << read.err.back();
         EXPECT_TRUE(read.ErrHas("progress 100%"));
-        EXPECT_EQ(rig.common.slots[0].fileName, dir.File("radio.rdt"));   // as Save As names it
+        EXPECT_EQ(rig.common.slotList[0].fileName, dir.File("radio.rdt"));   // as Save As names it
         EXPECT_FALSE(rig.common.IsModified(0));
         const auto file = ReadWhole(dir.File("radio.rdt"));
         ASSERT_EQ(file.size(), kImageSize256);
@@ -142,7 +142,7 @@ TEST(RadioCli, ReadsAndWritesCodeplugFiles) {
         CliRun write = RunCli(rig, {"write", dir.File("radio.rdt")});
         ASSERT_EQ(write.status, 0) << write.err.back();
         // What loading made of the file (names normalised) is what the radio gets.
-        const auto& image = rig.common.slots[0].image;
+        const auto& image = rig.common.slotList[0].image;
         EXPECT_TRUE(std::equal(image.begin() + kHeaderSize, image.begin() + kHeaderSize + kRadioMemory256,
                                rig.radio.CodeplugMemory().begin()));
     }

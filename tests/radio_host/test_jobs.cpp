@@ -75,7 +75,7 @@ TEST(ReadCodeplug, InstallsTheRadioMemoryAsAnMd390Image) {
     rig.common.currentSlot = 2;
     const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 2, rig.ui, [&](int s) { filled = s; });
     ASSERT_TRUE(result.ok) << rig.LogText();
-    const c_codeplug& slot = rig.common.slots[2];
+    const c_codeplug& slot = rig.common.slotList[2];
     EXPECT_EQ(slot.model, MODEL_MD390);
     EXPECT_TRUE(slot.fileName.empty());
     ASSERT_EQ(slot.image.size(), kImageSize256);
@@ -103,18 +103,18 @@ TEST(ReadCodeplug, AsksBeforeReplacingUnsavedChanges) {
     for (bool answer : {false, true}) {
         JobRig rig({}, answer);
         FillSlot(rig, 0, Pattern(kRadioMemory256, 2));
-        rig.common.slots[0].image[kHeaderSize + 5] ^= 0xFF;   // an edit not yet saved
+        rig.common.slotList[0].image[kHeaderSize + 5] ^= 0xFF;   // an edit not yet saved
         ASSERT_TRUE(rig.common.IsModified(0));
-        const auto before = rig.common.slots[0].image;
+        const auto before = rig.common.slotList[0].image;
         rig.radio.CodeplugMemory() = Pattern(kRadioMemory256, 3);
         const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui);
         EXPECT_EQ(rig.ui.questions, 1);
         EXPECT_EQ(rig.ui.lastQuestion, "Unsaved code plug. \n\nDiscard it ? ");
         EXPECT_EQ(result.ok, answer);
         if (answer) {
-            EXPECT_EQ(RadioMemoryOf(rig.common.slots[0]), rig.radio.CodeplugMemory());
+            EXPECT_EQ(RadioMemoryOf(rig.common.slotList[0]), rig.radio.CodeplugMemory());
         } else {
-            EXPECT_EQ(rig.common.slots[0].image, before);
+            EXPECT_EQ(rig.common.slotList[0].image, before);
             EXPECT_EQ(rig.radio.TransferCount(), 0u);   // nothing was sent to the radio
         }
     }
@@ -123,7 +123,7 @@ TEST(ReadCodeplug, AsksBeforeReplacingUnsavedChanges) {
 TEST(ReadCodeplug, ReadingOverALoadedCodeplugIsOneUndoableStep) {
     JobRig rig({}, true);
     FillSlot(rig, 0, Pattern(kRadioMemory256, 4));
-    c_codeplug& slot = rig.common.slots[0];
+    c_codeplug& slot = rig.common.slotList[0];
     const auto loaded = slot.image;
     rig.radio.CodeplugMemory() = Pattern(kRadioMemory256, 5);
     ASSERT_TRUE(ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui).ok) << rig.LogText();
@@ -146,7 +146,7 @@ TEST(ReadCodeplug, NeedsNormalUserMode) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(rig.ui.lastMessage, kNormalUserModeText);
     EXPECT_EQ(rig.ui.lastMessageIcon, MsgIcon::Error);
-    EXPECT_TRUE(rig.common.slots[0].Empty());
+    EXPECT_TRUE(rig.common.slotList[0].Empty());
     EXPECT_FALSE(rig.link.IsBusy());
     EXPECT_EQ(rig.link.WindowLock().Count(), 0);
     EXPECT_EQ(rig.Find("read codeplug "), -1);
@@ -168,14 +168,14 @@ TEST(ReadCodeplug, AFaultyRadioLeavesTheSlotAlone) {
     for (const Fault& fault : faults) {
         JobRig rig;
         FillSlot(rig, 0, Pattern(kRadioMemory256, 4));
-        const auto before = rig.common.slots[0].image;
+        const auto before = rig.common.slotList[0].image;
         rig.radio.CodeplugMemory() = Pattern(kRadioMemory256, 5);
         fault.inject(rig.radio);
         const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui);
         EXPECT_TRUE(result.started) << fault.name;
         EXPECT_EQ(rig.ui.questions, 0) << fault.name;
         EXPECT_FALSE(result.ok) << fault.name << "\n" << rig.LogText();
-        EXPECT_EQ(rig.common.slots[0].image, before) << fault.name;
+        EXPECT_EQ(rig.common.slotList[0].image, before) << fault.name;
         if (fault.logLine) {
             EXPECT_TRUE(rig.Logged(fault.logLine)) << fault.name << "\n" << rig.LogText();
         }
@@ -199,9 +199,9 @@ TEST(ReadCodeplug, UnpluggingAnywhereNeverChangesTheSlotUnlessTheReadCompleted) 
         rig.radio.UnplugAfterTransfers(int64_t(after));
         const RadioJobResult result = ReadCodeplugFromRadio(rig.link, rig.common, 0, rig.ui);
         if (result.ok) {
-            EXPECT_EQ(RadioMemoryOf(rig.common.slots[0]), rig.radio.CodeplugMemory()) << after;
+            EXPECT_EQ(RadioMemoryOf(rig.common.slotList[0]), rig.radio.CodeplugMemory()) << after;
         } else {
-            EXPECT_TRUE(rig.common.slots[0].Empty()) << after;
+            EXPECT_TRUE(rig.common.slotList[0].Empty()) << after;
         }
         EXPECT_FALSE(rig.link.IsBusy()) << after;
         EXPECT_EQ(rig.link.WindowLock().Count(), 0) << after;

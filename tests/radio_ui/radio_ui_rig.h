@@ -1,7 +1,6 @@
 #pragma once
 // The programming window over emulated radios, with a clock that never waits
 // and a user interface that records what the user would see and hear.
-#include "codeplug/codeplug.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
 #include "radio/emulated_usb_backend.h"
 #if __has_include("radio/manual_clock.h")

@@ -1,8 +1,6 @@
 // The programming window as the main window opens it: the Radio button, the
 // slot it works on, the firmware folder handed over and back, a codeplug read
 // that the main window notices, and the quit guard while a job runs.
-#include "codeplug/codeplug.h"
-#include "codeplug/memory_map.h"   // before Qt: its "slots" member clashes with the Qt keyword
 #include <memory>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +12,8 @@
 #include <QtTest>
 #include "app/gui_user_interface.h"
 #include "app/main_form.h"
+#include "codeplug/codeplug.h"
+#include "codeplug/memory_map.h"
 #include "radio/emulated_usb_backend.h"
 #include "radio/radio_jobs.h"
 #include "radio/ui/program_radio_form.h"

@@ -20,7 +20,7 @@ inline c_codeplug& Load(CCommon& common, int slot, int32_t model) {
     const auto* tpl = common.TemplateForModel(model);
     if (!tpl || common.SetCodeplug(slot, model, "", int64_t(tpl->size()), tpl->data()) != 0) qFatal("no template");
     common.currentSlot = slot;
-    return common.slots[size_t(slot)];
+    return common.slotList[size_t(slot)];
 }
 
 // Names the first channels (the rest unused); digital ones have mode 2.

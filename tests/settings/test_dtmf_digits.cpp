@@ -60,7 +60,7 @@ TEST(DtmfDecodeEntry, ClearResetsTheWholeEntry) {
     CCommon common;
     const auto* tpl = common.TemplateForModel(MODEL_MD9600);
     ASSERT_EQ(common.SetCodeplug(0, MODEL_MD9600, "", int64_t(tpl->size()), tpl->data()), 0);
-    c_codeplug& s = common.slots[0];
+    c_codeplug& s = common.slotList[0];
     uint8_t* e = s.views.dtmfSettings + 704;
     EXPECT_EQ(e[16], 0x03);
     std::memset(e + 24, 0x77, 24);   // the next entry stays

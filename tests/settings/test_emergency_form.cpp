@@ -293,8 +293,8 @@ private Q_SLOTS:
         form->ReloadFromSlot();
         QVERIFY(!rig::OpenEditor<QLineEdit>(List(), "listViewEdit"));
         QCOMPARE(rig::Cell(List(), 0, Col("Name")), QString("System1"));
-        QCOMPARE(ReadNameField(common->slots[0].views.EmergencySystemRecords()[0].b, 16, -1), std::string("System1"));
-        QCOMPARE(ReadNameField(common->slots[1].views.EmergencySystemRecords()[0].b, 16, -1), std::string("System1"));
+        QCOMPARE(ReadNameField(common->slotList[0].views.EmergencySystemRecords()[0].b, 16, -1), std::string("System1"));
+        QCOMPARE(ReadNameField(common->slotList[1].views.EmergencySystemRecords()[0].b, 16, -1), std::string("System1"));
     }
 
     // Deleting a digital channel elsewhere deletes the systems reverting to it

@@ -25,10 +25,10 @@ protected:
     c_codeplug& Blank(int32_t model) {
         const auto* tpl = common.TemplateForModel(model);
         EXPECT_EQ(common.SetCodeplug(0, model, "", int64_t(tpl->size()), tpl->data()), 0);
-        return common.slots[0];
+        return common.slotList[0];
     }
     std::string Save() {
-        EXPECT_GT(WriteCodeplugFile(&common.slots[0], P("a.rdt")), 0);
+        EXPECT_GT(WriteCodeplugFile(&common.slotList[0], P("a.rdt")), 0);
         return P("a.rdt");
     }
     std::string List(const std::string& file, const std::string& kind, int* status = nullptr) {

@@ -47,7 +47,7 @@ protected:
     c_codeplug& Load(int32_t model, int slot = 0) {
         const auto* tpl = common.TemplateForModel(model);
         common.SetCodeplug(slot, model, "", int64_t(tpl->size()), tpl->data());
-        return common.slots[size_t(slot)];
+        return common.slotList[size_t(slot)];
     }
 
     // The text an editor stores at the extremes of a field it writes through

@@ -15,7 +15,7 @@
 inline void LoadCodeplug(CCommon& common, int slot, int32_t model, int channels, int zones, int scanLists) {
     const auto* tpl = common.TemplateForModel(model);
     QVERIFY(common.SetCodeplug(slot, model, "", int64_t(tpl->size()), tpl->data()) == 0);
-    c_codeplug& s = common.slots[size_t(slot)];
+    c_codeplug& s = common.slotList[size_t(slot)];
     for (int i = 0; i < s.views.channelCount; ++i)
         InitChannelAt(&s, i, i < channels ? "Ch" + std::to_string(i + 1) : "");
     for (int i = 0; i < s.views.zoneCount; ++i)

@@ -245,7 +245,7 @@ TEST_F(ListsText, DiffMatchesShiftedZonesByName) {
     MakeWith(MODEL_UV390, 10, 5, 0);
     for (int z = 0; z < 5; ++z) SetZoneBank(z, 0, {1, uint16_t(z + 2)});
     other.SetCodeplug(0, MODEL_UV390, "", int64_t(S().image.size()), S().image.data());
-    c_codeplug& b = other.slots[0];
+    c_codeplug& b = other.slotList[0];
     EXPECT_TRUE(DiffCodeplugs(sections, S(), b).empty());
 
     ASSERT_EQ(DeleteRecord(ZoneListKind(), b, 2, &yes), 0);   // Z2 goes, Z3.. move up

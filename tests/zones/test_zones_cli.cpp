@@ -28,7 +28,7 @@ protected:
         CCommon common;
         const auto* tpl = common.TemplateForModel(model);
         EXPECT_EQ(common.SetCodeplug(0, model, "", int64_t(tpl->size()), tpl->data()), 0);
-        c_codeplug& s = common.slots[0];
+        c_codeplug& s = common.slotList[0];
         for (int i = 0; i < s.views.channelCount; ++i) InitChannelAt(&s, i, i < 5 ? "Ch" + std::to_string(i + 1) : "");
         for (int i = 0; i < s.views.zoneCount; ++i) ZoneListKind().initRecord(s, i, i == 0 ? "Home" : "");
         ZoneListKind().initRecord(s, 1, "Away");
