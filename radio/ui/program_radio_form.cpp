@@ -61,8 +61,8 @@ TProgramRadioForm::TProgramRadioForm(CCommon& common, TextSectionList sections, 
     link.hooks.waiting = [this](double elapsed, double timeout) { ShowWaiting(elapsed, timeout); };
 
     firmwareFolder = flashFolder = QCoreApplication::applicationDirPath();
-    SaveDialogBin->setDirectory(firmwareFolder);
-    OpenDialogBin->setDirectory(firmwareFolder);
+    flashSaveDialog->setDirectory(firmwareFolder);
+    firmwareOpenDialog->setDirectory(firmwareFolder);
 
     USBDeviceComboBox->clear();
     USBDeviceComboBox->setEnabled(false);
@@ -98,15 +98,15 @@ void TProgramRadioForm::CreateControls() {
     larger.setBold(true);
     CodeplugLabel->setFont(larger);
 
-    Label1 = new QLabel(QStringLiteral("Radio "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    deviceLabel = new QLabel(QStringLiteral("Radio "), this);
+    deviceLabel->setObjectName(QStringLiteral("Label1"));
     USBDeviceComboBox = new QComboBox(this);
     USBDeviceComboBox->setObjectName(QStringLiteral("USBDeviceComboBox"));
     USBDeviceComboBox->setToolTip(QStringLiteral("Select the radio to read/write "));
     USBDeviceComboBox->setInsertPolicy(QComboBox::NoInsert);
     USBDeviceComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     USBDeviceComboBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    Label1->setBuddy(USBDeviceComboBox);
+    deviceLabel->setBuddy(USBDeviceComboBox);
 
     QueryUSBDeviceButton = button("QueryUSBDeviceButton", "?", "Query the selected USB device ");
     RebootButton = button("RebootButton", "Reboot", "Reboots the radio");
@@ -126,41 +126,41 @@ void TProgramRadioForm::CreateControls() {
     ClearButton = button("ClearButton", "Clear", "Clears the text below");
     QueryUSBDeviceButton->setFixedWidth(QueryUSBDeviceButton->sizeHint().height() * 3 / 2);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, CRadioLink::kProgressMax);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setRange(0, CRadioLink::kProgressMax);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    logView = new QPlainTextEdit(this);
+    logView->setObjectName(QStringLiteral("Memo1"));
+    logView->setReadOnly(true);
+    logView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // A long line wraps at the window's edge: the whole message is in view.
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->clear();
+    logView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    logView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    logView->clear();
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* website = PopupMenu1->addAction(QStringLiteral("Go to database &website"));
+    databaseMenu = new QMenu(this);
+    databaseMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* website = databaseMenu->addAction(QStringLiteral("Go to database &website"));
     website->setObjectName(QStringLiteral("GoToDatabaseWebsiteMenuItem"));
-    QAction* shown = PopupMenu1->addAction(QStringLiteral("Write only the countries shown"));
+    QAction* shown = databaseMenu->addAction(QStringLiteral("Write only the countries shown"));
     shown->setObjectName(QStringLiteral("WriteShownCountriesMenuItem"));
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this, shown] { shown->setEnabled(bool(shownUserDatabase)); });
+    connect(databaseMenu, &QMenu::aboutToShow, this, [this, shown] { shown->setEnabled(bool(shownUserDatabase)); });
     connect(shown, &QAction::triggered, this, [this] {
         SyncSelection();
         RunJob([this] { WriteUserDatabase(link, ui, shownUserDatabase ? shownUserDatabase() : UserDatabaseSource()); });
     });
-    PopupMenu1->addSeparator();
-    QAction* cancel = PopupMenu1->addAction(QStringLiteral("&Cancel"));
+    databaseMenu->addSeparator();
+    QAction* cancel = databaseMenu->addAction(QStringLiteral("&Cancel"));
     cancel->setObjectName(QStringLiteral("CancelMenuItem"));
     connect(website, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kDatabaseWebsite))); });
     WriteDatabaseRadioBitBtn->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WriteDatabaseRadioBitBtn, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(WriteDatabaseRadioBitBtn->mapToGlobal(pos)); });
+            [this](const QPoint& pos) { databaseMenu->popup(WriteDatabaseRadioBitBtn->mapToGlobal(pos)); });
 
     auto dialog = [this](const char* name, QFileDialog::AcceptMode mode) {
         auto* d = new QFileDialog(this);
@@ -173,11 +173,11 @@ void TProgramRadioForm::CreateControls() {
         d->setOption(QFileDialog::HideNameFilterDetails);
         return d;
     };
-    SaveDialogBin = dialog("SaveDialogBin", QFileDialog::AcceptSave);
-    OpenDialogBin = dialog("OpenDialogBin", QFileDialog::AcceptOpen);
+    flashSaveDialog = dialog("SaveDialogBin", QFileDialog::AcceptSave);
+    firmwareOpenDialog = dialog("OpenDialogBin", QFileDialog::AcceptOpen);
 
     auto* deviceRow = new QHBoxLayout;
-    deviceRow->addWidget(Label1);
+    deviceRow->addWidget(deviceLabel);
     deviceRow->addWidget(USBDeviceComboBox, 1);
     deviceRow->addWidget(QueryUSBDeviceButton);
     deviceRow->addWidget(RebootButton);
@@ -194,7 +194,7 @@ void TProgramRadioForm::CreateControls() {
     jobs->addWidget(WriteDatabaseRadioBitBtn, 1, 3);
 
     auto* progressRow = new QHBoxLayout;
-    progressRow->addWidget(ProgressBar1, 1);
+    progressRow->addWidget(progressBar, 1);
     progressRow->addWidget(ClearButton);
 
     auto* layout = new QVBoxLayout(this);
@@ -202,7 +202,7 @@ void TProgramRadioForm::CreateControls() {
     layout->addLayout(deviceRow);
     layout->addLayout(jobs);
     layout->addLayout(progressRow);
-    layout->addWidget(Memo1, 1);
+    layout->addWidget(logView, 1);
 
     setFixedWidth(std::max(kWindowWidth, layout->minimumSize().width()));
     setMinimumHeight(kMinimumHeight);
@@ -218,7 +218,7 @@ void TProgramRadioForm::CreateControls() {
     connect(EraseUserDatabaseBitBtn, &QPushButton::clicked, this, &TProgramRadioForm::EraseUserDatabaseClicked);
     connect(WriteDatabaseRadioBitBtn, &QPushButton::clicked, this, &TProgramRadioForm::WriteUserDatabaseClicked);
     connect(WriteFirmwareBitBtn, &QPushButton::clicked, this, &TProgramRadioForm::WriteFirmwareClicked);
-    connect(ClearButton, &QPushButton::clicked, Memo1, &QPlainTextEdit::clear);
+    connect(ClearButton, &QPushButton::clicked, logView, &QPlainTextEdit::clear);
 }
 
 // ---------------------------------------------------------------- showing and closing
@@ -296,16 +296,16 @@ void TProgramRadioForm::AppendLog(const std::string& line) {
     QString text = QString::fromLocal8Bit(line);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.remove(QLatin1Char('\r'));
-    Memo1->appendPlainText(text);
-    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+    logView->appendPlainText(text);
+    logView->verticalScrollBar()->setValue(logView->verticalScrollBar()->maximum());
     KeepPainting();
 }
 
 void TProgramRadioForm::ShowProgress(int value) {
-    value = std::clamp(value, ProgressBar1->minimum(), ProgressBar1->maximum());
-    if (value == ProgressBar1->value()) return;
-    ProgressBar1->setValue(value);
-    ProgressBar1->repaint();
+    value = std::clamp(value, progressBar->minimum(), progressBar->maximum());
+    if (value == progressBar->value()) return;
+    progressBar->setValue(value);
+    progressBar->repaint();
     KeepPainting();
 }
 
@@ -317,8 +317,8 @@ void TProgramRadioForm::ShowWaiting(double elapsed, double timeout) {
         progressBeforeWait = -1;
         return;
     }
-    if (progressBeforeWait < 0) progressBeforeWait = ProgressBar1->value();
-    if (timeout > 0) ShowProgress(int(ProgressBar1->maximum() * std::min(1.0, elapsed / timeout)));
+    if (progressBeforeWait < 0) progressBeforeWait = progressBar->value();
+    if (timeout > 0) ShowProgress(int(progressBar->maximum() * std::min(1.0, elapsed / timeout)));
 }
 
 // A job runs on the window's thread: let the window paint and react (every
@@ -478,9 +478,9 @@ void TProgramRadioForm::WriteCodeplugClicked() {
 }
 
 std::string TProgramRadioForm::ChooseFlashFile() {
-    if (!flashFolder.isEmpty()) SaveDialogBin->setDirectory(flashFolder);
-    if (SaveDialogBin->exec() != QDialog::Accepted) return {};
-    const QStringList files = SaveDialogBin->selectedFiles();
+    if (!flashFolder.isEmpty()) flashSaveDialog->setDirectory(flashFolder);
+    if (flashSaveDialog->exec() != QDialog::Accepted) return {};
+    const QStringList files = flashSaveDialog->selectedFiles();
     const QString name = files.isEmpty() ? QString() : files.first().trimmed();
     if (name.isEmpty()) return {};
     flashFolder = QFileInfo(name).absolutePath();
@@ -508,9 +508,9 @@ void TProgramRadioForm::WriteUserDatabaseClicked() {
 
 void TProgramRadioForm::WriteFirmwareClicked() {
     if (IsBusy()) return;
-    if (!firmwareFolder.isEmpty()) OpenDialogBin->setDirectory(firmwareFolder);
-    if (OpenDialogBin->exec() != QDialog::Accepted) return;
-    const QStringList files = OpenDialogBin->selectedFiles();
+    if (!firmwareFolder.isEmpty()) firmwareOpenDialog->setDirectory(firmwareFolder);
+    if (firmwareOpenDialog->exec() != QDialog::Accepted) return;
+    const QStringList files = firmwareOpenDialog->selectedFiles();
     const QString name = files.isEmpty() ? QString() : files.first().trimmed();
     if (name.isEmpty()) return;
     firmwareFolder = QFileInfo(name).absolutePath();

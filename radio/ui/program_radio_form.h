@@ -121,7 +121,7 @@ private:
     TReadWriteThread* ticker = nullptr;
 
     QLabel* CodeplugLabel = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* deviceLabel = nullptr;   // the caption of the radio chooser
     QComboBox* USBDeviceComboBox = nullptr;
     QPushButton* QueryUSBDeviceButton = nullptr;
     QPushButton* RebootButton = nullptr;
@@ -134,10 +134,10 @@ private:
     QPushButton* WriteCodeplugRadioBitBtn = nullptr;
     QPushButton* WriteFlashChipBitBtn = nullptr;
     QPushButton* WriteDatabaseRadioBitBtn = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* progressBar = nullptr;
     QPushButton* ClearButton = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QFileDialog* SaveDialogBin = nullptr;
-    QFileDialog* OpenDialogBin = nullptr;
+    QPlainTextEdit* logView = nullptr;   // what the jobs log
+    QMenu* databaseMenu = nullptr;   // the pop-up menu of Write User Database
+    QFileDialog* flashSaveDialog = nullptr;      // where Read Flash Chip saves the chip
+    QFileDialog* firmwareOpenDialog = nullptr;   // the firmware Write Firmware sends
 };
