@@ -41,10 +41,10 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
 
     AddSelectedToChannelsButton = MakeBitBtn(this, "AddSelectedToChannelsButton", QStringLiteral("Add Selected To Channels"),
                                              QStringLiteral("Add the selected entries to your channel list "));
-    LayOut({}, {DownloadDatabaseBitBtn1, DownloadDatabaseBitBtn2, ImportDatabaseButton, DeleteButton,
+    LayOut({}, {httpsDownloadButton, httpDownloadButton, ImportDatabaseButton, DeleteButton,
                 AddSelectedToChannelsButton},
            true);
-    ChainTabOrder({List, DownloadDatabaseBitBtn1, DownloadDatabaseBitBtn2, ImportDatabaseButton, DeleteButton,
+    ChainTabOrder({List, httpsDownloadButton, httpDownloadButton, ImportDatabaseButton, DeleteButton,
                    AddSelectedToChannelsButton, CountryFilterComboBox, SearchBox});
 
     connect(List, &QTableView::doubleClicked, this, [this] {
@@ -63,7 +63,7 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
     });
     connect(AddSelectedToChannelsButton, &QPushButton::clicked, this, [this] { AddRepeatersToChannels(true); });
 
-    SetDownloadButtons({DownloadDatabaseBitBtn1, DownloadDatabaseBitBtn2});
+    SetDownloadButtons({httpsDownloadButton, httpDownloadButton});
     Refresh();
 }
 

@@ -47,11 +47,11 @@ TUserDatabaseView::TUserDatabaseView(CCommon& common, InsertContactHook insert, 
     AddToContactsBitBtn = MakeBitBtn(this, "AddToContactsBitBtn", QStringLiteral("Add To Contacts"),
                                      QStringLiteral("Add the selected entries to your contact list "));
     LayOut({DatabaseSpeedButton, LastHeardSpeedButton},
-           {DownloadDatabaseBitBtn1, DownloadDatabaseBitBtn2, DownloadLastHeardDatabaseBitBtn, ImportDatabaseButton,
+           {httpsDownloadButton, httpDownloadButton, DownloadLastHeardDatabaseBitBtn, ImportDatabaseButton,
             DeleteButton, AddToContactsBitBtn},
            false);
-    ChainTabOrder({DatabaseSpeedButton, LastHeardSpeedButton, List, CountryFilterComboBox, SearchBox, DownloadDatabaseBitBtn1,
-                   DownloadDatabaseBitBtn2, DownloadLastHeardDatabaseBitBtn, ImportDatabaseButton, DeleteButton,
+    ChainTabOrder({DatabaseSpeedButton, LastHeardSpeedButton, List, CountryFilterComboBox, SearchBox, httpsDownloadButton,
+                   httpDownloadButton, DownloadLastHeardDatabaseBitBtn, ImportDatabaseButton, DeleteButton,
                    AddToContactsBitBtn});
 
     connect(DatabaseSpeedButton, &QPushButton::clicked, this, [this] { ShowLastHeard(false); });
@@ -65,7 +65,7 @@ TUserDatabaseView::TUserDatabaseView(CCommon& common, InsertContactHook insert, 
     });
     connect(AddToContactsBitBtn, &QPushButton::clicked, this, [this] { AddSelectedToContacts(); });
 
-    SetDownloadButtons({DownloadDatabaseBitBtn1, DownloadDatabaseBitBtn2, DownloadLastHeardDatabaseBitBtn});
+    SetDownloadButtons({httpsDownloadButton, httpDownloadButton, DownloadLastHeardDatabaseBitBtn});
     Refresh();
 }
 

@@ -38,9 +38,9 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     List->installEventFilter(this);
     ProgressLabel = new QLabel(this);
     ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->hide();
     countryLabel = new QLabel(QStringLiteral("Country "), this);
     countryLabel->setObjectName(QString::fromLatin1(look.countryLabelName));
     CountryFilterComboBox = new QComboBox(this);
@@ -54,17 +54,17 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     SearchBox->setClearButtonEnabled(true);
     SearchBox->installEventFilter(this);
 
-    DownloadDatabaseBitBtn1 = MakeBitBtn(this, "DownloadDatabaseBitBtn1", QStringLiteral("Download Database"), look.downloadHttpsHint);
-    DownloadDatabaseBitBtn2 = MakeBitBtn(this, "DownloadDatabaseBitBtn2", QStringLiteral("Download Database"), look.downloadHttpHint);
+    httpsDownloadButton = MakeBitBtn(this, "DownloadDatabaseBitBtn1", QStringLiteral("Download Database"), look.downloadHttpsHint);
+    httpDownloadButton = MakeBitBtn(this, "DownloadDatabaseBitBtn2", QStringLiteral("Download Database"), look.downloadHttpHint);
     ImportDatabaseButton = MakeBitBtn(this, "ImportDatabaseButton", QStringLiteral("Import"), look.importHint);
     DeleteButton = MakeBitBtn(this, look.deleteName, QStringLiteral("Delete"), QStringLiteral("Delete the selected entries "));
-    connect(DownloadDatabaseBitBtn1, &QPushButton::clicked, this, [this] { StartDownload(0); });
-    connect(DownloadDatabaseBitBtn2, &QPushButton::clicked, this, [this] { StartDownload(1); });
+    connect(httpsDownloadButton, &QPushButton::clicked, this, [this] { StartDownload(0); });
+    connect(httpDownloadButton, &QPushButton::clicked, this, [this] { StartDownload(1); });
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteSelected(); });
 
     download = new TListDownload(this);
     connect(download, &TListDownload::Finished, this, [this](const ListDownload& r) { DownloadFinished(r); });
-    ShowListProgress(download, progress, ProgressLabel, ProgressBar1);
+    ShowListProgress(download, progress, ProgressLabel, progressBar);
 
     connect(CountryFilterComboBox, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
     connect(SearchBox, &QLineEdit::textChanged, this, [this] { searchDelay = 0; });
@@ -75,10 +75,10 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     // The download buttons stay off for the first lock-out after creation.
     lockOutTicks = kLockOutMs / look.timerMs;
     lockOut = lockOutTicks;
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, [this] { Tick(); });
-    Timer1->start(look.timerMs);
+    tickTimer = new QTimer(this);
+    tickTimer->setObjectName(QStringLiteral("Timer1"));
+    connect(tickTimer, &QTimer::timeout, this, [this] { Tick(); });
+    tickTimer->start(look.timerMs);
 }
 
 TOnlineListView::~TOnlineListView() {
@@ -104,7 +104,7 @@ void TOnlineListView::LayOut(const std::vector<QWidget*>& topExtras, const std::
     for (QPushButton* b : buttons) row->addWidget(b);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(ProgressLabel, 1);
-    bottom->addWidget(ProgressBar1);
+    bottom->addWidget(progressBar);
     auto* layout = new QVBoxLayout(this);
     if (!margins) layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
@@ -156,7 +156,7 @@ void TOnlineListView::ShowProgressText(const QString& text) {
 
 void TOnlineListView::ShowFailure(const std::string& error) {
     ProgressLabel->setText(QString::fromStdString(error));
-    ProgressBar1->hide();
+    progressBar->hide();
     ReportError(QString::fromStdString(error));
 }
 
@@ -204,7 +204,7 @@ bool TOnlineListView::StartListDownload(const std::string& url, const std::strin
 void TOnlineListView::DownloadFinished(const ListDownload& result) {
     lockOut = lockOutTicks;
     ProgressLabel->clear();
-    ProgressBar1->hide();
+    progressBar->hide();
     if (result.code == kListDownloadEmptyUrl || result.code == kListDownloadShortUrl) {
         for (QPushButton* b : downloadButtons) b->setEnabled(true);
         return;

@@ -97,11 +97,11 @@ protected:
 
     QTableView* List = nullptr;
     QLabel *Title = nullptr, *ProgressLabel = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* progressBar = nullptr;
     QComboBox* CountryFilterComboBox = nullptr;
     QLineEdit* SearchBox = nullptr;
     // The buttons both lists have; the views connect the import themselves.
-    QPushButton *DownloadDatabaseBitBtn1 = nullptr, *DownloadDatabaseBitBtn2 = nullptr, *ImportDatabaseButton = nullptr,
+    QPushButton *httpsDownloadButton = nullptr, *httpDownloadButton = nullptr, *ImportDatabaseButton = nullptr,
                 *DeleteButton = nullptr;
 
 private:
@@ -112,7 +112,7 @@ private:
     ListProgress& progress;
     QLabel* countryLabel = nullptr;
     QPointer<QMenu> popup;
-    QTimer* Timer1 = nullptr;
+    QTimer* tickTimer = nullptr;   // paces the search delay and the download lock-out
     TListDownload* download = nullptr;
     std::vector<QPushButton*> downloadButtons;
     int lockOutTicks = 0;
