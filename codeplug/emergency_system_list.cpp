@@ -1,5 +1,4 @@
 #include "emergency_system_list.h"
-#include "channel_references.h"
 #include "codeplug.h"
 #include "field_codecs.h"
 #include "memory_map.h"
@@ -7,45 +6,6 @@
 #include "records.h"
 
 namespace {
-
-constexpr int kChannelEmergencySystem = 10;   // channel byte 10: system number, 0 none
-
-// Channels select a system by byte 10. Only digital channels use it, so only
-// they are counted and cleared when their system goes.
-ReferenceHolder ChannelHolder() {
-    ReferenceHolder h;
-    h.questionLabel = " channels ";
-    h.countUsers = [](c_codeplug& slot, int number) {
-        int n = 0;
-        const auto& v = slot.views;
-        if (v.channels)
-            for (int i = 0; i < v.channelCount; ++i)
-                if (v.channels[i].b[kChannelEmergencySystem] == number && ChannelMode(v.channels[i].b) == kChannelModeDigital)
-                    ++n;
-        return n;
-    };
-    h.dropUsers = [](c_codeplug& slot, int number) {
-        const auto& v = slot.views;
-        if (v.channels)
-            for (int i = 0; i < v.channelCount; ++i)
-                if (v.channels[i].b[kChannelEmergencySystem] == number && ChannelMode(v.channels[i].b) == kChannelModeDigital)
-                    v.channels[i].b[kChannelEmergencySystem] = 0;
-    };
-    h.renumber = [](c_codeplug& slot, const ListChange& change) {
-        const auto& v = slot.views;
-        if (!v.channels) return;
-        for (int i = 0; i < v.channelCount; ++i) {
-            uint8_t* rec = v.channels[i].b;
-            // Insert and move look at the channels in use, delete at all of them.
-            if (change.type != ListChange::Delete && !IsRecordUsed(rec + kChannelNameOffset)) continue;
-            uint8_t& field = rec[kChannelEmergencySystem];
-            const int n = change.Map(field);
-            // An analogue channel still naming the deleted system keeps its number.
-            if (change.IsReference(field) && n != ListChange::kDeleted) field = uint8_t(n);
-        }
-    };
-    return h;
-}
 
 RecordListKind MakeEmergencySystemListKind() {
     RecordListKind k;
@@ -62,7 +22,7 @@ RecordListKind MakeEmergencySystemListKind() {
     k.questionIcon = MsgIcon::Information;
     k.noStopsWholeDeletion = false;
     k.deletesOneByOne = true;
-    k.references = {ChannelHolder()};
+    k.listName = "emergency systems";
     return k;
 }
 

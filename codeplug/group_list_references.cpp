@@ -8,33 +8,6 @@
 
 namespace {
 
-constexpr int kChannelGroupOffset = 12;
-
-ReferenceHolder ChannelGroupHolder() {
-    ReferenceHolder h;
-    h.questionLabel = " channels ";
-    h.countUsers = [](c_codeplug& slot, int number) {
-        int n = 0;
-        if (!slot.views.channels) return 0;
-        for (int i = 0; i < slot.views.channelCount; ++i) {
-            const uint8_t* ch = slot.views.channels[i].b;
-            n += (ChannelMode(ch) == kChannelModeDigital && ch[kChannelGroupOffset] == number) ? 1 : 0;
-        }
-        return n;
-    };
-    // An analogue channel naming the deleted list is cleared as well rather
-    // than left pointing at the list that takes its place.
-    h.renumber = [](c_codeplug& slot, const ListChange& change) {
-        if (!slot.views.channels) return;
-        for (int i = 0; i < slot.views.channelCount; ++i) {
-            uint8_t* ch = slot.views.channels[i].b;
-            if (change.type == ListChange::Move && !IsRecordUsed(ch + kChannelNameOffset)) continue;
-            RenumberField8(ch + kChannelGroupOffset, change, 0);
-        }
-    };
-    return h;
-}
-
 RecordListKind MakeGroupListKind() {
     RecordListKind k;
     k.clipboardFormat = "tyt_code_plug_group_entry";
@@ -51,7 +24,7 @@ RecordListKind MakeGroupListKind() {
     k.firstRecordName = "Group 1";
     k.deleteQuestion = "Delete the group ? ";
     k.noStopsWholeDeletion = false;
-    k.references = {ChannelGroupHolder()};
+    k.listName = "rx group lists";
     return k;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "codeplug.h"
+#include "declared_references.h"
 #include "field_codecs.h"
 #include "records.h"
 
@@ -62,8 +63,21 @@ static void MoveBlock(const RecordListKind& kind, c_codeplug& slot, int dst, int
 }
 
 static void RenumberAll(const RecordListKind& kind, c_codeplug& slot, const ListChange& change) {
-    for (const auto& holder : kind.references)
-        if (holder.renumber) holder.renumber(slot, change);
+    for (const auto& ref : ReferencesInto(kind.listName)) RenumberHolders(ref, slot, change);
+}
+
+// The question for record `number` given the holder counts of each declared
+// reference ("" when nothing uses it).
+static std::string QuestionFor(const RecordListKind& kind, c_codeplug& slot, int number,
+                               const std::vector<int>& counts) {
+    const auto& refs = ReferencesInto(kind.listName);
+    std::string lines;
+    for (size_t r = 0; r < refs.size(); ++r)
+        if (!refs[r].questionLabel.empty() && counts[r] > 0)
+            lines += std::to_string(counts[r]) + refs[r].questionLabel + "\n";
+    if (lines.empty()) return {};
+    const std::string name = ReadNameField(RecordAt(kind, slot, number - 1) + kind.nameOffset, kind.nameUnits, number);
+    return "\"" + name + "\" is used in .. \n\n" + lines + "\n" + kind.deleteQuestion;
 }
 
 int InsertRecord(const RecordListKind& kind, c_codeplug& slot, int position) {
@@ -85,15 +99,10 @@ int InsertRecord(const RecordListKind& kind, c_codeplug& slot, int position) {
 
 std::string DeleteQuestion(const RecordListKind& kind, c_codeplug& slot, int number) {
     if (!HasList(kind, slot) || number < 1 || number > kind.capacity(slot)) return {};
-    std::string lines;
-    for (const auto& holder : kind.references) {
-        if (holder.questionLabel.empty() || !holder.countUsers) continue;
-        const int n = holder.countUsers(slot, number);
-        if (n > 0) lines += std::to_string(n) + holder.questionLabel + "\n";
-    }
-    if (lines.empty()) return {};
-    const std::string name = ReadNameField(RecordAt(kind, slot, number - 1) + kind.nameOffset, kind.nameUnits, number);
-    return "\"" + name + "\" is used in .. \n\n" + lines + "\n" + kind.deleteQuestion;
+    std::vector<int> counts;
+    for (const auto& ref : ReferencesInto(kind.listName))
+        counts.push_back(ref.questionLabel.empty() ? 0 : CountHolders(ref, slot, number));
+    return QuestionFor(kind, slot, number, counts);
 }
 
 int DeleteRecord(const RecordListKind& kind, c_codeplug& slot, int number, CUserInterface* ask) {
@@ -122,9 +131,7 @@ int DeleteRecords(const RecordListKind& kind, c_codeplug& slot, std::vector<int>
 
     // Holders of each deleted record go first, highest number first, while
     // every record is still at its old place.
-    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
-        for (const auto& holder : kind.references)
-            if (holder.dropUsers) holder.dropUsers(slot, *it);
+    for (const auto& ref : ReferencesInto(kind.listName)) DropHolders(ref, slot, numbers);
 
     // Close the gaps in one pass; the freed records at the end become blank.
     int write = numbers.front() - 1;
@@ -217,14 +224,21 @@ int DeleteSelection(const RecordListKind& kind, c_codeplug& slot, const std::vec
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     const int capacity = kind.capacity(slot);
     // Asked bottom-up as if deleted one by one: deleting a record never
-    // changes what the question says about a record before it, so the answers
-    // are gathered first and the records then go in one pass.
+    // changes what the question says about a record before it, so the holders
+    // are counted once, the answers gathered and the records then go in one pass.
+    std::vector<std::vector<int>> countsOfEach;
+    if (ask)
+        for (const auto& ref : ReferencesInto(kind.listName))
+            countsOfEach.push_back(ref.questionLabel.empty() ? std::vector<int>(size_t(capacity) + 1, 0)
+                                                             : CountHoldersOfEach(ref, slot, capacity));
     std::vector<int> numbers;
+    std::vector<int> counts(countsOfEach.size());
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const int number = *it + 1;
         if (number < 1 || number > capacity) continue;
         if (ask) {
-            const std::string question = DeleteQuestion(kind, slot, number);
+            for (size_t r = 0; r < countsOfEach.size(); ++r) counts[r] = countsOfEach[r][size_t(number)];
+            const std::string question = QuestionFor(kind, slot, number, counts);
             if (!question.empty() && !ask->AskYesNo(question, kind.questionIcon)) {
                 if (kind.noStopsWholeDeletion) break;
                 continue;
@@ -260,37 +274,4 @@ bool RenumberMembers(std::vector<uint16_t>& members, const ListChange& change) {
         members.swap(packed);
     }
     return changed;
-}
-
-static std::vector<uint16_t> ReadSlots(const uint8_t* slots, int count) {
-    std::vector<uint16_t> v(size_t(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) v[size_t(i)] = GetLE16(slots + 2 * i);
-    return v;
-}
-static void WriteSlots(uint8_t* slots, const std::vector<uint16_t>& v) {
-    for (size_t i = 0; i < v.size(); ++i) PutLE16(slots + 2 * i, v[i]);
-}
-
-void RemoveMember16(uint8_t* slots, int count, int number) {
-    auto v = ReadSlots(slots, count);
-    if (RemoveMember(v, number)) WriteSlots(slots, v);
-}
-
-void RenumberMembers16(uint8_t* slots, int count, const ListChange& change) {
-    auto v = ReadSlots(slots, count);
-    if (RenumberMembers(v, change)) WriteSlots(slots, v);
-}
-
-void RenumberField16(uint8_t* field, const ListChange& change, uint16_t cleared) {
-    const int c = GetLE16(field);
-    if (!change.IsReference(c)) return;
-    const int n = change.Map(c);
-    if (n != c) PutLE16(field, n == ListChange::kDeleted ? cleared : uint16_t(n));
-}
-
-void RenumberField8(uint8_t* field, const ListChange& change, uint8_t cleared) {
-    const int c = *field;
-    if (!change.IsReference(c)) return;
-    const int n = change.Map(c);
-    if (n != c) *field = n == ListChange::kDeleted ? cleared : uint8_t(n);
 }

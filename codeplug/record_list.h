@@ -25,20 +25,6 @@ struct ListChange {
     bool IsReference(int c) const { return c >= 1 && c <= capacity; }
 };
 
-// A kind of record elsewhere in the codeplug that refers into a list.
-struct ReferenceHolder {
-    // Text after the count in the delete question (" zones "); empty when this
-    // holder is not counted in the question.
-    std::string questionLabel;
-    // Number of holder records that would be touched by deleting record `number`.
-    std::function<int(c_codeplug&, int number)> countUsers;
-    // Done before the deleted record goes: deletes, resets or clears whatever
-    // the kind's rules say for holders of `number`.
-    std::function<void(c_codeplug&, int number)> dropUsers;
-    // Rewrites every reference after insert, move or delete.
-    std::function<void(c_codeplug&, const ListChange&)> renumber;
-};
-
 // Everything the list operations need to know about one kind of record list.
 struct RecordListKind {
     std::string clipboardFormat;    // registered format name; empty: no clipboard
@@ -61,7 +47,9 @@ struct RecordListKind {
     // own renumbering: a reference the kind leaves on a deleted record (an
     // analogue channel's emergency system) moves down with the later deletions.
     bool deletesOneByOne = false;
-    std::vector<ReferenceHolder> references;
+    // The list's name as the field tables' references name it ("channels"):
+    // the references into it are declared under that name.
+    std::string listName;
     // Run after a paste (zones validate their members).
     std::function<void(c_codeplug&)> afterPaste;
 };
@@ -109,16 +97,10 @@ int MoveSelection(const RecordListKind& kind, c_codeplug& slot, std::vector<int>
 int DeleteSelection(const RecordListKind& kind, c_codeplug& slot, const std::vector<int>& selected,
                     CUserInterface* ask);
 
-// Helpers for reference holders over member lists (zones, scan lists).
+// Member lists (zones, scan lists).
 // Removes every occurrence of `number`: later members move up one place, the
 // last slot becomes 0. Returns whether anything changed.
 bool RemoveMember(std::vector<uint16_t>& members, int number);
 // Renumbers the valid members (1 .. capacity) and packs the list (valid
 // members first, zeros after) when anything changed. Deleted members are dropped.
 bool RenumberMembers(std::vector<uint16_t>& members, const ListChange& change);
-// The same over contiguous little-endian 16-bit slots.
-void RemoveMember16(uint8_t* slots, int count, int number);
-void RenumberMembers16(uint8_t* slots, int count, const ListChange& change);
-// A single 16-bit or 8-bit reference; a deleted reference gets `cleared`.
-void RenumberField16(uint8_t* field, const ListChange& change, uint16_t cleared);
-void RenumberField8(uint8_t* field, const ListChange& change, uint8_t cleared);

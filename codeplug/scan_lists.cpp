@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kChannelScanList = 11;   // channel byte 11: scan list number, 0 none
 constexpr int kMembersOffset = 42;
 
 std::vector<FieldValueText> MillisecondTexts(int first, int last, int step) {
@@ -45,37 +44,6 @@ FieldTable MakeScanListTable() {
     return t;
 }
 
-// Channels select a scan list by byte 11.
-ReferenceHolder ChannelHolder() {
-    ReferenceHolder h;
-    h.questionLabel = " channels ";
-    h.countUsers = [](c_codeplug& slot, int number) {
-        int n = 0;
-        const auto& v = slot.views;
-        if (v.channels)
-            for (int i = 0; i < v.channelCount; ++i)
-                if (v.channels[i].b[kChannelScanList] == number) ++n;   // used or not: every one is cleared
-        return n;
-    };
-    h.dropUsers = [](c_codeplug& slot, int number) {
-        const auto& v = slot.views;
-        if (v.channels)
-            for (int i = 0; i < v.channelCount; ++i)
-                if (v.channels[i].b[kChannelScanList] == number) v.channels[i].b[kChannelScanList] = 0;
-    };
-    h.renumber = [](c_codeplug& slot, const ListChange& change) {
-        const auto& v = slot.views;
-        if (!v.channels) return;
-        for (int i = 0; i < v.channelCount; ++i) {
-            uint8_t* rec = v.channels[i].b;
-            // Insert and delete renumber every channel, a move the channels in use.
-            if (change.type == ListChange::Move && !IsRecordUsed(rec + kChannelNameOffset)) continue;
-            RenumberField8(rec + kChannelScanList, change, 0);
-        }
-    };
-    return h;
-}
-
 RecordListKind MakeScanListKind() {
     RecordListKind k;
     k.clipboardFormat = "tyt_code_plug_scanlist_entry";
@@ -93,7 +61,7 @@ RecordListKind MakeScanListKind() {
     k.deleteQuestion = "Delete the scan list ? ";
     k.questionIcon = MsgIcon::Question;
     k.noStopsWholeDeletion = false;
-    k.references = {ChannelHolder()};
+    k.listName = "scan lists";
     return k;
 }
 

@@ -2,35 +2,9 @@
 #include "codeplug.h"
 #include "field_codecs.h"
 #include "memory_map.h"
-#include "one_touch_entry.h"
 #include "record_init.h"
 
 namespace {
-
-bool CallsMessage(const uint8_t* e) {
-    return OneTouchMode(e) == kOneTouchModeDigital && OneTouchCallType(e) == kOneTouchCallTypeTextMessage;
-}
-
-ReferenceHolder OneTouchMessageHolder() {
-    ReferenceHolder h;
-    h.questionLabel = " one touch button accesses ";
-    h.countUsers = [](c_codeplug& slot, int number) {
-        int n = 0;
-        for (int i = 0; i < kOneTouchEntryCount; ++i)
-            if (const uint8_t* e = OneTouchEntry(slot, i)) n += (CallsMessage(e) && e[1] == number) ? 1 : 0;
-        return n;
-    };
-    h.dropUsers = [](c_codeplug& slot, int number) {
-        for (int i = 0; i < kOneTouchEntryCount; ++i)
-            if (const uint8_t* e = OneTouchEntry(slot, i); e && CallsMessage(e) && e[1] == number)
-                ClearOneTouchEntry(&slot, i);
-    };
-    h.renumber = [](c_codeplug& slot, const ListChange& change) {
-        for (int i = 0; i < kOneTouchEntryCount; ++i)
-            if (uint8_t* e = OneTouchEntry(slot, i); e && CallsMessage(e)) RenumberField8(e + 1, change, 0);
-    };
-    return h;
-}
 
 RecordListKind MakeTextMessageListKind() {
     RecordListKind k;
@@ -44,7 +18,7 @@ RecordListKind MakeTextMessageListKind() {
     k.firstRecordName = "Hello";
     k.deleteQuestion = "Delete the text message ? ";
     k.noStopsWholeDeletion = true;
-    k.references = {OneTouchMessageHolder()};
+    k.listName = "text messages";
     return k;
 }
 

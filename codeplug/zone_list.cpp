@@ -66,6 +66,7 @@ RecordListKind MakeZoneListKind() {
     k.newRecordName = "New zone";
     k.firstRecordName = "Zone 1";
     k.afterPaste = DropZoneMembersFromFirstUnused;
+    k.listName = "zones";   // nothing refers to a zone
     return k;
 }
 
@@ -93,11 +94,6 @@ std::vector<uint16_t> ReadZoneBank(const c_codeplug& slot, int zone, int bank) {
 void WriteZoneBank(c_codeplug& slot, int zone, int bank, const std::vector<uint16_t>& m) {
     if (SlotCount(slot, bank) == 0) return;
     SetReferenceSlots(slot.views.zones[zone].b, const_cast<uint8_t*>(Extension(slot, zone)), BankField(slot, bank), m);
-}
-
-bool ZoneBankHolds(const c_codeplug& slot, int zone, int bank, int number) {
-    if (SlotCount(slot, bank) == 0) return false;
-    return ReferenceSlotsHold(slot.views.zones[zone].b, Extension(slot, zone), BankField(slot, bank), number);
 }
 
 void DropZoneMembersFromFirstUnused(c_codeplug& slot) {

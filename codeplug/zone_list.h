@@ -23,8 +23,6 @@ int ZoneBankCapacity(const c_codeplug& slot);
 // All slots of bank 0 (A) or 1 (B) of zone `zone` (0-based), valid or not.
 std::vector<uint16_t> ReadZoneBank(const c_codeplug& slot, int zone, int bank);
 void WriteZoneBank(c_codeplug& slot, int zone, int bank, const std::vector<uint16_t>& slots);
-// Whether any slot of the bank holds `number` (fast, reads the image in place).
-bool ZoneBankHolds(const c_codeplug& slot, int zone, int bank, int number);
 // In every bank of every zone, the first slot that is not a used channel and
 // every slot after it become 0 (pasted zones may name channels this codeplug
 // lacks).

@@ -162,6 +162,28 @@ const std::vector<FieldValueText>& PanelFunctions(int panel) {
     return panel >= 1 && panel <= 4 ? lists[size_t(panel - 1)] : none;
 }
 
+const FieldTable& OneTouchEntryTable() {
+    static const FieldTable t = [] {
+        FieldTable e{"one touch entry", 4, {}};
+        e.fields.push_back(MakeField("mode", 0, 4, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Digital", "Analogue"})));
+        e.fields.push_back(MakeField("call type", 0, 0, 2));
+        e.fields.push_back(MakeField("analogue", 0, 3, 1));
+        // The text message an entry sends; shown as a plain number, since it
+        // is a message number only while the entry sends a text message.
+        FieldDesc item = MakeField("item", 1, 0, 8);
+        item.refersTo = "text messages";
+        e.fields.push_back(item);
+        e.fields.push_back(ReferenceFieldDesc("contact", 2, 16, "contacts"));
+        return e;
+    }();
+    return t;
+}
+
+const FieldTable& QuickContactTable() {
+    static const FieldTable t{"quick contact", 2, {ReferenceFieldDesc("contact", 0, 16, "contacts")}};
+    return t;
+}
+
 const FieldTable& ButtonSettingsTable(int32_t model) {
     static std::map<int, FieldTable> tables;
     const int panel = ButtonPanelOfModel(model);
@@ -175,22 +197,18 @@ const FieldTable& ButtonSettingsTable(int32_t model) {
     std::vector<FieldValueText> durations;
     for (int n = 4; n <= 15; ++n) durations.push_back({n, std::to_string(n * 250) + " ms"});
     t.fields.push_back(MakeField("long press duration", kLongPressOffset, 0, 8, FieldCodec::Unsigned, durations));
-    for (int i = 0; i < kOneTouchCount; ++i) {
-        const std::string n = "one touch " + std::to_string(i + 1);
-        const int o = kOneTouchOffset + 4 * i;
-        t.fields.push_back(MakeField(n + " mode", o, 4, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Digital", "Analogue"})));
-        t.fields.push_back(MakeField(n + " call type", o, 0, 2));
-        t.fields.push_back(MakeField(n + " analogue", o, 3, 1));
-        t.fields.push_back(MakeField(n + " item", o + 1, 0, 8));
-        FieldDesc contact = MakeField(n + " contact", o + 2, 0, 16, FieldCodec::Reference);
-        contact.refersTo = "contacts";
-        t.fields.push_back(contact);
-    }
-    for (int k = 0; k < kQuickContactCount; ++k) {
-        FieldDesc f = MakeField("key " + std::to_string(k) + " contact", kQuickContactOffset + 2 * k, 0, 16, FieldCodec::Reference);
-        f.refersTo = "contacts";
-        t.fields.push_back(f);
-    }
+    // The entries and keys as the tables of one entry and one key describe them.
+    auto append = [&t](const FieldTable& part, const std::string& prefix, int offset) {
+        for (FieldDesc f : part.fields) {
+            f.name = prefix + " " + f.name;
+            f.offset += offset;
+            t.fields.push_back(std::move(f));
+        }
+    };
+    for (int i = 0; i < kOneTouchCount; ++i)
+        append(OneTouchEntryTable(), "one touch " + std::to_string(i + 1), kOneTouchOffset + 4 * i);
+    for (int k = 0; k < kQuickContactCount; ++k)
+        append(QuickContactTable(), "key " + std::to_string(k), kQuickContactOffset + 2 * k);
     return tables.emplace(panel, std::move(t)).first->second;
 }
 

@@ -48,6 +48,12 @@ const std::vector<FieldValueText>& PanelFunctions(int panel);
 // panel's functions), the long-press duration, the one-touch entries and the
 // quick contacts.
 const FieldTable& ButtonSettingsTable(int32_t model);
+// One one-touch entry (4 bytes: "mode", "call type", "analogue", "item" -- the
+// text message number -- and "contact") and one quick-contact key (2 bytes:
+// "contact"); the block's table repeats them with "one touch N " and "key K "
+// before the names.
+const FieldTable& OneTouchEntryTable();
+const FieldTable& QuickContactTable();
 
 // The texts of one-touch row `entry` (0 .. 5), OneTouchColumnCount cells, and
 // of quick-contact row `key` (0 .. 9), two cells.

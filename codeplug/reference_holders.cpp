@@ -1,0 +1,144 @@
+#include "reference_holders.h"
+#include "channel_references.h"
+#include "channels/channel_table.h"
+#include "codeplug.h"
+#include "contacts/contact_fields.h"
+#include "dtmf_decode_entry.h"
+#include "emergency_system_list.h"
+#include "field_codecs.h"
+#include "gps_system_clear.h"
+#include "memory_map.h"
+#include "one_touch_entry.h"
+#include "records.h"
+#include "scan_lists.h"
+#include "settings/button_settings.h"
+#include "settings/dtmf_fields.h"
+#include "settings/emergency_fields.h"
+#include "settings/gps_systems.h"
+#include "zone_list.h"
+
+namespace {
+
+const auto& Views(const c_codeplug& slot) { return slot.views; }
+
+} // namespace
+
+namespace holders {
+
+const HolderList kChannels{
+    "channels",
+    [](const c_codeplug& s) { return Views(s).channels ? int(Views(s).channelCount) : 0; },
+    [](c_codeplug& s, int i) { return s.views.channels[i].b; },
+    nullptr,
+    kChannelNameOffset,
+    [](const c_codeplug& s) -> const FieldTable& { return ChannelFieldTable(s.model); },
+    nullptr,
+    nullptr,
+};
+
+const HolderList kZones{
+    "zones",
+    [](const c_codeplug& s) { return Views(s).zones ? int(Views(s).zoneCount) : 0; },
+    [](c_codeplug& s, int i) { return s.views.zones[i].b; },
+    [](c_codeplug& s, int i) -> uint8_t* { return s.views.zoneExtensions ? s.views.zoneExtensions[i].b : nullptr; },
+    0,
+    [](const c_codeplug& s) -> const FieldTable& { return ZoneFieldTable(s); },
+    nullptr,
+    nullptr,
+};
+
+const HolderList kScanLists{
+    "scan lists",
+    [](const c_codeplug& s) { return Views(s).scanLists ? int(Views(s).scanListCount) : 0; },
+    [](c_codeplug& s, int i) { return s.views.scanLists[i].b; },
+    nullptr,
+    0,
+    [](const c_codeplug&) -> const FieldTable& { return ScanListFieldTable(); },
+    nullptr,
+    nullptr,
+};
+
+const HolderList kGroupLists{
+    "rx group lists",
+    [](const c_codeplug& s) { return Views(s).groupLists ? int(Views(s).groupListCount) : 0; },
+    [](c_codeplug& s, int i) { return s.views.groupLists[i].b; },
+    nullptr,
+    0,
+    [](const c_codeplug&) -> const FieldTable& { return GroupListFieldTable(); },
+    nullptr,
+    nullptr,
+};
+
+const HolderList kEmergencySystems{
+    "emergency systems",
+    [](const c_codeplug& s) { return Views(s).emergencySystems ? mm::kEmergencySystemCount : 0; },
+    [](c_codeplug& s, int i) { return s.views.EmergencySystemRecords()[i].b; },
+    nullptr,
+    0,
+    [](const c_codeplug&) -> const FieldTable& { return EmergencySystemFields(); },
+    nullptr,
+    [](c_codeplug& s, int number, CUserInterface* ask) { return DeleteEmergencySystem(s, number, ask); },
+};
+
+const HolderList kDtmfDecodeEntries{
+    "dtmf decode entries",
+    [](const c_codeplug& s) { return Views(s).dtmfSettings ? kDtmfDecodeEntryCount : 0; },
+    [](c_codeplug& s, int i) { return s.views.dtmfSettings + kDtmfDecodeEntriesOffset + i * kDtmfDecodeEntrySize; },
+    nullptr,
+    -1,
+    [](const c_codeplug&) -> const FieldTable& { return DtmfDecodeFields(); },
+    [](c_codeplug& s, int i) { ClearDtmfDecodeEntry(&s, i); },
+    nullptr,
+};
+
+const HolderList kGpsSystems{
+    "gps systems",
+    [](const c_codeplug& s) { return Views(s).gpsSystems ? mm::kGpsSystemCount : 0; },
+    [](c_codeplug& s, int i) { return s.views.gpsSystems[i].b; },
+    nullptr,
+    -1,
+    [](const c_codeplug&) -> const FieldTable& { return GpsSystemFields(); },
+    [](c_codeplug& s, int i) { ClearGpsSystem(&s, i); },
+    nullptr,
+};
+
+const HolderList kOneTouchEntries{
+    "one touch entries",
+    [](const c_codeplug& s) { return !s.Empty() && Views(s).buttonSettings ? kOneTouchEntryCount : 0; },
+    [](c_codeplug& s, int i) { return OneTouchEntry(s, i); },
+    nullptr,
+    -1,
+    [](const c_codeplug&) -> const FieldTable& { return OneTouchEntryTable(); },
+    [](c_codeplug& s, int i) { ClearOneTouchEntry(&s, i); },
+    nullptr,
+};
+
+const HolderList kQuickContacts{
+    "quick contacts",
+    [](const c_codeplug& s) { return Views(s).buttonSettings ? kQuickContactCount : 0; },
+    [](c_codeplug& s, int i) { return s.views.buttonSettings + kQuickContactOffset + 2 * i; },
+    nullptr,
+    -1,
+    [](const c_codeplug&) -> const FieldTable& { return QuickContactTable(); },
+    nullptr,
+    nullptr,
+};
+
+} // namespace holders
+
+const std::vector<const HolderList*>& AllHolderLists() {
+    using namespace holders;
+    static const std::vector<const HolderList*> all{&kChannels,          &kZones,       &kScanLists,
+                                                    &kGroupLists,        &kEmergencySystems,
+                                                    &kDtmfDecodeEntries, &kGpsSystems, &kOneTouchEntries,
+                                                    &kQuickContacts};
+    return all;
+}
+
+int HoldersInUse(const HolderList& holders, c_codeplug& slot) {
+    const int count = holders.count(slot);
+    if (holders.nameOffset < 0) return count;
+    int n = 0;
+    while (n < count && IsRecordUsed(holders.record(slot, n) + holders.nameOffset)) ++n;
+    return n;
+}
