@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QTableView>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_references.h"
+#include "codeplug/contact_list.h"
 #include "codeplug/record_list.h"
 #include "editors/common/ui_record_list_view.h"
 #include "online/ui/tuser_database_view.h"

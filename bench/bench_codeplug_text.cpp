@@ -7,18 +7,18 @@
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/codeplug_diff.h"
 #include "codeplug/codeplug_text.h"
-#include "codeplug/contact_references.h"
-#include "codeplug/group_list_references.h"
+#include "codeplug/contact_list.h"
+#include "codeplug/group_list.h"
 #include "codeplug/member_list.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
 #include "codeplug/scan_lists.h"
 #include "codeplug/sections/all_text_sections.h"
-#include "codeplug/text_message_references.h"
+#include "codeplug/text_message_list.h"
 #include "codeplug/text_sections.h"
 #include "codeplug/zone_list.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"

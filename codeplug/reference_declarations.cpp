@@ -3,7 +3,7 @@
 // holders' field tables; this file adds only the rules.
 #include <map>
 #include <string>
-#include "channel_references.h"
+#include "channel_list.h"
 #include "codeplug.h"
 #include "declared_references.h"
 #include "one_touch_entry.h"

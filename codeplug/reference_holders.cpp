@@ -1,5 +1,5 @@
 #include "reference_holders.h"
-#include "channel_references.h"
+#include "channel_list.h"
 #include "channels/channel_table.h"
 #include "codeplug.h"
 #include "contacts/contact_fields.h"

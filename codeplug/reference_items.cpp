@@ -1,5 +1,5 @@
 #include "reference_items.h"
-#include "channel_references.h"
+#include "channel_list.h"
 #include "codeplug.h"
 #include "field_codecs.h"
 

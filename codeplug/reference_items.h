@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "contact_references.h"
+#include "contact_list.h"
 #include "field_table.h"
 
 struct c_codeplug;

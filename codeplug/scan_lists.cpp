@@ -1,7 +1,7 @@
 #include "scan_lists.h"
 #include <algorithm>
 #include <string>
-#include "channel_references.h"
+#include "channel_list.h"
 #include "codeplug.h"
 #include "field_codecs.h"
 #include "member_list.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include "channel_references.h"
+#include "channel_list.h"
 #include "codeplug.h"
 #include "field_codecs.h"
 #include "member_list.h"

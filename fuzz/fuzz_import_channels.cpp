@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/clipboard_block.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"

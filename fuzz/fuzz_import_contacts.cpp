@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_references.h"
+#include "codeplug/contact_list.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"
 #include "codeplug/user_interface.h"

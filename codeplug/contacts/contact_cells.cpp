@@ -1,6 +1,6 @@
 #include "contact_cells.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_references.h"
+#include "codeplug/contact_list.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_list.h"
 #include "codeplug/contacts/contact_fields.h"

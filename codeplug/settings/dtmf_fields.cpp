@@ -1,6 +1,6 @@
 #include "dtmf_fields.h"
 #include <cstdio>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/dtmf_decode_entry.h"
 #include "codeplug/field_codecs.h"

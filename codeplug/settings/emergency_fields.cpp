@@ -1,5 +1,5 @@
 #include "emergency_fields.h"
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"

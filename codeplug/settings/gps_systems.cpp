@@ -1,5 +1,5 @@
 #include "gps_systems.h"
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/gps_system_clear.h"
 #include "codeplug/memory_map.h"

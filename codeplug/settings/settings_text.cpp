@@ -3,7 +3,7 @@
 #include <cstring>
 #include <map>
 #include "codeplug/basic_info.h"
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/dtmf_decode_entry.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/emergency_system_list.h"

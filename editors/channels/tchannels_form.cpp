@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSplitter>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/channels/channel_csv.h"

@@ -1,6 +1,6 @@
 #include "ui_channel_number_model.h"
 #include <QMimeData>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 

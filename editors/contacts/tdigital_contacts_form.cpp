@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_references.h"
+#include "codeplug/contact_list.h"
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_record_list_view.h"

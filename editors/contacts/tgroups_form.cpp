@@ -2,8 +2,8 @@
 #include <QHeaderView>
 #include <QTableView>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_references.h"
-#include "codeplug/group_list_references.h"
+#include "codeplug/contact_list.h"
+#include "codeplug/group_list.h"
 #include "codeplug/record_list.h"
 #include "editors/common/ui_member_picker.h"
 #include "editors/common/ui_record_list_view.h"

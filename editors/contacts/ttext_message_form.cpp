@@ -4,7 +4,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/text_message_references.h"
+#include "codeplug/text_message_list.h"
 #include "editors/common/ui_record_list_view.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/member_list.h"

@@ -2,7 +2,7 @@
 // (dragged onto the list) through the list's insert, so the contacts after the insert point move down
 // with every reference to them, and the list shows the result at once.
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_references.h"
+#include "codeplug/contact_list.h"
 #include "codeplug/record_list.h"
 #include <cstring>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"

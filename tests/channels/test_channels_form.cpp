@@ -11,7 +11,7 @@
 #include <QSlider>
 #include <QTableView>
 #include <QtTest>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/clipboard_block.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <cstdio>
 #include <string>
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"

@@ -2,13 +2,13 @@
 #include <string>
 #include <gtest/gtest.h>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_references.h"
+#include "codeplug/contact_list.h"
 #include "codeplug/field_codecs.h"
-#include "codeplug/group_list_references.h"
+#include "codeplug/group_list.h"
 #include "codeplug/one_touch_entry.h"
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"
-#include "codeplug/text_message_references.h"
+#include "codeplug/text_message_list.h"
 #include "contacts_codeplug.h"
 #include "queued_user_interface.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_references.h"
+#include "codeplug/contact_list.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "codeplug/basic_info.h"
-#include "codeplug/channel_references.h"
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/codeplug_check.h"
 #include "codeplug/codeplug_diff.h"

@@ -1,4 +1,4 @@
-#include "channel_references.h"
+#include "channel_list.h"
 #include "codeplug.h"
 #include "record_init.h"
 #include "records.h"

@@ -6,9 +6,9 @@
 struct c_codeplug;
 class CUserInterface;
 
-// The contact list as a record-list kind, with every reference into it:
-// one-touch entries and number-key quick contacts of the buttons block, RX
-// group list members, the channels' contact and the GPS systems' contact.
+// The contact list as a record-list kind. One-touch entries and number-key
+// quick contacts of the buttons block, RX group list members, the channels'
+// contact and the GPS systems' contact refer to contacts.
 const RecordListKind& ContactListKind();
 
 // Contact record fields.

@@ -1,4 +1,4 @@
-#include "contact_references.h"
+#include "contact_list.h"
 #include "codeplug.h"
 #include "record_init.h"
 

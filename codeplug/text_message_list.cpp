@@ -1,4 +1,4 @@
-#include "text_message_references.h"
+#include "text_message_list.h"
 #include "codeplug.h"
 #include "field_codecs.h"
 #include "memory_map.h"

@@ -1,7 +1,7 @@
-#include "group_list_references.h"
+#include "group_list.h"
 #include <algorithm>
 #include <vector>
-#include "channel_references.h"
+#include "channel_list.h"
 #include "codeplug.h"
 #include "field_codecs.h"
 #include "record_init.h"

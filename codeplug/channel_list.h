@@ -5,8 +5,9 @@
 struct c_codeplug;
 class CUserInterface;
 
-// The channel list as a record-list kind: its records and every reference
-// into it (emergency systems, zones, scan lists, DTMF decode entries, GPS systems).
+// The channel list as a record-list kind. Emergency systems, zones, scan
+// lists, DTMF decode entries and GPS systems refer to channels (the rules are
+// in reference_declarations.cpp).
 const RecordListKind& ChannelListKind();
 
 // Channel operations on one slot (Add/Insert, Delete with its question, Move).
