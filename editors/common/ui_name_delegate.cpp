@@ -1,4 +1,5 @@
 #include "ui_name_delegate.h"
+#include "ui_input_method_filter.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -41,14 +42,8 @@ protected:
         QLineEdit::mouseReleaseEvent(e);
     }
     void inputMethodEvent(QInputMethodEvent* e) override {
-        const QString commit = AcceptedNameChars(e->commitString());
-        if (commit == e->commitString()) {
-            QLineEdit::inputMethodEvent(e);
-            return;
-        }
-        QInputMethodEvent filtered(e->preeditString(), e->attributes());
-        filtered.setCommitString(commit, e->replacementStart(), e->replacementLength());
-        QLineEdit::inputMethodEvent(&filtered);
+        auto filtered = FilteredInputMethodEvent(*e, AcceptedNameChars(e->commitString()));
+        QLineEdit::inputMethodEvent(filtered ? filtered.get() : e);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include "editors/common/ui_input_method_filter.h"
 
 TFilteredLineEdit::TFilteredLineEdit(std::function<bool(char32_t)> a, bool backspace, QWidget* parent)
     : QLineEdit(parent), accept(std::move(a)), backspacePasses(backspace) {
@@ -44,14 +45,8 @@ void TFilteredLineEdit::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TFilteredLineEdit::inputMethodEvent(QInputMethodEvent* e) {
-    const QString commit = Accepted(e->commitString());
-    if (commit == e->commitString()) {
-        QLineEdit::inputMethodEvent(e);
-        return;
-    }
-    QInputMethodEvent filtered(e->preeditString(), e->attributes());
-    filtered.setCommitString(commit, e->replacementStart(), e->replacementLength());
-    QLineEdit::inputMethodEvent(&filtered);
+    auto filtered = FilteredInputMethodEvent(*e, Accepted(e->commitString()));
+    QLineEdit::inputMethodEvent(filtered ? filtered.get() : e);
 }
 
 void TFilteredLineEdit::contextMenuEvent(QContextMenuEvent* e) {

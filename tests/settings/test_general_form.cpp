@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -204,13 +205,14 @@ private Q_SLOTS:
     }
 
     // Pasting into a digit field inserts only the digits of the clipboard
-    // text: Ctrl+V, Shift+Insert and the context menu's Paste alike.
+    // text: Ctrl+V, Shift+Insert and the context menu's Paste alike, and so
+    // does text an input method commits.
     void pastingKeepsOnlyDigits_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("how");
         for (const char* f : {"RadioIDEdit", "RadioID1Edit", "RadioID2Edit", "RadioID3Edit", "PowerOnPasswordEdit",
                               "PCProgrammingPasswordEdit", "RadioProgramPasswordEdit"})
-            for (const char* how : {"Ctrl+V", "Shift+Insert", "context menu"})
+            for (const char* how : {"Ctrl+V", "Shift+Insert", "context menu", "input method"})
                 QTest::newRow(qPrintable(QString("%1 %2").arg(f, how))) << QString(f) << QString(how);
     }
     void pastingKeepsOnlyDigits() {
@@ -226,6 +228,10 @@ private Q_SLOTS:
             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
         } else if (how == "Shift+Insert") {
             QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (how == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString("ID: 1-23 abc 4\t567");
+            QApplication::sendEvent(e, &commit);
         } else {
             // The context menu comes up on a right click; its Paste item is chosen.
             QTimer::singleShot(100, [] {
