@@ -17,17 +17,11 @@
 #include "settings/gps_systems.h"
 #include "zone_list.h"
 
-namespace {
-
-const auto& Views(const c_codeplug& slot) { return slot.views; }
-
-} // namespace
-
 namespace holders {
 
 const HolderList kChannels{
     "channels",
-    [](const c_codeplug& s) { return Views(s).channels ? int(Views(s).channelCount) : 0; },
+    [](const c_codeplug& s) { return s.views.channels ? int(s.views.channelCount) : 0; },
     [](c_codeplug& s, int i) { return s.views.channels[i].b; },
     nullptr,
     kChannelNameOffset,
@@ -38,7 +32,7 @@ const HolderList kChannels{
 
 const HolderList kZones{
     "zones",
-    [](const c_codeplug& s) { return Views(s).zones ? int(Views(s).zoneCount) : 0; },
+    [](const c_codeplug& s) { return s.views.zones ? int(s.views.zoneCount) : 0; },
     [](c_codeplug& s, int i) { return s.views.zones[i].b; },
     [](c_codeplug& s, int i) -> uint8_t* { return s.views.zoneExtensions ? s.views.zoneExtensions[i].b : nullptr; },
     0,
@@ -49,7 +43,7 @@ const HolderList kZones{
 
 const HolderList kScanLists{
     "scan lists",
-    [](const c_codeplug& s) { return Views(s).scanLists ? int(Views(s).scanListCount) : 0; },
+    [](const c_codeplug& s) { return s.views.scanLists ? int(s.views.scanListCount) : 0; },
     [](c_codeplug& s, int i) { return s.views.scanLists[i].b; },
     nullptr,
     0,
@@ -60,7 +54,7 @@ const HolderList kScanLists{
 
 const HolderList kGroupLists{
     "rx group lists",
-    [](const c_codeplug& s) { return Views(s).groupLists ? int(Views(s).groupListCount) : 0; },
+    [](const c_codeplug& s) { return s.views.groupLists ? int(s.views.groupListCount) : 0; },
     [](c_codeplug& s, int i) { return s.views.groupLists[i].b; },
     nullptr,
     0,
@@ -71,7 +65,7 @@ const HolderList kGroupLists{
 
 const HolderList kEmergencySystems{
     "emergency systems",
-    [](const c_codeplug& s) { return Views(s).emergencySystems ? mm::kEmergencySystemCount : 0; },
+    [](const c_codeplug& s) { return s.views.emergencySystems ? mm::kEmergencySystemCount : 0; },
     [](c_codeplug& s, int i) { return s.views.EmergencySystemRecords()[i].b; },
     nullptr,
     0,
@@ -82,7 +76,7 @@ const HolderList kEmergencySystems{
 
 const HolderList kDtmfDecodeEntries{
     "dtmf decode entries",
-    [](const c_codeplug& s) { return Views(s).dtmfSettings ? kDtmfDecodeEntryCount : 0; },
+    [](const c_codeplug& s) { return s.views.dtmfSettings ? kDtmfDecodeEntryCount : 0; },
     [](c_codeplug& s, int i) { return s.views.dtmfSettings + kDtmfDecodeEntriesOffset + i * kDtmfDecodeEntrySize; },
     nullptr,
     -1,
@@ -93,7 +87,7 @@ const HolderList kDtmfDecodeEntries{
 
 const HolderList kGpsSystems{
     "gps systems",
-    [](const c_codeplug& s) { return Views(s).gpsSystems ? mm::kGpsSystemCount : 0; },
+    [](const c_codeplug& s) { return s.views.gpsSystems ? mm::kGpsSystemCount : 0; },
     [](c_codeplug& s, int i) { return s.views.gpsSystems[i].b; },
     nullptr,
     -1,
@@ -104,7 +98,7 @@ const HolderList kGpsSystems{
 
 const HolderList kOneTouchEntries{
     "one touch entries",
-    [](const c_codeplug& s) { return !s.Empty() && Views(s).buttonSettings ? kOneTouchEntryCount : 0; },
+    [](const c_codeplug& s) { return !s.Empty() && s.views.buttonSettings ? kOneTouchEntryCount : 0; },
     [](c_codeplug& s, int i) { return OneTouchEntry(s, i); },
     nullptr,
     -1,
@@ -115,7 +109,7 @@ const HolderList kOneTouchEntries{
 
 const HolderList kQuickContacts{
     "quick contacts",
-    [](const c_codeplug& s) { return Views(s).buttonSettings ? kQuickContactCount : 0; },
+    [](const c_codeplug& s) { return s.views.buttonSettings ? kQuickContactCount : 0; },
     [](c_codeplug& s, int i) { return s.views.buttonSettings + kQuickContactOffset + 2 * i; },
     nullptr,
     -1,
