@@ -24,12 +24,21 @@
 #include "online/user_database.h"
 
 namespace {
-std::string Folder() {
-    static const std::string dir = [] {
+// The folder of the inputs (several hundred megabytes), removed at the end.
+struct InputFolder {
+    std::string path;
+    InputFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-limits-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()));
-    }();
-    return dir;
+        path = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~InputFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+std::string Folder() {
+    static const InputFolder folder;
+    return folder.path;
 }
 std::string File(const std::string& name) { return Folder() + "/" + name; }
 

@@ -101,19 +101,7 @@ std::string QuotedValue(const std::string& text) {
     return out + (at < text.size() ? "...\"" : "\"");
 }
 
-size_t FirstInvalidUtf8(const std::string& text) {
-    for (size_t at = 0; at < text.size();) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {   // most of a text: no decoding
-            ++at;
-            continue;
-        }
-        uint32_t code = 0;
-        const size_t n = Utf8Length(text, at, code);
-        if (n == 0) return at;
-        at += n;
-    }
-    return std::string::npos;
-}
+size_t FirstInvalidUtf8(const std::string& text) { return FirstNonUtf8(text); }
 
 std::string NameTextProblem(const std::string& text) {
     size_t character = 1;

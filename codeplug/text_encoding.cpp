@@ -22,7 +22,7 @@ size_t Utf8Sequence(std::string_view text, size_t at, char32_t& code) {
     return n;
 }
 
-bool IsUtf8(std::string_view text) {
+size_t FirstNonUtf8(std::string_view text) {
     for (size_t at = 0; at < text.size();) {
         if (static_cast<unsigned char>(text[at]) < 0x80) {   // most of a text: no decoding
             ++at;
@@ -30,11 +30,13 @@ bool IsUtf8(std::string_view text) {
         }
         char32_t code = 0;
         const size_t n = Utf8Sequence(text, at, code);
-        if (n == 0) return false;
+        if (n == 0) return at;
         at += n;
     }
-    return true;
+    return std::string_view::npos;
 }
+
+bool IsUtf8(std::string_view text) { return FirstNonUtf8(text) == std::string_view::npos; }
 
 char32_t Windows1252Character(uint8_t byte) {
     static const char16_t kHigh[32] = {

@@ -11,6 +11,8 @@
 // One UTF-8 sequence at text[at]: its length and code point, or 0 for bytes
 // that are not UTF-8 (overlong forms, surrogates, past U+10FFFF, cut short).
 size_t Utf8Sequence(std::string_view text, size_t at, char32_t& code);
+// Where the first byte that is not part of a UTF-8 sequence stands (npos: nowhere).
+size_t FirstNonUtf8(std::string_view text);
 // Whether all of `text` is UTF-8.
 bool IsUtf8(std::string_view text);
 // The character a Windows-1252 byte stands for (the five bytes the code page

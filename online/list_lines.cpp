@@ -38,6 +38,17 @@ struct LineBuilder {
         blanks = 0;
         line.text += c;
     }
+    // A run of characters that are neither blanks nor line ends, at once.
+    void PutRun(const uint8_t* run, size_t n) {
+        line.length += n;
+        if (line.text.size() + blanks + n > ListLineReader::kMaxLineLength) {
+            line.cut = true;
+            return;
+        }
+        line.text.append(blanks, ' ');
+        blanks = 0;
+        line.text.append(reinterpret_cast<const char*>(run), n);
+    }
     void PutCharacter(char32_t cp) {
         if (cp >= 0x20 && cp < 0x80) {
             Put(char(cp));
@@ -104,8 +115,16 @@ bool ListLineReader::Next(Line& line) {
             if (line.length > 0) return true;
             continue;
         }
+        if (b > 0x20 && b < 0x80) {
+            const uint8_t* q = p + 1;
+            while (q < end && *q > 0x20 && *q < 0x80) ++q;
+            out.PutRun(p, size_t(q - p));
+            consumed += uint64_t(q - p);
+            p = q;
+            continue;
+        }
         if (b < 0x80) {
-            out.Put(b >= 0x20 ? char(b) : ' ');
+            out.Put(' ');
             ++p;
             ++consumed;
             continue;

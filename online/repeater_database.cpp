@@ -281,8 +281,7 @@ int CRepeaterList::ParseRepeaterLines(ListLineReader& lines, bool debug) {
                                            " repeaters, more than a list may have; the stored list is unchanged.");
                 }
                 parsed.push_back(entry);
-                if (log.On()) log.Add(LogLine(entry));
-                else log.Add({});
+                log.Add(log.On() ? LogLine(entry) : std::string());   // counted past the cap
             } else {
                 log.Add(why);
             }

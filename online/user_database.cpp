@@ -208,8 +208,10 @@ struct UserTextReader {
         SplitListLine(line, kMaxFields, fields);
         if (fields.size() < 5 || fields.size() > kMaxFields) return true;
         if (type != kListLastHeard) {
-            // Every header names the call sign; other lines skip the header test.
-            const int header = ContainsNoCase(line, "callsign") ? HeaderType(LowerAscii(line)) : 0;
+            // Every header names the call sign and starts with a letter; a
+            // line of a user starts with its ID and skips the header test.
+            const bool maybeHeader = !line.empty() && !(line[0] >= '0' && line[0] <= '9');
+            const int header = maybeHeader && ContainsNoCase(line, "callsign") ? HeaderType(LowerAscii(line)) : 0;
             // Today's user list is recognised under any user-list type; the
             // older headers only decide an undecided type.
             if (header == kListUsersFirstLast || (type == kListUndecided && header)) {

@@ -386,7 +386,7 @@ private Q_SLOTS:
         const std::vector<uint8_t> record(Channel(3), Channel(3) + 64);
         form->ReloadFromSlot();
         QTableView* list = List();
-        QCOMPARE(list->model()->index(2, 1).data().toString(), zurich);
+        QCOMPARE(list->model()->index(2, 2).data().toString(), zurich);
         const QRect r = list->visualRect(list->model()->index(2, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
@@ -406,7 +406,7 @@ private Q_SLOTS:
         for (int n = 1; n <= 6; ++n)
             if (n != 3 && std::equal(record.begin() + 32, record.end(), Channel(n) + 32)) pasted = n;
         QVERIFY(pasted != 0);
-        QCOMPARE(list->model()->index(pasted - 1, 1).data().toString(), zurich);
+        QCOMPARE(list->model()->index(pasted - 1, 2).data().toString(), zurich);
     }
 
     void rightClickOpensThePopupMenu() {
