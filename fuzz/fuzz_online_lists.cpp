@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+#include "codeplug/contact_list.h"
 #include "online/database_file.h"
 #include "online/repeater_database.h"
 #include "online/user_database.h"
@@ -44,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < lists.database.size(); ++i) {
             const auto& e = lists.database[i];
             if (i && lists.database[i - 1].dmrId >= e.dmrId) std::abort();
-            if (e.dmrId < 1 || e.dmrId > kHighestUserId) std::abort();
+            if (e.dmrId < 1 || e.dmrId > int32_t(kHighestDmrId)) std::abort();
             CheckText(e.callsign), CheckText(e.name), CheckText(e.city), CheckText(e.state), CheckText(e.country);
         }
         for (const auto& e : lists.lastHeard) {
-            if (e.dmrId < 1 || e.dmrId > kHighestUserId) std::abort();
+            if (e.dmrId < 1 || e.dmrId > int32_t(kHighestDmrId)) std::abort();
             CheckText(e.callsign), CheckText(e.name);
         }
         break;

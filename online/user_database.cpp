@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 #include <unordered_set>
+#include "codeplug/contact_list.h"
 #include "codeplug/safe_file.h"
 #include "online/database_file.h"
 #include "online/sort_by_id.h"
@@ -35,7 +36,7 @@ int HeaderType(const std::string& lowerLine) {
 // A DMR ID: 1 .. 16777215, the 24 bits the radio stores; anything else is no user.
 bool ParseId(const std::string& text, int32_t& id) {
     int64_t v = 0;
-    if (text.empty() || !ParseDecimal(text, v) || v < 1 || v > kHighestUserId) return false;
+    if (text.empty() || !ParseDecimal(text, v) || v < 1 || v > int64_t(kHighestDmrId)) return false;
     id = int32_t(v);
     return true;
 }
@@ -181,9 +182,7 @@ int CUserLists::ParseDatabaseFile(int listType, const std::string& path) {
     if (file.Size() == 0)
         return Refuse(-5, "Error parsing the DMR database file .. " + path + " ", name + " is empty; the stored list is unchanged.");
     ListLineReader lines(file);
-    const int result = ParseDatabaseLines(listType, lines);
-    if (lines.Failed() && result == 0) lastError = "Could not read all of " + name + ".";
-    return result;
+    return ParseDatabaseLines(listType, lines);
 }
 
 int CUserLists::Refuse(int code, const std::string& label, const std::string& error) {

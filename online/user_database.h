@@ -25,8 +25,6 @@ constexpr const char* kUserDatabaseFileName = "dmr_database.dat";
 constexpr const char* kLastHeardFileName = "dmr_last_heard.dat";
 // The most users a list may hold (today's user list has about 300,000).
 constexpr size_t kMaxUsers = 2000000;
-// The highest DMR ID: the radio stores 24 bits (0 is no user).
-constexpr int32_t kHighestUserId = 16777215;
 
 // List types of ParseDatabaseText: 0 found from the text, 1 last heard, 2 and 3
 // the user database (3: the country in the seventh field), 4 today's user list
