@@ -274,4 +274,41 @@ TEST(Cli, OutputThatCannotBeWrittenFailsTheCommand) {
             << args << "\n" << full.err;
     }
 }
+
+// Inputs that are not what they claim: each gives its message and exit
+// status, and writes nothing it should not.
+TEST(Cli, HostileInputsAreToldAndLeaveNothingBehind) {
+    const auto dir = ScratchDir("cli_hostile");
+    const auto P = [&](const char* name) { return (dir / name).string(); };
+    ASSERT_EQ(Cli("new uv390 " + P("a.rdt")).status, 0);
+    // A codeplug text above 32 MiB is refused before it is parsed.
+    {
+        std::ofstream big(P("big.yaml"), std::ios::binary);
+        big << "model: MD-UV390\nchannels:\n";
+        const std::string item = "  - name: \"A\"\n";
+        for (size_t written = 0; written <= (size_t(32) << 20); written += item.size()) big << item;
+    }
+    CliRun r = Cli("import " + P("big.yaml") + " " + P("b.rdt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is larger than 32 MiB, more than any codeplug's text"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(P("b.rdt")));
+
+    // Channel names cut to 16 characters are each named; the import goes on.
+    ASSERT_EQ(Cli("export-channels " + P("a.rdt") + " " + P("a.csv")).status, 0);
+    std::string csv = Text(P("a.csv"));
+    const std::string line = csv.substr(csv.find('\n') + 1);
+    const std::string rest = line.substr(line.find("\","));
+    csv += "\"Repeater Hilltop North" + rest + "\"Repeater Hilltop South" + rest;
+    std::ofstream(P("long.csv"), std::ios::binary) << csv;
+    r = Cli("import-channels " + P("a.rdt") + " " + P("long.csv") + " " + P("c.rdt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Imported 3 channels\n");
+    EXPECT_NE(r.err.find(P("long.csv") + ": line 3: the name \"Repeater Hilltop North\" is cut to its first 16 "
+                                         "characters: \"Repeater Hilltop\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(P("long.csv") + ": line 4: the name \"Repeater Hilltop South\" is cut"), std::string::npos)
+        << r.err;
+    EXPECT_NE(Cli("list " + P("c.rdt") + " channels").out.find("2\tRepeater Hilltop\n"), std::string::npos);
+}
 } // namespace

@@ -414,6 +414,27 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
     }
 }
 
+// Lines with IDs the radio cannot hold are left out of what is stored; a
+// debug log that cannot be written fails the command though the list was stored.
+TEST(Download, TheCommandLineToolTellsWhatItLeftOutOrCouldNotWrite) {
+    TempFolder dir;
+    std::ofstream(dir.File("users.csv")) << "Radio_ID,Callsign,Name,City,State,Country,Remarks\n"
+                                            "4294967291,A,N,C,S,L\n16777216,B,N,C,S,L\n0,C,N,C,S,L\n-5,D,N,C,S,L\n"
+                                            "16777215,E,N,C,S,L\n";
+    auto [status, out] = RunCli("users import " + dir.File("users.csv") + " --dir " + dir.path);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << out;
+    EXPECT_NE(out.find("Stored 1 users"), std::string::npos) << out;
+
+    std::ofstream(dir.File("rptrs.csv")) << "262123,AB1CD,Town,Land,Country,439.5,1\n";
+    std::filesystem::create_directory(dir.File("repeater_parse_debug.txt"));
+    std::tie(status, out) = RunCli("repeaters import " + dir.File("rptrs.csv") + " --debug --dir " + dir.path);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << out;
+    EXPECT_NE(out.find("Stored 1 repeaters"), std::string::npos) << out;
+    EXPECT_NE(out.find("The debug log " + dir.File("repeater_parse_debug.txt") + " could not be written: "),
+              std::string::npos)
+        << out;
+}
+
 // quillmere-cli downloads from the servers in the settings file's "Lists"
 // section; --url still comes first, and a settings file that is not there is
 // an error rather than a silent fall back to the public servers.
