@@ -3,7 +3,7 @@
 #include "codeplug/contacts/contact_files.h"
 
 namespace {
-const char* const kExportUsage = "export-contacts FILE OUT.txt|OUT.csv [--tp660]";
+const char* const kExportUsage = "export-contacts FILE OUT.txt|OUT.csv [--tp660] [--yes]";
 const char* const kImportUsage = "import-contacts FILE IN.txt|IN.csv OUT.rdt [--yes] [--tp660]";
 
 CliRegistration regExport("export-contacts", kExportUsage, [](CCommon& common, const CliArgs& args) {

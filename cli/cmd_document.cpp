@@ -11,8 +11,7 @@
 namespace {
 int RunNew(CCommon& common, const CliArgs& args) {
     if (args.positional.size() != 2 || args.HasOtherOptions()) {
-        CliError("usage: quillmere-cli new MODEL FILE");
-        return 1;
+        return CliUsage("new MODEL FILE [--yes]");
     }
     const int32_t model = ParseModelName(args.positional[0]);
     if (model == MODEL_NONE) {
@@ -67,8 +66,7 @@ void PrintBasicInformation(const c_codeplug& s) {
 
 int RunInfo(CCommon& common, const CliArgs& args) {
     if (args.positional.size() != 1 || args.HasOtherOptions()) {
-        CliError("usage: quillmere-cli info FILE [--tp660]");
-        return 1;
+        return CliUsage("info FILE [--tp660]");
     }
     if (Load(common, args, args.positional[0]) != 0) return 1;
     const c_codeplug& s = common.slotList[0];
@@ -91,14 +89,13 @@ int RunInfo(CCommon& common, const CliArgs& args) {
 
 int RunResave(CCommon& common, const CliArgs& args) {
     if (args.positional.size() != 2 || args.HasOtherOptions()) {
-        CliError("usage: quillmere-cli resave IN OUT [--tp660] [--yes]");
-        return 1;
+        return CliUsage("resave IN OUT [--tp660] [--yes]");
     }
     if (Load(common, args, args.positional[0]) != 0 || !MayReplace(common, args.positional[1])) return 1;
     return common.SaveCodeplugFile(0, args.positional[1]) == 0 ? 0 : 1;
 }
 
-CliRegistration regNew("new", "new MODEL FILE", RunNew);
-CliRegistration regInfo("info", "info FILE [--tp660]", RunInfo);
+CliRegistration regNew("new", "new MODEL FILE [--yes]", {"--yes"}, RunNew);
+CliRegistration regInfo("info", "info FILE [--tp660]", {"--tp660"}, RunInfo);
 CliRegistration regResave("resave", "resave IN OUT [--tp660] [--yes]", RunResave);
 } // namespace

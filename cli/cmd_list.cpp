@@ -19,8 +19,7 @@ std::string KindNames() {
 
 int RunList(CCommon& common, const CliArgs& args) {
     if (args.positional.size() != 2 || args.HasOtherOptions()) {
-        CliError("usage: quillmere-cli list FILE KIND [--tp660]  (KIND: " + KindNames() + ")");
-        return 1;
+        return CliUsage("list FILE KIND [--tp660]  (KIND: " + KindNames() + ")");
     }
     auto it = Listers().find(args.positional[1]);
     if (it == Listers().end()) {
@@ -35,7 +34,7 @@ int RunList(CCommon& common, const CliArgs& args) {
     return 0;
 }
 
-CliRegistration reg("list", "list FILE KIND [--tp660]", RunList);
+CliRegistration reg("list", "list FILE KIND [--tp660]", {"--tp660"}, RunList);
 } // namespace
 
 ListerRegistration::ListerRegistration(const std::string& kind, Lister lister) {

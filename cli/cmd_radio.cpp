@@ -29,10 +29,6 @@ private:
 
 int RunRadio(CCommon& common, const CliArgs& args) {
     // write-userdb [--country NAME]... [--dir DIR]: the stored user database, only the named countries when given.
-    if (args.HasOtherOptions({"--country", "--dir", "--wait", "--device"})) {
-        CliError(std::string("usage: quillmere-cli ") + kRadioCommandUsage);
-        return 1;
-    }
     RadioCommandOptions options;
     options.positional = args.positional;
     options.devicePath = args.FlagValue("--device").value_or("");
@@ -48,10 +44,7 @@ int RunRadio(CCommon& common, const CliArgs& args) {
     options.userDatabase = [&args] {
         CUserLists lists;
         lists.directory = args.FlagValue("--dir").value_or(ListDirectory());
-        std::vector<std::string> countries;
-        for (const auto& [option, value] : args.values)
-            if (option == "--country") countries.push_back(value);
-        return StoredUserDatabase(lists, countries);
+        return StoredUserDatabase(lists, args.AllValues("--country"));
     };
     CScriptedUserInterface fallback(args.yes);
     CJobUserInterface ui(common.ui ? *common.ui : fallback);
@@ -61,5 +54,5 @@ int RunRadio(CCommon& common, const CliArgs& args) {
         [](const std::string& line) { std::cerr << line << std::endl; });
 }
 
-CliRegistration reg("radio", kRadioCommandUsage, RunRadio);
+CliRegistration reg("radio", kRadioCommandUsage, {"--country=", "--dir=", "--wait=", "--device=", "--yes"}, RunRadio);
 } // namespace

@@ -10,51 +10,59 @@
 #include "online/list_locations.h"
 #include "online/list_text.h"
 #include "online/repeater_database.h"
-#include "option_values.h"
 
 namespace {
 const char* const kUsage =
     "repeaters import FILE.csv | download [--url URL] [--settings FILE] | show [--country NAME] [--search TEXT] [--debug] [--dir DIR]";
 
+// "Stored N repeaters"; a debug log that was asked for and could not be
+// written fails the command all the same.
 int Stored(const CRepeaterList& list, int result) {
     if (result < 0) {
         CliError(list.lastError.empty() ? "The list was not stored." : list.lastError);
+        if (!list.debugLogError.empty()) CliError(list.debugLogError);
         return 1;
     }
     std::cout << "Stored " << list.repeaters.size() << " repeaters" << std::endl;
+    if (!list.debugLogError.empty()) {
+        CliError(list.debugLogError);
+        return 1;
+    }
     return 0;
 }
 
 int RunRepeaters(CCommon& common, const CliArgs& args) {
-    const ValueOptions o = SplitValueOptions(args.raw, {"--url", "--country", "--search", "--dir", "--settings"});
-    const std::string sub = o.positional.empty() ? std::string() : o.positional[0];
+    const std::string sub = args.positional.empty() ? std::string() : args.positional[0];
     const size_t wanted = sub == "import" ? 2 : 1;
-    if (o.missingValue || (sub != "import" && sub != "download" && sub != "show") || o.positional.size() != wanted) {
-        CliError(std::string("usage: quillmere-cli ") + kUsage);
-        return 1;
-    }
+    if ((sub != "import" && sub != "download" && sub != "show") || args.positional.size() != wanted)
+        return CliUsage(kUsage);
     CRepeaterList list;
-    list.directory = o.Last("--dir").empty() ? ListDirectory() : o.Last("--dir");
+    list.directory = args.FlagValue("--dir").value_or(ListDirectory());
     list.decimalSign = common.decimalSign;
     std::string folderError;
     if (!MakeListDirectory(list.directory, &folderError)) {
         CliError(folderError);
         return 1;
     }
-    const int loaded = list.LoadRepeaterDatabase();
-    const bool debug = o.Has("--debug");
+    const bool debug = args.HasFlag("--debug");
 
-    if (sub == "import") return Stored(list, list.ParseRepeaterFile(o.positional[1], debug));
+    if (sub == "import") return Stored(list, list.ParseRepeaterFile(args.positional[1], debug));
     if (sub == "download") {
-        if (!UseConfiguredListServers(o.Last("--settings"))) return 1;
-        const std::string url = o.Last("--url").empty() ? ProgramListServers().repeatersHttps : o.Last("--url");
+        if (!UseConfiguredListServers(args.FlagValue("--settings").value_or(""))) return 1;
+        const std::string url = args.FlagValue("--url").value_or(ProgramListServers().repeatersHttps);
         ListDownload d = DownloadList(1, url, list.directory, "repeater_database.csv");
         for (const DownloadBox& box : d.download.boxes) CliError(box.text);
         if (d.code != kListDownloadOk) {
             CliError(d.message.empty() ? "Download failed. " : d.message);
             return 1;
         }
-        if (Stored(list, list.ParseRepeaterText(d.bytes.data(), d.bytes.size(), debug)) != 0) return 1;
+        const int result = list.ParseRepeaterText(d.bytes.data(), d.bytes.size(), debug);
+        if (result < 0 && result != -6) {
+            CliError(DownloadRefusedText(list.lastError));
+            if (!list.debugLogError.empty()) CliError(list.debugLogError);
+            return 1;
+        }
+        if (Stored(list, result) != 0) return 1;
         if (SaveDownloadCopy(d) != kListDownloadOk) {
             CliError(d.message);
             return 1;
@@ -62,11 +70,12 @@ int RunRepeaters(CCommon& common, const CliArgs& args) {
         return 0;
     }
     // A damaged list file is not shown as an empty list.
+    const int loaded = list.LoadRepeaterDatabase();
     if (loaded < -1) {
         CliError(list.Path() + " is damaged: " + ListFileErrorText(loaded) + ".");
         return 1;
     }
-    const ListFilter filter = ListFilter::From(o.Last("--country"), o.Last("--search"));
+    const ListFilter filter = ListFilter::From(args.FlagValue("--country").value_or(""), args.FlagValue("--search").value_or(""));
     for (const auto& e : list.repeaters) {
         if (!RepeaterMatches(e, filter)) continue;
         std::string line;
@@ -74,9 +83,12 @@ int RunRepeaters(CCommon& common, const CliArgs& args) {
             line += (c ? "\t" : "") + TrimBlanks(RepeaterColumnText(e, int(c), common.decimalSign));
         std::cout << line << "\n";
     }
-    std::cout.flush();
     return 0;
 }
 
-CliRegistration reg("repeaters", kUsage, RunRepeaters);
+CliRegistration reg("repeaters", kUsage,
+                    {{"import", {"--debug", "--dir="}},
+                     {"download", {"--url=", "--settings=", "--debug", "--dir="}},
+                     {"show", {"--country=", "--search=", "--dir="}}},
+                    RunRepeaters);
 } // namespace

@@ -7,12 +7,11 @@
 #include "codeplug/codeplug_diff.h"
 #include "codeplug/codeplug_text.h"
 #include "codeplug/safe_file.h"
+#include "codeplug/text_encoding.h"
 #include "codeplug/sections/all_text_sections.h"
 #include "replace_question.h"
 
 namespace {
-
-constexpr size_t kMaxText = 64u << 20;
 
 bool Load(CCommon& common, int slot, const CliArgs& args, const std::string& file) {
     const int rc = common.LoadCodeplugFile(slot, file, true, args.tp660);
@@ -22,8 +21,7 @@ bool Load(CCommon& common, int slot, const CliArgs& args, const std::string& fil
 
 int RunExport(CCommon& common, const CliArgs& args) {
     if (args.positional.size() != 2 || args.HasOtherOptions()) {
-        CliError("usage: quillmere-cli export FILE OUT.yaml [--tp660]");
-        return 1;
+        return CliUsage("export FILE OUT.yaml [--tp660]");
     }
     if (!Load(common, 0, args, args.positional[0]) || !MayReplace(common, args.positional[1])) return 1;
     std::string error;
@@ -46,16 +44,23 @@ bool ImportArguments(const CliArgs& args, std::string& in, std::string& out, std
 int RunImport(CCommon& common, const CliArgs& args) {
     std::string in, out, base;
     if (!ImportArguments(args, in, out, base)) {
-        CliError("usage: quillmere-cli import IN.yaml OUT.rdt [--onto BASE.rdt] [--yes] [--tp660]");
-        return 1;
+        return CliUsage("import IN.yaml OUT.rdt [--onto BASE.rdt] [--yes] [--tp660]");
     }
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadRegularFile(in, kMaxText, bytes, &error)) {
+    const int read = ReadRegularFile(in, [](uint64_t size) { return size <= kMaxCodeplugTextSize; }, bytes, &error);
+    if (read == kReadSizeRefused) {
+        CliError(in + ": " + CodeplugTextTooLarge() + "; nothing was written.");
+        return 1;
+    }
+    if (read != kReadOk) {
         CliError("Could not read " + in + (error.empty() ? "" : ": " + error));
         return 1;
     }
-    const std::string text(bytes.begin(), bytes.end());
+    // UTF-8, or Windows-1252 for a text that is not UTF-8 throughout.
+    const std::string text =
+        DecodeFileText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).utf8;
+    bytes = {};
     TextError modelError;
     const int32_t model = CodeplugTextModel(text, args.tp660, modelError);
     if (model == 0) {
@@ -89,8 +94,7 @@ int RunImport(CCommon& common, const CliArgs& args) {
 // Like diff: 0 equal, 1 different, 2 trouble.
 int RunDiff(CCommon& common, const CliArgs& args) {
     if (args.positional.size() != 2 || args.HasOtherOptions()) {
-        CliError("usage: quillmere-cli diff A.rdt B.rdt [--tp660]");
-        return 2;
+        return CliUsage("diff A.rdt B.rdt [--tp660]");
     }
     if (!Load(common, 0, args, args.positional[0]) || !Load(common, 1, args, args.positional[1])) return 2;
     const auto lines = DiffCodeplugs(AllTextSections(), common.slotList[0], common.slotList[1]);
@@ -100,8 +104,7 @@ int RunDiff(CCommon& common, const CliArgs& args) {
 
 int RunCheck(CCommon& common, const CliArgs& args) {
     if (args.positional.size() != 1 || args.HasOtherOptions()) {
-        CliError("usage: quillmere-cli check FILE [--tp660]");
-        return 2;
+        return CliUsage("check FILE [--tp660]");
     }
     if (!Load(common, 0, args, args.positional[0])) return 2;
     const auto findings = CheckCodeplug(AllTextSections(), common.slotList[0]);
@@ -109,9 +112,10 @@ int RunCheck(CCommon& common, const CliArgs& args) {
     return findings.empty() ? 0 : 1;
 }
 
-CliRegistration exportReg("export", "export FILE OUT.yaml [--tp660]", RunExport);
-CliRegistration importReg("import", "import IN.yaml OUT.rdt [--onto BASE.rdt] [--yes] [--tp660]", RunImport);
-CliRegistration diffReg("diff", "diff A.rdt B.rdt [--tp660]", RunDiff);
-CliRegistration checkReg("check", "check FILE [--tp660]", RunCheck);
+CliRegistration exportReg("export", "export FILE OUT.yaml [--tp660] [--yes]", RunExport);
+CliRegistration importReg("import", "import IN.yaml OUT.rdt [--onto BASE.rdt] [--yes] [--tp660]",
+                          {"--onto=", "--yes", "--tp660"}, RunImport);
+CliRegistration diffReg("diff", "diff A.rdt B.rdt [--tp660]", {"--tp660"}, RunDiff);
+CliRegistration checkReg("check", "check FILE [--tp660]", {"--tp660"}, RunCheck);
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "online/list_filter.h"
 #include "online/list_locations.h"
 #include "online/user_database.h"
-#include "option_values.h"
 
 namespace {
 const char* const kUsage =
@@ -28,38 +27,39 @@ int Stored(CUserLists& lists, int result) {
 }
 
 int RunUsers(CCommon&, const CliArgs& args) {
-    const ValueOptions o = SplitValueOptions(args.raw, {"--url", "--country", "--search", "--dir", "--settings"});
-    const std::string sub = o.positional.empty() ? std::string() : o.positional[0];
-    const bool lastHeard = o.Has("--last-heard");
+    const std::string sub = args.positional.empty() ? std::string() : args.positional[0];
+    const bool lastHeard = args.HasFlag("--last-heard");
     const size_t wanted = sub == "import" ? 2 : 1;
-    if (o.missingValue || (sub != "import" && sub != "download" && sub != "show") || o.positional.size() != wanted) {
-        CliError(std::string("usage: quillmere-cli ") + kUsage);
-        return 1;
-    }
+    if ((sub != "import" && sub != "download" && sub != "show") || args.positional.size() != wanted)
+        return CliUsage(kUsage);
+    const std::string url = args.FlagValue("--url").value_or("");
     CUserLists lists;
-    lists.directory = o.Last("--dir").empty() ? ListDirectory() : o.Last("--dir");
+    lists.directory = args.FlagValue("--dir").value_or(ListDirectory());
     std::string folderError;
     if (!MakeListDirectory(lists.directory, &folderError)) {
         CliError(folderError);
         return 1;
     }
-    lists.Load();
+    // The stored lists are read when they are needed: a new user database
+    // replaces the old one without ever holding both.
     const int type = lastHeard ? kListLastHeard : kListUndecided;
 
-    if (sub == "import") return Stored(lists, lists.ParseDatabaseFile(type, o.positional[1]));
+    if (sub == "import") return Stored(lists, lists.ParseDatabaseFile(type, args.positional[1]));
     if (sub == "download") {
-        if (!UseConfiguredListServers(o.Last("--settings"))) return 1;
+        if (!UseConfiguredListServers(args.FlagValue("--settings").value_or(""))) return 1;
         const ListServers& servers = ProgramListServers();
-        const std::string url = !o.Last("--url").empty() ? o.Last("--url")
-                              : lastHeard                ? servers.lastHeard
-                                                         : servers.userDatabaseHttps;
-        ListDownload d = DownloadList(1, url, lists.directory, lastHeard ? "lastheard_0.csv" : "database.csv");
+        const std::string from = !url.empty() ? url : lastHeard ? servers.lastHeard : servers.userDatabaseHttps;
+        ListDownload d = DownloadList(1, from, lists.directory, lastHeard ? "lastheard_0.csv" : "database.csv");
         for (const DownloadBox& box : d.download.boxes) CliError(box.text);
         if (d.code != kListDownloadOk) {
             CliError(d.message.empty() ? "Download failed. " : d.message);
             return 1;
         }
         const int result = lists.ParseDatabaseText(lastHeard ? kListLastHeard : kListUsers, d.bytes.data(), d.bytes.size());
+        if (result < 0) {
+            CliError(DownloadRefusedText(lists.lastError));
+            return 1;
+        }
         if (Stored(lists, result) != 0) return 1;
         if (SaveDownloadCopy(d) != kListDownloadOk) {
             CliError(d.message);
@@ -67,18 +67,22 @@ int RunUsers(CCommon&, const CliArgs& args) {
         }
         return 0;
     }
+    lists.Load();
     // A damaged list file is not shown as an empty list.
     const std::string damage = lastHeard ? lists.LastHeardDamage() : lists.DatabaseDamage();
     if (!damage.empty()) {
         CliError(damage);
         return 1;
     }
-    const ListFilter filter = ListFilter::From(o.Last("--country"), o.Last("--search"));
+    const ListFilter filter = ListFilter::From(args.FlagValue("--country").value_or(""), args.FlagValue("--search").value_or(""));
     for (const auto& e : lastHeard ? lists.lastHeard : lists.database)
         if (UserMatches(e, filter)) std::cout << Line(e) << "\n";
-    std::cout.flush();
     return 0;
 }
 
-CliRegistration reg("users", kUsage, RunUsers);
+CliRegistration reg("users", kUsage,
+                    {{"import", {"--last-heard", "--dir="}},
+                     {"download", {"--url=", "--settings=", "--last-heard", "--dir="}},
+                     {"show", {"--country=", "--search=", "--last-heard", "--dir="}}},
+                    RunUsers);
 } // namespace

@@ -23,8 +23,7 @@ inline int LoadIntoSlot0(CCommon& common, const CliArgs& args, const std::string
 inline int RunExportCommand(CCommon& common, const CliArgs& args, const std::string& usage, const FileTransfer& run,
                             const std::string& what) {
     if (args.positional.size() != 2 || args.HasOtherOptions()) {
-        CliError("usage: quillmere-cli " + usage);
-        return 1;
+        return CliUsage(usage);
     }
     if (LoadIntoSlot0(common, args, args.positional[0]) != 0) return 1;
     if (!MayReplace(common, args.positional[1])) return 1;
@@ -44,8 +43,7 @@ using ImportResultLine = std::function<std::string(int n)>;
 inline int RunImportCommand(CCommon& common, const CliArgs& args, const std::string& usage, const FileTransfer& run,
                             const std::string& what, const ImportResultLine& resultLine = {}) {
     if (args.positional.size() != 3 || args.HasOtherOptions()) {
-        CliError("usage: quillmere-cli " + usage);
-        return 1;
+        return CliUsage(usage);
     }
     if (LoadIntoSlot0(common, args, args.positional[0]) != 0) return 1;
     const int n = run(common, args.positional[1]);

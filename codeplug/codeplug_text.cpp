@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr size_t kMaxTextSize = 64u << 20;
 constexpr int kMaxNesting = 64;
 // Errors reported one by one; the rest are only counted.
 constexpr size_t kReportedErrors = 20;
@@ -354,8 +353,8 @@ private:
 
 // The text's tree; null with an error for a text that is not YAML.
 std::shared_ptr<const TextTree> Parse(const std::string& text, TextError& error) {
-    if (text.size() > kMaxTextSize) {
-        error = {0, 0, "the text is larger than " + std::to_string(kMaxTextSize >> 20) + " MiB"};
+    if (text.size() > kMaxCodeplugTextSize) {
+        error = {0, 0, CodeplugTextTooLarge()};
         return {};
     }
     // yaml-cpp would read such bytes as replacement characters, which a name would keep.
@@ -371,6 +370,15 @@ std::shared_ptr<const TextTree> Parse(const std::string& text, TextError& error)
         return {};
     }
     try {
+        // A line may end in CR alone (as in files from old Macs), which
+        // yaml-cpp does not take as a line end: read as LF, every place stays.
+        for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', cr + 1)) {
+            if (cr + 1 < text.size() && text[cr + 1] == '\n') continue;
+            std::string lines = text;
+            for (size_t at = cr; at != std::string::npos; at = lines.find('\r', at + 1))
+                if (at + 1 == lines.size() || lines[at + 1] != '\n') lines[at] = '\n';
+            return TextTree::Parse(lines);
+        }
         return TextTree::Parse(text);
     } catch (const YAML::Exception& e) {
         error = At(e.mark, e.msg);
@@ -379,6 +387,11 @@ std::shared_ptr<const TextTree> Parse(const std::string& text, TextError& error)
 }
 
 } // namespace
+
+std::string CodeplugTextTooLarge() {
+    return "the text is larger than " + std::to_string(kMaxCodeplugTextSize >> 20) +
+           " MiB, more than any codeplug's text (a full 832 KiB codeplug gives about 6 MB)";
+}
 
 std::string TextError::ToString() const {
     if (line <= 0) return message;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@ class TextSectionList;
 // in a comment. Keys and their order come from the field tables only, so two
 // exports compare line by line.
 std::string ExportCodeplugText(const TextSectionList& sections, c_codeplug& slot);
+
+// The largest text an import reads: a full 832 KiB codeplug exports to
+// about 6 MB, so anything much larger is no codeplug's text.
+constexpr size_t kMaxCodeplugTextSize = size_t(32) << 20;
+// Why a larger text is refused.
+std::string CodeplugTextTooLarge();
 
 // A problem in a text, with its place (1-based line and column; 0 when none).
 struct TextError {

@@ -10,7 +10,7 @@ std::vector<std::string> SplitCsvFields(std::string_view line, const CsvSplitRul
         const auto b = static_cast<unsigned char>(ch);
         if (rules.dropControl && b < 0x20) continue;
         if (rules.dropNonAscii && b >= 0x80) continue;
-        if (rules.nonPrintingAsSpace && (b < 32 || b > 127)) ch = ' ';
+        if (rules.controlAsSpace && (b < 32 || b == 127)) ch = ' ';
         if (ch == '"') {
             quoted = !quoted;
             continue;

@@ -19,8 +19,9 @@ struct CsvSplitRules {
     // Bytes below 0x20 (and, with dropNonAscii, at or above 0x80) are left out.
     bool dropControl = false;
     bool dropNonAscii = false;
-    // Bytes outside 32..127 read as spaces (when not dropped).
-    bool nonPrintingAsSpace = false;
+    // Control bytes (below 32, and 127) read as spaces (when not dropped);
+    // the bytes of UTF-8 characters are kept.
+    bool controlAsSpace = false;
     // The last field is kept when it is non-empty before trimming (instead of after).
     bool lastFieldUntrimmedTest = false;
 };

@@ -1,4 +1,5 @@
 #include "field_codecs.h"
+#include "codeplug/text_encoding.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -266,34 +267,22 @@ std::string Utf16ToUtf8(const std::u16string& s) {
     return out;
 }
 
+// Characters past the 16-bit range have no place in a name: each becomes
+// '?' (NameCharactersReplaced counts them for the reports); bytes that are
+// not UTF-8 become U+FFFD.
 std::u16string Utf8ToUtf16(const std::string& s) {
     std::u16string out;
+    out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) cp = c;
-        else if ((c >> 5) == 6) len = 2, cp = c & 0x1F;
-        else if ((c >> 4) == 14) len = 3, cp = c & 0x0F;
-        else if ((c >> 3) == 30) len = 4, cp = c & 0x07;
-        if (len > 1) {
-            if (i + len > s.size()) { cp = 0xFFFD; len = 1; }
-            else {
-                for (size_t k = 1; k < len; ++k) {
-                    const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-                    if ((cc >> 6) != 2) { cp = 0xFFFD; len = k; break; }
-                    cp = (cp << 6) | (cc & 0x3F);
-                }
-            }
+        char32_t cp = 0;
+        const size_t n = Utf8Sequence(s, i, cp);
+        if (n == 0) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
         }
-        i += len;
-        if (cp >= 0x10000 && cp <= 0x10FFFF) {
-            cp -= 0x10000;
-            out += char16_t(0xD800 + (cp >> 10));
-            out += char16_t(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += char16_t(cp > 0xFFFF ? 0xFFFD : cp);
-        }
+        out += cp > 0xFFFF ? u'?' : char16_t(cp);
+        i += n;
     }
     return out;
 }
@@ -323,6 +312,29 @@ void WriteNameField16(uint8_t* field, int units, const std::u16string& text) {
 
 void WriteNameField(uint8_t* field, int units, const std::string& utf8Text) {
     WriteNameField16(field, units, Utf8ToUtf16(utf8Text));
+}
+
+int NameCharactersReplaced(const std::string& utf8Text) {
+    int replaced = 0;
+    for (size_t i = 0; i < utf8Text.size();) {
+        char32_t cp = 0;
+        const size_t n = Utf8Sequence(utf8Text, i, cp);
+        replaced += n == 4 ? 1 : 0;
+        i += n ? n : 1;
+    }
+    return replaced;
+}
+
+size_t NameUnitCount(const std::string& utf8Text) { return Utf8ToUtf16(utf8Text).size(); }
+
+std::string NameUnitPrefix(const std::string& utf8Text, size_t units) {
+    size_t i = 0;
+    for (size_t taken = 0; i < utf8Text.size() && taken < units; ++taken) {
+        char32_t cp = 0;
+        const size_t n = Utf8Sequence(utf8Text, i, cp);
+        i += n ? n : 1;
+    }
+    return utf8Text.substr(0, i);
 }
 
 bool IsRecordUsed(const uint8_t* nameField) {

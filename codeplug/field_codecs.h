@@ -57,8 +57,14 @@ std::u16string ReadNameUnits(const uint8_t* field, int units);
 // The display text (UTF-8) of a name field; number >= 0 gives "no_name-N" for an empty name.
 std::string ReadNameField(const uint8_t* field, int units, int number);
 std::u16string ReadNameField16(const uint8_t* field, int units, int number);
-// Stores text (already trimmed by the caller) padded with 0x0000.
+// Stores text (already trimmed by the caller) padded with 0x0000. A
+// character past the 16-bit range is stored as '?'.
 void WriteNameField(uint8_t* field, int units, const std::string& utf8Text);
+// How many characters of a text a name field cannot hold (past U+FFFF).
+int NameCharactersReplaced(const std::string& utf8Text);
+// The 16-bit units a text takes in a name field, and its first `units` of them.
+size_t NameUnitCount(const std::string& utf8Text);
+std::string NameUnitPrefix(const std::string& utf8Text, size_t units);
 void WriteNameField16(uint8_t* field, int units, const std::u16string& text);
 bool IsRecordUsed(const uint8_t* nameField);
 // Trims characters 0..32 from both ends.

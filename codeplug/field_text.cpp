@@ -7,6 +7,7 @@
 #include "basic_info.h"
 #include "field_codecs.h"
 #include "records.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -59,25 +60,9 @@ void PutRaw(uint8_t* record, const FieldDesc& f, uint64_t v) { SetFieldBits(reco
 
 // The length of the UTF-8 sequence at `at` (1 .. 4), or 0 when the bytes there are not UTF-8.
 size_t Utf8Length(const std::string& s, size_t at, uint32_t& code) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    size_t n;
-    uint32_t lowest;
-    if ((lead & 0xE0) == 0xC0) n = 2, code = lead & 0x1F, lowest = 0x80;
-    else if ((lead & 0xF0) == 0xE0) n = 3, code = lead & 0x0F, lowest = 0x800;
-    else if ((lead & 0xF8) == 0xF0) n = 4, code = lead & 0x07, lowest = 0x10000;
-    else return 0;
-    if (at + n > s.size()) return 0;
-    for (size_t i = 1; i < n; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past Unicode are no UTF-8.
-    if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+    char32_t c = 0;
+    const size_t n = Utf8Sequence(s, at, c);
+    code = uint32_t(c);
     return n;
 }
 
@@ -116,19 +101,7 @@ std::string QuotedValue(const std::string& text) {
     return out + (at < text.size() ? "...\"" : "\"");
 }
 
-size_t FirstInvalidUtf8(const std::string& text) {
-    for (size_t at = 0; at < text.size();) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {   // most of a text: no decoding
-            ++at;
-            continue;
-        }
-        uint32_t code = 0;
-        const size_t n = Utf8Length(text, at, code);
-        if (n == 0) return at;
-        at += n;
-    }
-    return std::string::npos;
-}
+size_t FirstInvalidUtf8(const std::string& text) { return FirstNonUtf8(text); }
 
 std::string NameTextProblem(const std::string& text) {
     size_t character = 1;
@@ -143,6 +116,11 @@ std::string NameTextProblem(const std::string& text) {
         }
         if (IsControl(code)) {
             std::snprintf(buf, sizeof buf, "a control character (0x%02X) at character %zu", unsigned(code), character);
+            return buf;
+        }
+        if (code > 0xFFFF) {
+            std::snprintf(buf, sizeof buf, "a character the radio cannot hold (U+%04X) at character %zu", unsigned(code),
+                          character);
             return buf;
         }
         at += n;

@@ -193,36 +193,54 @@ int WriteFileSafely(const std::string& path, const void* data, size_t size, std:
     return kWriteOk;
 }
 
-int ReadRegularFile(const std::string& path, const std::function<bool(uint64_t size)>& sizeAccepted,
-                    std::vector<uint8_t>& out, std::string* error) {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+RegularFileReader::~RegularFileReader() {
+    if (fd >= 0) ::close(fd);
+}
+
+int RegularFileReader::Open(std::string* error) {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         SetError(error, "Cannot open " + path + ": " + std::strerror(err));
         return err == ENOENT ? kReadMissing : kReadCannotOpen;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         SetError(error, path + " is not a regular file.");
         return kReadNotRegular;
     }
-    if (!sizeAccepted(uint64_t(st.st_size))) {
-        SetError(error, path + " has a size this program does not accept (" + std::to_string(st.st_size) +
+    size = uint64_t(st.st_size);
+    return kReadOk;
+}
+
+bool RegularFileReader::Read(void* into, size_t count) { return fd >= 0 && ReadAll(fd, static_cast<uint8_t*>(into), count); }
+
+long RegularFileReader::ReadSome(void* into, size_t count) {
+    if (fd < 0) return -1;
+    for (;;) {
+        const ssize_t n = ::read(fd, into, count);
+        if (n < 0 && errno == EINTR) continue;
+        return long(n);
+    }
+}
+
+int ReadRegularFile(const std::string& path, const std::function<bool(uint64_t size)>& sizeAccepted,
+                    std::vector<uint8_t>& out, std::string* error) {
+    out.clear();
+    RegularFileReader file(path);
+    if (const int opened = file.Open(error); opened != kReadOk) return opened;
+    if (!sizeAccepted(file.Size())) {
+        SetError(error, path + " has a size this program does not accept (" + std::to_string(file.Size()) +
                             " bytes).");
         return kReadSizeRefused;
     }
     try {
-        out.resize(size_t(st.st_size));
+        out.resize(size_t(file.Size()));
     } catch (const std::bad_alloc&) {
         SetError(error, "Not enough memory to read " + path + ".");
         return kReadNoMemory;
     }
-    if (!ReadAll(fd, out.data(), out.size())) {
+    if (!file.Read(out.data(), out.size())) {
         out.clear();
         SetError(error, "Cannot read " + path + ".");
         return kReadFailed;

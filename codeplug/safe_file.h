@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The one way this program writes a file.
@@ -48,3 +49,26 @@ int ReadRegularFile(const std::string& path, const std::function<bool(uint64_t s
                     std::vector<uint8_t>& out, std::string* error = nullptr);
 // Reads a regular file of at most `maxSize` bytes. On failure `error` says why.
 bool ReadRegularFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& out, std::string* error = nullptr);
+
+// A regular file read piece by piece, for files read as a stream or whose
+// header decides what else is read. Open() refuses what ReadRegularFile
+// refuses (a FIFO, a device, a folder) and gives one of its codes.
+class RegularFileReader {
+public:
+    explicit RegularFileReader(std::string path) : path(std::move(path)) {}
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+    // kReadOk, kReadMissing, kReadCannotOpen or kReadNotRegular; `error` says why.
+    int Open(std::string* error = nullptr);
+    uint64_t Size() const { return size; }
+    // Exactly `count` bytes, or false (a short file, a read error).
+    bool Read(void* into, size_t count);
+    // Up to `count` bytes: how many were read, 0 at the end, -1 on an error.
+    long ReadSome(void* into, size_t count);
+
+private:
+    std::string path;
+    int fd = -1;
+    uint64_t size = 0;
+};

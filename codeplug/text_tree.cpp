@@ -74,6 +74,10 @@ private:
     }
 
     uint32_t Add(TextTree::Kind kind, const YAML::Mark& mark, uint32_t first, YAML::anchor_t anchor) {
+        // The tree's memory is bounded by what a codeplug's text can hold.
+        if (tree.nodes.size() >= TextTree::kMaxNodes)
+            throw YAML::ParserException(mark, "the text holds more than " + std::to_string(TextTree::kMaxNodes) +
+                                                  " keys and values, more than any codeplug has");
         const auto index = uint32_t(tree.nodes.size());
         tree.nodes.push_back({kind, mark, first, 0});
         if (anchor) anchors[anchor] = index;

@@ -86,8 +86,11 @@ private:
 
 class TextTree {
 public:
+    // The most nodes a tree holds: a full 832 KiB codeplug's text has well
+    // under a million. Reading stops with an error beyond it.
+    static constexpr size_t kMaxNodes = 3000000;
     // Reads the first document of `text`; throws YAML::Exception (with its
-    // mark) for text that is not YAML.
+    // mark) for text that is not YAML or holds more than kMaxNodes nodes.
     static std::shared_ptr<const TextTree> Parse(const std::string& text);
     TextNode Root() const;
     // Whether the text was in the block form the export writes, which is read

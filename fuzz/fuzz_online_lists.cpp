@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the user list parser (any list type), the repeater
 // list parser or the list file reader, chosen by the first byte. The lists are
 // stored in one temporary folder (a list is kept only once stored). Afterwards the user database must be in
-// strictly ascending ID order and hold only printable 8-bit text, the
+// strictly ascending ID order, every ID (there and in the last-heard list)
+// within 1 .. 16777215, and hold only printable 8-bit text, the
 // repeaters likewise, and a decoded list file exactly count entries.
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+#include "codeplug/contact_list.h"
 #include "online/database_file.h"
 #include "online/repeater_database.h"
 #include "online/user_database.h"
@@ -43,9 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < lists.database.size(); ++i) {
             const auto& e = lists.database[i];
             if (i && lists.database[i - 1].dmrId >= e.dmrId) std::abort();
+            if (e.dmrId < 1 || e.dmrId > int32_t(kHighestDmrId)) std::abort();
             CheckText(e.callsign), CheckText(e.name), CheckText(e.city), CheckText(e.state), CheckText(e.country);
         }
-        for (const auto& e : lists.lastHeard) CheckText(e.callsign), CheckText(e.name);
+        for (const auto& e : lists.lastHeard) {
+            if (e.dmrId < 1 || e.dmrId > int32_t(kHighestDmrId)) std::abort();
+            CheckText(e.callsign), CheckText(e.name);
+        }
         break;
     }
     case 1: {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <new>
 #include "codeplug/safe_file.h"
 #include "online/lz4_block.h"
@@ -50,19 +51,25 @@ bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t
         file.insert(file.end(), raw, raw + rawSize);
         return true;
     }
-    try {
-        file.resize(dbfile::kHeaderSize + size_t(bound));
-    } catch (const std::bad_alloc&) {
+    // The compressor's room is taken untouched: only the bytes it writes
+    // cost memory, and the file keeps only those.
+    std::unique_ptr<uint8_t[]> room(new (std::nothrow) uint8_t[size_t(bound)]);
+    if (!room) {
         if (code) *code = -6;
         return false;
     }
-    h = file.data();
-    const int packed = CompressHcBlock(raw, rawSize, h + dbfile::kHeaderSize, size_t(bound), 3);
+    const int packed = CompressHcBlock(raw, rawSize, room.get(), size_t(bound), 3);
     if (packed <= 0) {
         if (code) *code = -7;
         return false;
     }
-    file.resize(dbfile::kHeaderSize + size_t(packed));
+    try {
+        file.insert(file.end(), room.get(), room.get() + packed);
+    } catch (const std::bad_alloc&) {
+        if (code) *code = -6;
+        return false;
+    }
+    room.reset();
     h = file.data();
     PutLe32(h + kPackedSize, uint32_t(packed));
     PutLe32(h + kPackedCrc, DatabaseChecksum(h + dbfile::kHeaderSize, size_t(packed)));
@@ -70,55 +77,117 @@ bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t
     return true;
 }
 
+namespace {
+// What a list file's header says, once checked against the file's length.
+struct CheckedHeader {
+    uint32_t count = 0;
+    uint8_t method = 0;
+    uint64_t rawSize = 0;
+    size_t dataSize = 0;   // the bytes after the header
+};
+
+// Checks a header against the length of its file before anything is read
+// beyond it: a header that claims more than the file can hold, or a file
+// longer than its header says, is damaged. 0 or the negative code.
+int CheckHeader(const uint8_t* h, uint64_t fileSize, uint32_t magic, size_t entrySize, size_t maxCount,
+                CheckedHeader& out) {
+    if (fileSize <= dbfile::kHeaderSize) return -4;
+    if (Le32(h + kMagic) != magic) return -7;
+    if (Le32(h + kHeaderCrc) != HeaderChecksum(h)) return -8;
+    out.count = Le32(h + kCount);
+    out.rawSize = uint64_t(out.count) * entrySize;
+    if (out.rawSize != Le32(h + kRawSize) || out.count > uint32_t(std::numeric_limits<int>::max())) return -9;
+    out.method = h[kMethod];
+    out.dataSize = size_t(fileSize - dbfile::kHeaderSize);
+    if (out.method != dbfile::kMethodPlain && out.method != dbfile::kMethodLz4Hc) return kListFileUnknownMethod;
+    if (out.count > maxCount) return kListFileTooManyEntries;
+    // Plain data is exactly the entries: a header of no entries over data is damaged too.
+    if (out.method == dbfile::kMethodPlain) return out.rawSize == out.dataSize ? 0 : -11;
+    if (uint64_t(Le32(h + kPackedSize)) != out.dataSize) return -13;
+    // One LZ4 sequence byte stands for at most 255 output bytes, and a block
+    // is never longer than the compressor's bound for its output.
+    if (out.rawSize > uint64_t(out.dataSize) * 255 + 16) return -17;
+    if (out.rawSize <= uint64_t(LZ4_MAX_INPUT_SIZE) && out.dataSize > size_t(LZ4_compressBound(int(out.rawSize))))
+        return -17;
+    return 0;
+}
+
+// The entries from the data after a checked header (`data` holds
+// h.dataSize bytes, or is null for plain data already read into `raw`).
+int DecodeBody(const uint8_t* header, const CheckedHeader& h, const uint8_t* data, uint8_t* raw) {
+    if (h.method == dbfile::kMethodLz4Hc) {
+        if (DatabaseChecksum(data, h.dataSize) != Le32(header + kPackedCrc)) return -16;
+        if (h.rawSize > uint64_t(std::numeric_limits<int>::max()) || h.dataSize > size_t(std::numeric_limits<int>::max()))
+            return -17;
+        const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(data), reinterpret_cast<char*>(raw),
+                                            int(h.dataSize), int(h.rawSize));
+        if (got < 0 || uint64_t(got) != h.rawSize) return -17;
+    } else if (data) {
+        std::memcpy(raw, data, h.dataSize);
+    }
+    if (DatabaseChecksum(raw, size_t(h.rawSize)) != Le32(header + kRawCrc)) return -18;
+    return int(h.count);
+}
+
+// Room for the entries (a list of none still gets a place to point at).
+uint8_t* SizeStorage(const std::function<uint8_t*(size_t count)>& sizeTo, uint32_t count) {
+    static uint8_t none;
+    try {
+        uint8_t* raw = sizeTo(count);
+        return raw ? raw : count == 0 ? &none : nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+} // namespace
+
 int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, size_t maxCount,
                            const std::function<uint8_t*(size_t count)>& sizeTo, const std::function<void()>& clear) {
     clear();
-    if (size <= dbfile::kHeaderSize) return -4;
-    const uint8_t* h = file;
-    if (Le32(h + kMagic) != magic) return -7;
-    if (Le32(h + kHeaderCrc) != HeaderChecksum(h)) return -8;
-    const uint32_t count = Le32(h + kCount);
-    if (count == 0) return 0;
-    const uint64_t rawSize = uint64_t(count) * entrySize;
-    if (rawSize != Le32(h + kRawSize) || count > uint32_t(std::numeric_limits<int>::max())) return -9;
+    CheckedHeader h;
+    if (const int bad = CheckHeader(file, size, magic, entrySize, maxCount, h)) return bad;
+    uint8_t* raw = SizeStorage(sizeTo, h.count);
+    if (!raw) {
+        clear();
+        return -10;
+    }
+    const int n = DecodeBody(file, h, file + dbfile::kHeaderSize, raw);
+    if (n < 0) clear();
+    return n;
+}
+
+int ReadListFile(const std::string& path, uint32_t magic, size_t entrySize, size_t maxCount,
+                 const std::function<uint8_t*(size_t count)>& sizeTo, const std::function<void()>& clear) {
+    clear();
+    if (path.empty()) return -1;
+    RegularFileReader file(path);
+    if (file.Open() != kReadOk) return -2;
+    uint8_t header[dbfile::kHeaderSize];
+    if (file.Size() <= dbfile::kHeaderSize) return -4;
+    if (!file.Read(header, sizeof header)) return -6;
+    CheckedHeader h;
+    if (const int bad = CheckHeader(header, file.Size(), magic, entrySize, maxCount, h)) return bad;
+    uint8_t* raw = SizeStorage(sizeTo, h.count);
+    if (!raw) {
+        clear();
+        return -10;
+    }
     const auto fail = [&clear](int code) {
         clear();
         return code;
     };
-    const uint8_t* data = h + dbfile::kHeaderSize;
-    const size_t dataSize = size - dbfile::kHeaderSize;
-    const uint8_t method = h[kMethod];
-    // The count is believed only when the data can hold it: a header that
-    // claims millions of entries over a few bytes is refused before any room
-    // is taken for them.
-    if (method != dbfile::kMethodPlain && method != dbfile::kMethodLz4Hc) return kListFileUnknownMethod;
-    if (count > maxCount) return kListFileTooManyEntries;
-    if (method == dbfile::kMethodPlain && rawSize != dataSize) return -11;
-    if (method == dbfile::kMethodLz4Hc) {
-        const uint32_t packedSize = Le32(h + kPackedSize);
-        if (uint64_t(packedSize) != dataSize) return -13;
-        // One LZ4 sequence byte stands for at most 255 output bytes.
-        if (rawSize > uint64_t(packedSize) * 255 + 16) return -17;
-        if (DatabaseChecksum(data, packedSize) != Le32(h + kPackedCrc)) return -16;
-    }
-    uint8_t* raw = nullptr;
-    try {
-        raw = sizeTo(count);   // zero-filled
-    } catch (const std::bad_alloc&) {
-        raw = nullptr;
-    }
-    if (!raw) return fail(-10);
-    if (method == dbfile::kMethodPlain) {
-        std::memcpy(raw, data, dataSize);
+    int n = 0;
+    if (h.method == dbfile::kMethodPlain) {
+        // Plain entries go straight into the list.
+        if (!file.Read(raw, h.dataSize)) return fail(-12);
+        n = DecodeBody(header, h, nullptr, raw);
     } else {
-        if (rawSize > uint64_t(std::numeric_limits<int>::max()) || dataSize > size_t(std::numeric_limits<int>::max()))
-            return fail(-17);
-        const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(data), reinterpret_cast<char*>(raw),
-                                            int(dataSize), int(rawSize));
-        if (got < 0 || uint64_t(got) != rawSize) return fail(-17);
+        std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[h.dataSize]);
+        if (!packed) return fail(-14);
+        if (!file.Read(packed.get(), h.dataSize)) return fail(-15);
+        n = DecodeBody(header, h, packed.get(), raw);
     }
-    if (DatabaseChecksum(raw, size_t(rawSize)) != Le32(h + kRawCrc)) return fail(-18);
-    return int(count);
+    return n < 0 ? fail(n) : n;
 }
 
 int DecodeDatabaseFile(const uint8_t* file, size_t size, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw,
@@ -157,16 +226,10 @@ std::string ListFileErrorText(int code) {
     }
 }
 
-bool ReadListFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    return ReadRegularFile(path, dbfile::kMaxFileSize, bytes);
-}
-
-int ReadDatabaseFileRaw(const std::string& path, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw) {
-    raw.clear();
-    if (path.empty()) return -1;
-    std::vector<uint8_t> file;
-    if (!ReadListFileBytes(path, file)) return -2;
-    return DecodeDatabaseFile(file.data(), file.size(), magic, entrySize, raw);
+bool ListFileIsThere(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found &&
+           !ec;
 }
 
 int WriteDatabaseFileRaw(const std::string& path, uint32_t magic, const uint8_t* raw, size_t count, size_t entrySize,

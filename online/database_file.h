@@ -13,8 +13,6 @@ namespace dbfile {
 constexpr size_t kHeaderSize = 33;
 constexpr uint8_t kMethodPlain = 0;
 constexpr uint8_t kMethodLz4Hc = 2;
-// A list file is never larger than this (more than a million repeaters).
-constexpr size_t kMaxFileSize = size_t(1) << 31;
 } // namespace dbfile
 
 // CRC-32 (reflected, 0xEDB88320) from 0xFFFFFFFF without the final inversion.
@@ -28,9 +26,10 @@ bool EncodeDatabaseFile(uint32_t magic, const uint8_t* raw, size_t count, size_t
 
 // Decodes a file image into `raw` (count × entrySize bytes). Returns the entry
 // count or -4 (33 bytes or fewer), -6, -7 (magic), -8 (header checksum),
-// -9 (raw size), -10 (no memory), -11/-12 (plain: size), -13 .. -17 (packed:
-// size, memory, short, checksum, decompression; also a raw size no LZ4 block
-// of the packed size can give), -18 (raw checksum), -19 (unknown storage
+// -9 (raw size), -10 (no memory), -11/-12 (plain: size, including data
+// after a header of no entries), -13 .. -17 (packed: size, memory, short,
+// checksum, decompression; also a raw size no LZ4 block of the packed size
+// can give, and packed data longer than any block of the raw size), -18 (raw checksum), -19 (unknown storage
 // method), -20 (more than `maxCount` entries). Everything the header claims
 // is checked against the file before any room is taken for the entries.
 // `raw` is empty after any failure.
@@ -44,11 +43,15 @@ int DecodeDatabaseFileInto(const uint8_t* file, size_t size, uint32_t magic, siz
 // Why a list file was refused, for a read code below 0 ("the header checksum
 // is wrong"); empty for other codes.
 std::string ListFileErrorText(int code);
-// Reads a whole list file into memory: false when it is missing or unreadable.
-bool ReadListFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
-
-// Reads a list file: -1 empty path, -2 missing or unreadable, else as DecodeDatabaseFile.
-int ReadDatabaseFileRaw(const std::string& path, uint32_t magic, size_t entrySize, std::vector<uint8_t>& raw);
+// Reads a list file: its header first, checked against the file's length,
+// then only the data it names (plain entries straight into the storage).
+// -1 empty path, -2 missing or not readable (a link loop included), -4 .. -20
+// as DecodeDatabaseFile.
+int ReadListFile(const std::string& path, uint32_t magic, size_t entrySize, size_t maxCount,
+                 const std::function<uint8_t*(size_t count)>& sizeTo, const std::function<void()>& clear);
+// Whether something is at `path`, be it a file or a link that leads nowhere:
+// a list file that cannot be read there is damaged, not missing.
+bool ListFileIsThere(const std::string& path);
 
 // Writes a list file atomically (never half-written). An empty list deletes the
 // file when `deleteWhenEmpty`. Returns the count, or -1 empty path, -3 the file
@@ -60,12 +63,8 @@ int WriteDatabaseFileRaw(const std::string& path, uint32_t magic, const uint8_t*
 // The same over a vector of fixed-size entries.
 template <class Entry>
 int ReadDatabaseFile(const std::string& path, uint32_t magic, std::vector<Entry>& list, size_t maxCount = SIZE_MAX) {
-    list.clear();
-    if (path.empty()) return -1;
-    std::vector<uint8_t> file;
-    if (!ReadListFileBytes(path, file)) return -2;
-    return DecodeDatabaseFileInto(
-        file.data(), file.size(), magic, sizeof(Entry), maxCount,
+    return ReadListFile(
+        path, magic, sizeof(Entry), maxCount,
         [&list](size_t count) {
             list.assign(count, Entry{});
             return reinterpret_cast<uint8_t*>(list.data());

@@ -217,6 +217,22 @@ DownloadResult DownloadToMemory(int id, const std::string& url, std::vector<uint
     return result;
 }
 
+namespace {
+// Why a download failed, in a sentence: the status of an answer that was not
+// the list, else the error's text (libcurl's, with its details).
+std::string FailureReason(const DownloadResult& r) {
+    if (r.code == kDownloadHttpStatus && r.httpStatus > 0)
+        return "The server answered with HTTP status " + std::to_string(r.httpStatus) + ".";
+    for (auto box = r.boxes.rbegin(); box != r.boxes.rend(); ++box)
+        if (box->caption == "Internet error") return box->text;
+    return DownloadErrorText(r.code);
+}
+} // namespace
+
+std::string DownloadRefusedText(const std::string& parserReason) {
+    return "Download failed. The answer is not a list: " + parserReason;
+}
+
 std::string NormaliseListUrl(const std::string& url) {
     std::string u = TrimBlanks(url);
     if (u.empty()) return u;
@@ -252,13 +268,15 @@ ListDownload DownloadList(int id, const std::string& url, const std::string& dir
     if (d.download.code != 0) {
         if (!d.download.errorPage.empty()) keepAnswer(d.download.errorPage);
         d.code = kListDownloadFailed;
-        d.message = "Download failed. ";
+        d.message = "Download failed. " + FailureReason(d.download);
         return d;
     }
     if (d.bytes.size() < kShortAnswer) {
         keepAnswer(d.bytes);
         d.code = kListDownloadTooShort;
-        d.message = "Download failed. ";
+        d.message = "Download failed. " + (d.bytes.empty() ? std::string("The answer was empty.")
+                                                            : "The answer is not a list: it holds only " +
+                                                                  std::to_string(d.bytes.size()) + " bytes.");
     }
     return d;
 }

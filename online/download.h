@@ -78,8 +78,10 @@ enum ListDownloadCode {
 // The common steps of the list download handlers: trims the URL, puts
 // "http://" in front of a URL without a scheme, downloads and saves a short
 // answer or an error page to "http_response.txt". On success `bytes` holds
-// the body for the parser. `message` gets the failure text the handler shows
-// ("Download failed. "). The copy of the body ("database.csv") is written by
+// the body for the parser. `message` gets the failure text the handler
+// shows: "Download failed. " followed by the reason (the HTTP status,
+// libcurl's text of the error, "the answer was empty", "the answer is not a
+// list ..."). The copy of the body ("database.csv") is written by
 // SaveDownloadCopy once the parser has accepted the text, so a refused answer
 // never replaces the copy of a good one.
 struct ListDownload {
@@ -96,6 +98,9 @@ ListDownload DownloadList(int id, const std::string& url, const std::string& dir
 // kListDownloadNotCreated / kListDownloadNotSaved with d.message naming the
 // file and the reason.
 int SaveDownloadCopy(ListDownload& d);
+// The text a handler shows when the parser refused a downloaded body:
+// "Download failed. The answer is not a list: " and the parser's reason.
+std::string DownloadRefusedText(const std::string& parserReason);
 // The URL as it will be fetched ("http://" in front when it has no scheme);
 // empty for an empty URL.
 std::string NormaliseListUrl(const std::string& url);

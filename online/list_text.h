@@ -3,13 +3,6 @@
 #include <string>
 #include <vector>
 
-// Turns downloaded list text into the 8-bit text the radio shows: UTF-8 is
-// decoded (bytes that are not UTF-8 are read as Latin-1), letters with a
-// diacritic become their base letter (Jürgen -> Jurgen, Łódź -> Lodz), CR and
-// LF become 0 (line ends), and everything else outside 0x20..0x7F a blank.
-// A leading byte order mark is dropped. One byte 0 ends the result.
-std::vector<uint8_t> CleanListText(const uint8_t* data, size_t size);
-
 // Splits one line into fields: '"' toggles quoting and is dropped, ',', ';'
 // and '|' end a field outside quotes, fields are trimmed. An unclosed quote
 // drops the fields stored so far; the last field is kept only when not empty.

@@ -34,6 +34,7 @@ struct Sequence {
     const uint8_t* literals;
     size_t literalCount;
     const uint8_t* matchAt;
+    size_t matchLength;   // with the 4 every match has
 };
 
 bool ReadSequence(const uint8_t*& p, const uint8_t* end, Sequence& s) {
@@ -46,15 +47,40 @@ bool ReadSequence(const uint8_t*& p, const uint8_t* end, Sequence& s) {
     p += s.literalCount;
     if (p == end) {
         s.matchAt = nullptr;
+        s.matchLength = 0;
         return true;
     }
     s.matchAt = p;
     if (end - p < 2) return false;
     p += 2;
     size_t match = s.token & 15;
-    return ReadLength(p, end, match);
+    if (!ReadLength(p, end, match)) return false;
+    s.matchLength = match + 4;
+    return true;
 }
 } // namespace
+
+bool Lz4BlockGives(const uint8_t* block, size_t blockSize, const uint8_t* expected, size_t expectedSize) {
+    // The output a block would give is `expected` itself: each literal must
+    // equal the next expected byte, and each match must repeat expected bytes
+    // from its offset back, byte by byte as the decoder copies them.
+    const uint8_t* p = block;
+    const uint8_t* const end = block + blockSize;
+    size_t out = 0;
+    for (;;) {
+        Sequence s{};
+        if (!ReadSequence(p, end, s)) return false;
+        if (s.literalCount > expectedSize - out || std::memcmp(s.literals, expected + out, s.literalCount) != 0)
+            return false;
+        out += s.literalCount;
+        if (!s.matchAt) return out == expectedSize;
+        const size_t offset = size_t(s.matchAt[0]) | size_t(s.matchAt[1]) << 8;
+        const size_t length = s.matchLength;
+        if (offset == 0 || offset > out || length > expectedSize - out) return false;
+        for (size_t i = 0; i < length; ++i, ++out)
+            if (expected[out] != expected[out - offset]) return false;
+    }
+}
 
 bool JoinLz4Blocks(const uint8_t* first, size_t firstSize, const uint8_t* second, size_t secondSize, uint8_t* dst,
                    size_t capacity, size_t& joinedSize) {
@@ -115,10 +141,8 @@ int CompressHcBlock(const uint8_t* src, size_t size, uint8_t* dst, size_t capaci
         !JoinLz4Blocks(a.get(), size_t(packedA), b.get(), size_t(packedB), dst, capacity, joined))
         return whole();
     // The joined block must read back as the input before it is stored.
-    std::unique_ptr<uint8_t[]> check(new (std::nothrow) uint8_t[size]);
-    if (!check) return whole();
-    const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(dst), reinterpret_cast<char*>(check.get()),
-                                        int(joined), int(size));
-    if (got != int(size) || std::memcmp(check.get(), src, size) != 0) return whole();
+    a.reset();
+    b.reset();
+    if (!Lz4BlockGives(dst, joined, src, size)) return whole();
     return int(joined);
 }

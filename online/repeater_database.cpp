@@ -6,11 +6,11 @@
 #include "codeplug/safe_file.h"
 #include "online/database_file.h"
 #include "online/sort_by_id.h"
+#include "online/list_lines.h"
 #include "online/list_text.h"
 
 namespace {
 constexpr size_t kFieldCount = 14;
-constexpr size_t kMaxListText = size_t(1) << 30;
 
 std::string Format(const char* format, auto... args) {
     const int n = std::snprintf(nullptr, 0, format, args...);
@@ -117,8 +117,7 @@ int CRepeaterList::LoadRepeaterDatabase() {
     repeaters.clear();
     const std::string path = Path();
     progress.Label("Loading the database " + path);
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) {
+    if (!ListFileIsThere(path)) {
         progress.Label("");
         return -1;
     }
@@ -176,30 +175,71 @@ int CRepeaterList::ParseRepeaterFile(const std::string& fileName, bool debug) {
     const std::string name = TrimBlanks(fileName);
     progress.Label("");
     lastError.clear();
+    debugLogError.clear();
     if (name.empty()) {
         lastError = "No file name.";
         return -2;
     }
-    std::vector<uint8_t> bytes;
+    RegularFileReader file(name);
     std::string why;
-    if (!ReadRegularFile(name, kMaxListText, bytes, &why)) {
+    if (file.Open(&why) != kReadOk) {
         progress.Label("error: file open " + name + " ");
         lastError = "Could not read " + name + ": " + why;
         return -3;
     }
-    if (bytes.empty()) {
+    if (file.Size() == 0) {
         progress.Label("error: file size ");
         lastError = name + " is empty; the stored list is unchanged.";
         return -5;
     }
-    return ParseRepeaterText(bytes.data(), bytes.size(), debug);
+    ListLineReader lines(file);
+    return ParseRepeaterLines(lines, debug);
 }
 
 int CRepeaterList::ParseRepeaterText(const uint8_t* bytes, size_t size, bool debug) {
+    ListLineReader lines(bytes, size);
+    return ParseRepeaterLines(lines, debug);
+}
+
+namespace {
+// The debug log: every line's fate, up to kMaxLogLines lines, then one line
+// saying how many more were left out. A line of the text is echoed with at
+// most kMaxEchoed characters.
+class DebugLog {
+public:
+    static constexpr size_t kMaxLogLines = 100000;
+    static constexpr size_t kMaxEchoed = 512;
+    explicit DebugLog(bool on) : on(on) {}
+    bool On() const { return on && lines < kMaxLogLines; }
+    void Add(const std::string& text) {
+        if (!on) return;
+        if (lines++ < kMaxLogLines) log += text;
+    }
+    static std::string Echo(const std::string& line) {
+        return line.size() <= kMaxEchoed ? line : line.substr(0, kMaxEchoed) + "...";
+    }
+    std::string Text() const {
+        if (lines <= kMaxLogLines) return log;
+        return log + Format("... %zu more lines not logged\n", lines - kMaxLogLines);
+    }
+
+private:
+    bool on;
+    size_t lines = 0;
     std::string log;
+};
+} // namespace
+
+int CRepeaterList::ParseRepeaterLines(ListLineReader& lines, bool debug) {
+    DebugLog log(debug);
     lastError.clear();
+    debugLogError.clear();
     const auto finishLog = [&] {
-        if (debug && !directory.empty()) WriteFileSafely(directory + "/" + kRepeaterDebugLogName, log);
+        if (!debug) return;
+        const std::string path = (directory.empty() ? std::string(".") : directory) + "/" + kRepeaterDebugLogName;
+        std::string why;
+        if (WriteFileSafely(path, log.Text(), &why) != kWriteOk)
+            debugLogError = "The debug log " + path + " could not be written: " + why;
     };
     const auto refuse = [&](int code, const std::string& why) {
         progress.Label("");
@@ -208,46 +248,51 @@ int CRepeaterList::ParseRepeaterText(const uint8_t* bytes, size_t size, bool deb
         finishLog();
         return code;
     };
-    if (size == 0) {
-        log += "error: empty database file data\n";
+    if (lines.Empty()) {
+        log.Add("error: empty database file data\n");
         return refuse(-2, "The list is empty; the stored list is unchanged.");
     }
     progress.Label("Parsing the database ");
-    const std::vector<uint8_t> text = CleanListText(bytes, size);
-    const int64_t total = int64_t(text.size());
+    const auto total = int64_t(lines.Size());
     progress.Bar(0, total);
     // Room is taken only for accepted repeaters, never by the line count.
     std::vector<t_repeater_database_file_entry> parsed;
-    int n = 0;
-    size_t pos = 0;
-    std::string line;
-    while (pos < text.size()) {
-        while (pos < text.size() && text[pos] < 0x20) ++pos;
-        const size_t start = pos;
-        while (pos < text.size() && text[pos] >= 0x20) ++pos;
-        if (pos - start <= 1) continue;
-        line = TrimBlanks(std::string(reinterpret_cast<const char*>(text.data()) + start, pos - start));
-        if (line.empty()) {
-            if (debug) log += Format("error line %d, empty\n", n);
-            ++n;
-            continue;
-        }
-        if (n % 512 == 0) progress.Bar(int64_t(pos), total);
-        t_repeater_database_file_entry entry;
-        const std::string why = RepeaterEntry(SplitListLine(line, kFieldCount + 16), decimalSign, n, line, entry);
-        if (why.empty()) {
-            if (parsed.size() >= kMaxRepeaters) {
-                if (debug) log += Format("error line %d, more than %d repeaters\n", n, int(kMaxRepeaters));
-                return refuse(-11, "The list holds more than " + std::to_string(kMaxRepeaters) +
-                                       " repeaters, more than a list may have; the stored list is unchanged.");
+    try {
+        int n = 0;
+        ListLineReader::Line line;
+        while (lines.Next(line)) {
+            if (line.length <= 1) continue;
+            if (line.text.empty()) {
+                log.Add(Format("error line %d, empty\n", n));
+                ++n;
+                continue;
             }
-            parsed.push_back(entry);
-            if (debug) log += LogLine(entry);
-        } else if (debug) {
-            log += why;
+            if (n % 512 == 0) progress.Bar(int64_t(lines.Position()), total);
+            t_repeater_database_file_entry entry;
+            const std::string echoed = log.On() ? DebugLog::Echo(line.text) : std::string();
+            const std::string why = line.cut ? Format("error line %d, longer than %d characters .. %s\n", n,
+                                                      int(ListLineReader::kMaxLineLength), echoed.c_str())
+                                             : RepeaterEntry(SplitListLine(line.text, kFieldCount + 16), decimalSign, n,
+                                                             echoed, entry);
+            if (why.empty()) {
+                if (parsed.size() >= kMaxRepeaters) {
+                    log.Add(Format("error line %d, more than %d repeaters\n", n, int(kMaxRepeaters)));
+                    return refuse(-11, "The list holds more than " + std::to_string(kMaxRepeaters) +
+                                           " repeaters, more than a list may have; the stored list is unchanged.");
+                }
+                parsed.push_back(entry);
+                log.Add(log.On() ? LogLine(entry) : std::string());   // counted past the cap
+            } else {
+                log.Add(why);
+            }
+            ++n;
         }
-        ++n;
+    } catch (const std::bad_alloc&) {
+        parsed.clear();
+        parsed.shrink_to_fit();
+        return refuse(-13, "Not enough memory for the list; the stored list is unchanged.");
     }
+    if (lines.Failed()) return refuse(-8, "The list could not be read to its end; the stored list is unchanged.");
     // Text without a single repeater line (an error page, another file, the
     // columns in another order) is refused: the stored list stays.
     if (parsed.empty())

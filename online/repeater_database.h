@@ -33,6 +33,8 @@ constexpr size_t kMaxRepeaters = 100000;
 // none of whose lines reads as a repeater.
 extern const char* const kRepeaterColumnsExpected;
 
+class ListLineReader;
+
 // The repeater list and its file in `directory`.
 class CRepeaterList {
 public:
@@ -55,15 +57,24 @@ public:
     // does. The number removed (0: nothing stored) or its negative code.
     int DeleteRepeaters(const std::vector<int>& places);
     // Replaces the list by the parsed text, sorted and without repeated IDs, and
-    // saves it. With `debug`, every line's fate goes to "repeater_parse_debug.txt".
-    // 0, -2 (no bytes), -6 (the list file not written), -10 (no line reads as
-    // a repeater) or -11 (more than kMaxRepeaters repeaters). On failure the
+    // saves it. With `debug`, every line's fate goes to "repeater_parse_debug.txt"
+    // (at most 100,000 lines, then how many more there were); when that log
+    // cannot be written, `debugLogError` says so. 0, -2 (no bytes), -6 (the
+    // list file not written), -8 (the text not read to its end), -10 (no line
+    // reads as a repeater), -11 (more than kMaxRepeaters repeaters) or -13
+    // (not enough memory). On failure the
     // stored list and the list in memory stay, and `lastError` says why.
     int ParseRepeaterText(const uint8_t* bytes, size_t size, bool debug);
-    // -2 empty name, -3 not readable, -5 empty file, else as ParseRepeaterText.
+    // The same, reading the file line by line: -2 empty name, -3 not
+    // readable, -5 empty file, else as ParseRepeaterText.
     int ParseRepeaterFile(const std::string& fileName, bool debug);
     // The text of the last failure, fit for a message box.
     std::string lastError;
+    // Why the debug log asked for could not be written (empty when it was).
+    std::string debugLogError;
+
+private:
+    int ParseRepeaterLines(ListLineReader& lines, bool debug);
 };
 
 void SortRepeaters(std::vector<t_repeater_database_file_entry>& list);

@@ -69,15 +69,27 @@ std::vector<IdSortKey> SortedIdKeys(const std::vector<Entry>& list) {
     return keys;
 }
 
-// The same order, reached by sorting (ID, position) pairs and moving each
-// entry once: large entries are not swapped around.
+// The same order, reached by sorting (ID, position) pairs and then moving
+// each entry once, in place, along the cycles of that order: large entries
+// are not swapped around, and no second list is ever held.
 template <class Entry>
 void SortById(std::vector<Entry>& list) {
-    const std::vector<IdSortKey> keys = SortedIdKeys(list);
-    std::vector<Entry> sorted;
-    sorted.reserve(list.size());
-    for (const IdSortKey& k : keys) sorted.push_back(list[size_t(k.index)]);
-    list.swap(sorted);
+    std::vector<IdSortKey> keys = SortedIdKeys(list);
+    for (size_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].index < 0 || size_t(keys[start].index) == start) continue;
+        Entry held = list[start];
+        size_t at = start;
+        for (;;) {
+            const auto from = size_t(keys[at].index);
+            keys[at].index = -1;   // placed
+            if (from == start) {
+                list[at] = held;
+                break;
+            }
+            list[at] = list[from];
+            at = from;
+        }
+    }
 }
 
 // Drops every entry whose ID equals the one before it (the list is sorted).

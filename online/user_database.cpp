@@ -1,13 +1,13 @@
 #include "online/user_database.h"
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <limits>
-#include <thread>
 #include <unordered_set>
+#include "codeplug/contact_list.h"
 #include "codeplug/safe_file.h"
 #include "online/database_file.h"
 #include "online/sort_by_id.h"
+#include "online/list_lines.h"
 #include "online/list_text.h"
 
 namespace {
@@ -33,10 +33,10 @@ int HeaderType(const std::string& lowerLine) {
     return 0;
 }
 
+// A DMR ID: 1 .. 16777215, the 24 bits the radio stores; anything else is no user.
 bool ParseId(const std::string& text, int32_t& id) {
     int64_t v = 0;
-    if (text.empty() || !ParseDecimal(text, v)) return false;
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    if (text.empty() || !ParseDecimal(text, v) || v < 1 || v > int64_t(kHighestDmrId)) return false;
     id = int32_t(v);
     return true;
 }
@@ -84,20 +84,25 @@ std::string CUserLists::DatabasePath() const { return directory.empty() ? std::s
 std::string CUserLists::LastHeardPath() const { return directory.empty() ? std::string() : directory + "/" + kLastHeardFileName; }
 
 void CUserLists::Load() {
-    progress.Label("Loading database " + DatabasePath());
-    databaseReadResult = ReadDatabaseFile(DatabasePath(), kUserDatabaseMagic, database, kMaxUsers);
-    if (databaseReadResult < 0) database.clear();
+    LoadDatabase();
     progress.Label("Loading database " + LastHeardPath());
     lastHeardReadResult = ReadDatabaseFile(LastHeardPath(), kLastHeardMagic, lastHeard, kMaxUsers);
     if (lastHeardReadResult < 0) lastHeard.clear();
     progress.Label("");
 }
 
+void CUserLists::LoadDatabase() {
+    progress.Label("Loading database " + DatabasePath());
+    databaseReadResult = ReadDatabaseFile(DatabasePath(), kUserDatabaseMagic, database, kMaxUsers);
+    if (databaseReadResult < 0) database.clear();
+    progress.Label("");
+}
+
 namespace {
 // A file that is there but could not be read is damaged; a missing one is not.
 std::string Damage(const std::string& path, int result) {
-    std::error_code ec;
-    if (result >= 0 || path.empty() || (result == -2 && !std::filesystem::exists(path, ec))) return {};
+    if (result >= 0 || result == CUserLists::kNotRead || path.empty() || (result == -2 && !ListFileIsThere(path)))
+        return {};
     return path + " is damaged: " + ListFileErrorText(result) + ".";
 }
 } // namespace
@@ -171,41 +176,14 @@ int CUserLists::ParseDatabaseFile(int listType, const std::string& path) {
     if (listType < 0 || listType > kListUsersFirstLast) return Refuse(-1, "Error " + path + " ", "Unknown list type.");
     const std::string name = TrimBlanks(path);
     if (name.empty()) return Refuse(-2, "Error " + path + " ", "No file name.");
-    std::vector<uint8_t> bytes;
+    RegularFileReader file(name);
     std::string error;
-    if (!ReadRegularFile(name, kMaxListText, bytes, &error))
-        return Refuse(-3, "", "Could not read " + name + ": " + error);
-    if (bytes.empty())
+    if (file.Open(&error) != kReadOk) return Refuse(-3, "", "Could not read " + name + ": " + error);
+    if (file.Size() == 0)
         return Refuse(-5, "Error parsing the DMR database file .. " + path + " ", name + " is empty; the stored list is unchanged.");
-    return ParseDatabaseText(listType, bytes.data(), bytes.size());
+    ListLineReader lines(file);
+    return ParseDatabaseLines(listType, lines);
 }
-
-namespace {
-// Calls each(line, fields, lineEnd) for every line of text[from, to) worth
-// reading (trimmed, 5 to kMaxFields fields); when it returns false, stops
-// and gives the position after that line, else `to`.
-template <class Each>
-size_t ForEachListLine(const std::vector<uint8_t>& text, size_t from, size_t to, Each&& each) {
-    std::string line;
-    std::vector<std::string> fields;
-    size_t pos = from;
-    while (pos < to) {
-        while (pos < to && text[pos] < 0x20) ++pos;
-        size_t start = pos;
-        while (pos < to && text[pos] >= 0x20) ++pos;
-        if (pos - start <= 1) continue;
-        size_t end = pos;   // trimmed in place: no copies per line
-        while (start < end && text[start] <= ' ') ++start;
-        while (end > start && text[end - 1] <= ' ') --end;
-        if (start == end) continue;
-        line.assign(reinterpret_cast<const char*>(text.data()) + start, end - start);
-        SplitListLine(line, kMaxFields, fields);
-        if (fields.size() < 5 || fields.size() > kMaxFields) continue;
-        if (!each(line, fields, pos)) return pos;
-    }
-    return to;
-}
-} // namespace
 
 int CUserLists::Refuse(int code, const std::string& label, const std::string& error) {
     progress.Label(label);
@@ -222,26 +200,23 @@ struct UserTextReader {
     bool headerSeen = false, unknownFormat = false, tooMany = false;
     std::vector<t_database_file_entry> parsed;
     size_t maxUsers = kMaxUsers;
-    std::atomic<size_t>* published = nullptr;   // parsed.size() for a reader running beside this one
-    size_t lineNumber = 0;
-    const ListProgress* progress = nullptr;
-    int64_t total = 0;
+    std::vector<std::string> fields;
 
-    void Publish() {
-        if (published) published->store(parsed.size(), std::memory_order_relaxed);
-    }
     // One line; false to stop.
-    bool Take(const std::string& line, const std::vector<std::string>& fields, size_t lineEnd) {
+    bool Take(const std::string& line) {
+        SplitListLine(line, kMaxFields, fields);
+        if (fields.size() < 5 || fields.size() > kMaxFields) return true;
         if (type != kListLastHeard) {
-            // Every header names the call sign; other lines skip the header test.
-            const int header = ContainsNoCase(line, "callsign") ? HeaderType(LowerAscii(line)) : 0;
+            // Every header names the call sign and starts with a letter; a
+            // line of a user starts with its ID and skips the header test.
+            const bool maybeHeader = !line.empty() && !(line[0] >= '0' && line[0] <= '9');
+            const int header = maybeHeader && ContainsNoCase(line, "callsign") ? HeaderType(LowerAscii(line)) : 0;
             // Today's user list is recognised under any user-list type; the
             // older headers only decide an undecided type.
             if (header == kListUsersFirstLast || (type == kListUndecided && header)) {
                 type = header;
                 headerSeen = true;
                 parsed.clear();
-                Publish();
                 return true;
             }
             if (type == kListUndecided) {
@@ -256,7 +231,6 @@ struct UserTextReader {
             headerSeen = true;
             return true;
         }
-        if (progress && ++lineNumber % 512 == 0) progress->Bar(int64_t(lineEnd), total);
         t_database_file_entry entry;
         if (!UserEntry(type, fields, entry)) return true;
         if (parsed.size() >= maxUsers) {
@@ -264,7 +238,6 @@ struct UserTextReader {
             return false;
         }
         parsed.push_back(entry);
-        Publish();
         return true;
     }
 };
@@ -275,80 +248,46 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
     lastError.clear();
     if (listType < 0 || listType > kListUsersFirstLast)
         return Refuse(-1, "error: unknown database type", "Unknown list type.");
-    if (size == 0) return Refuse(-2, "error: empty database", "The list is empty; the stored list is unchanged.");
-    const std::vector<uint8_t> text = CleanListText(bytes, size);
+    ListLineReader lines(bytes, size);
+    return ParseDatabaseLines(listType, lines);
+}
+
+int CUserLists::ParseDatabaseLines(int listType, ListLineReader& lines) {
+    progress.Label("Parsing the database ");
+    lastError.clear();
+    if (lines.Empty()) return Refuse(-2, "error: empty database", "The list is empty; the stored list is unchanged.");
+    try {
+        return ReadAndStore(listType, lines);
+    } catch (const std::bad_alloc&) {
+        const std::string message = "Not enough memory for the list; the stored list is unchanged.";
+        return Refuse(-13, message, message);
+    }
+}
+
+int CUserLists::ReadAndStore(int listType, ListLineReader& lines) {
     UserTextReader reader;
     reader.type = listType;
     reader.maxUsers = maxUsers;
-    reader.progress = &progress;
-    reader.total = int64_t(text.size());
-    progress.Bar(0, reader.total);
-    const auto take = [&reader](const std::string& line, const std::vector<std::string>& fields, size_t lineEnd) {
-        return reader.Take(line, fields, lineEnd);
-    };
-
+    const auto total = int64_t(lines.Size());
+    progress.Bar(0, total);
     // Room is taken only for accepted users, never by the line count: a text
     // of millions of junk lines costs nothing beyond itself.
-    size_t pos = 0;
-    constexpr size_t kSplitFrom = 4u << 20;
-    if (reader.type != kListLastHeard && text.size() >= kSplitFrom) {
-        // A long list is read in two halves on two cores. The second half is
-        // read ahead with the type the first lines decided; should it hold a
-        // header, or the first half change the type, it is read again in turn.
-        pos = ForEachListLine(text, 0, text.size(), [&](const std::string& line, const std::vector<std::string>& fields,
-                                                        size_t lineEnd) { return take(line, fields, lineEnd) && reader.type == kListUndecided; });
-        if (reader.unknownFormat || reader.tooMany) pos = text.size();
-        size_t middle = pos + (text.size() - pos) / 2;
-        while (middle < text.size() && text[middle] >= 0x20) ++middle;   // at a line's end
-        const int aheadType = reader.type;
-        std::vector<t_database_file_entry> ahead;
-        // Both halves together stay within the ceiling: the second stops when
-        // it and the first hold more than kMaxUsers.
-        std::atomic<size_t> firstCount{reader.parsed.size()};
-        reader.published = &firstCount;
-        bool aheadSawHeader = false, aheadFull = false;
-        std::thread aheadReader;
-        if (pos < text.size()) {
-            aheadReader = std::thread([&] {
-                ForEachListLine(text, middle, text.size(), [&](const std::string& line, const std::vector<std::string>& fields,
-                                                              size_t) {
-                    if (ContainsNoCase(line, "callsign") && HeaderType(LowerAscii(line))) {
-                        aheadSawHeader = true;
-                        return false;
-                    }
-                    t_database_file_entry entry;
-                    if (!UserEntry(aheadType, fields, entry)) return true;
-                    if (ahead.size() + firstCount.load(std::memory_order_relaxed) >= maxUsers) {
-                        aheadFull = true;
-                        return false;
-                    }
-                    ahead.push_back(entry);
-                    return true;
-                });
-            });
-            ForEachListLine(text, pos, middle, take);
-            aheadReader.join();
-            pos = middle;
-        }
-        reader.published = nullptr;
-        if (reader.unknownFormat || reader.tooMany) {
-            pos = text.size();
-        } else if (!aheadSawHeader && reader.type == aheadType) {
-            // Read line by line, the second half would add exactly these.
-            if (reader.parsed.size() + ahead.size() > maxUsers || (aheadFull && reader.parsed.size() + ahead.size() >= maxUsers))
-                reader.tooMany = true;
-            else if (!aheadFull)
-                reader.parsed.insert(reader.parsed.end(), ahead.begin(), ahead.end());
-            if (reader.tooMany || !aheadFull) pos = text.size();
-        }
+    ListLineReader::Line line;
+    for (size_t n = 0; lines.Next(line);) {
+        if (line.length <= 1 || line.text.empty() || line.cut) continue;
+        if (++n % 512 == 0) progress.Bar(int64_t(lines.Position()), total);
+        if (!reader.Take(line.text)) break;
     }
-    if (pos < text.size()) ForEachListLine(text, pos, text.size(), take);
     if (reader.unknownFormat)
         return Refuse(-10, "Unknown .csv file format", "Unknown .csv file format; the stored list is unchanged.");
     if (reader.tooMany) {
         const std::string message = "The list holds more than " + std::to_string(maxUsers) +
                                     " users, more than a list may have; the stored list is unchanged.";
         return Refuse(-11, message, message);
+    }
+    if (lines.Failed()) {
+        const std::string message = "The list could not be read to its end; the stored list is unchanged.";
+        return Refuse(-8, message, message);
     }
     progress.Label("");
     // A text with neither a header nor a single usable line (an error page, a
@@ -364,6 +303,7 @@ int CUserLists::ParseDatabaseText(int listType, const uint8_t* bytes, size_t siz
     int stored = 0;
     if (reader.type == kListLastHeard) {
         progress.Label("Fetching details ");
+        if (databaseReadResult == kNotRead) LoadDatabase();
         for (t_database_file_entry& e : parsed) {
             const int at = FindDatabaseEntry(e.dmrId);
             if (at >= 0) e = database[size_t(at)];

@@ -40,6 +40,8 @@ struct ListProgress {
     void Bar(int64_t p, int64_t m) const { if (bar) bar(p, m); }
 };
 
+class ListLineReader;
+
 // The two user lists and their files in `directory`.
 class CUserLists {
 public:
@@ -54,19 +56,26 @@ public:
     // Start-up load: a missing or damaged file gives an empty list; the read
     // results are kept (a damaged file is told apart from a missing one).
     void Load();
-    int databaseReadResult = -2, lastHeardReadResult = -2;   // as ReadDatabaseFile
+    // The same for the database alone.
+    void LoadDatabase();
+    // A list whose file was not read yet (the command line reads them only when needed).
+    static constexpr int kNotRead = -1000;
+    int databaseReadResult = kNotRead, lastHeardReadResult = kNotRead;   // as ReadDatabaseFile
     // Why the stored database could not be read ("dmr_database.dat is damaged:
     // ..."); empty when it was read or is not there.
     std::string DatabaseDamage() const;
     std::string LastHeardDamage() const;
 
     // Parses list text and stores the list it fills. 0 on success; -1 unknown
-    // type, -2 no bytes, -6 the list file not written, -10 "Unknown .csv file
-    // format", -11 more than kMaxUsers users, -12 no usable line. On failure
+    // type, -2 no bytes, -6 the list file not written, -8 the text could not
+    // be read to its end, -10 "Unknown .csv file format", -11 more than
+    // kMaxUsers users, -12 no usable line, -13 not enough memory. On failure
     // the stored list and the list in memory stay as they were, and
-    // `lastError` says why.
+    // `lastError` says why. A last-heard list reads the stored database for
+    // its details when it was not read yet.
     int ParseDatabaseText(int listType, const uint8_t* bytes, size_t size);
-    // Reads a CSV file and parses it: -2 empty path, -3 missing, -5 empty, else as above.
+    // Reads a CSV file line by line and parses it: -2 empty path, -3 missing,
+    // -5 empty, else as above.
     int ParseDatabaseFile(int listType, const std::string& path);
     // Store `list` as the database (the last-heard list): when its file was
     // written (an empty list deletes it) it becomes the list in memory;
@@ -99,6 +108,8 @@ public:
 
 private:
     int Refuse(int code, const std::string& label, const std::string& error);
+    int ParseDatabaseLines(int listType, ListLineReader& lines);
+    int ReadAndStore(int listType, ListLineReader& lines);
 };
 
 void SortDatabase(std::vector<t_database_file_entry>& list, const ListProgress* progress = nullptr);

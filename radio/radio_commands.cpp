@@ -49,7 +49,7 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
     const size_t wanted = takesFile ? 2 : 1;
     if (!known || args.size() < wanted || args.size() > wanted + 1) {
         err(std::string("usage: quillmere-cli ") + kRadioCommandUsage);
-        return 1;
+        return 2;
     }
     const std::string file = takesFile ? args[1] : std::string();
     // "--device PATH" leaves the path as an extra argument.

@@ -11,10 +11,13 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/csv_fields.h"
 #include "codeplug/field_codecs.h"
+#include "codeplug/field_text.h"
+#include "codeplug/import_notes.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
 #include "codeplug/records.h"
 #include "codeplug/safe_file.h"
+#include "codeplug/text_encoding.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/channels/channel_table.h"
 
@@ -121,17 +124,14 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The name column: the name in the single-byte code page (Latin-1; anything
-// beyond it becomes '?'), without '"' and '|', trimmed and padded to 16.
+// The name column: the name in UTF-8, without '"' and '|', trimmed and
+// padded to 16 characters.
 std::string NameColumn(const uint8_t* record, int number) {
-    const std::u16string name = ReadNameField16(record + kNameOffset, kNameUnits, number);
-    std::string out;
-    for (char16_t u : name) {
-        if (u == u'"' || u == u'|') continue;
-        out += u < 0x100 ? char(u) : '?';
-    }
+    std::string out = ReadNameField(record + kNameOffset, kNameUnits, number);
+    out.erase(std::remove_if(out.begin(), out.end(), [](char c) { return c == '"' || c == '|'; }), out.end());
     out = Trim(out);
-    if (out.size() < 16) out.append(16 - out.size(), ' ');
+    const size_t characters = NameUnitCount(out);
+    if (characters < 16) out.append(16 - characters, ' ');
     return out;
 }
 
@@ -183,19 +183,19 @@ bool ParseInteger(const std::string& s, long long& v) {
     return errno == 0 && end && *end == '\0';
 }
 
-// Bytes outside 32..127 read as spaces; spaces and below are blanks.
+// Control bytes read as spaces; spaces and below are blanks.
 bool IsBlankByte(char c) {
     const auto b = static_cast<unsigned char>(c);
-    return b <= 32 || b > 127;
+    return b <= 32 || b == 127;
 }
 
-// The header, compared without regard to case (non-printing bytes read as spaces).
+// The header, compared without regard to case (control bytes read as spaces).
 bool IsHeaderLine(std::string_view line) {
     const std::string& header = ChannelCsvHeader();
     if (line.size() != header.size()) return false;
     for (size_t i = 0; i < line.size(); ++i) {
         const auto b = static_cast<unsigned char>(line[i]);
-        const char c = b >= 32 && b <= 127 ? char(b) : ' ';
+        const char c = b >= 32 && b != 127 ? char(b) : ' ';
         if (std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(header[i])))
             return false;
     }
@@ -220,8 +220,11 @@ uint32_t ImportFrequency(long long k, const c_codeplug& s) {
 struct UsedLimits { int scanLists, contacts, groupLists, emergencySystems; };
 
 // Builds a channel from a line's fields. False when the line is rejected.
+// A name the record cannot hold as it is (longer than 16 characters, or
+// with characters past the radio's 16-bit range) is stored as it fits and
+// noted.
 bool BuildChannel(const std::vector<std::string>& fields, const c_codeplug& s, const UsedLimits& used,
-                  tyt_code_plug_channel_entry& rec) {
+                  tyt_code_plug_channel_entry& rec, std::vector<std::string>& changes) {
     std::vector<long long> values(size_t(kColumnCount), 0);
     for (size_t i = 1; i < fields.size(); ++i) {
         long long v;
@@ -231,8 +234,16 @@ bool BuildChannel(const std::vector<std::string>& fields, const c_codeplug& s, c
     InitChannelRecord(s.model, s.image.size() > mm::kBandA ? s.image[mm::kBandA] : 0, &rec, "");
     const std::string name = Trim(fields[0]);
     if (name.empty()) return false;
-    WriteNameField(rec.b + kNameOffset, kNameUnits, name.substr(0, 16));
+    const std::string stored = NameUnitPrefix(name, kNameUnits);
+    WriteNameField(rec.b + kNameOffset, kNameUnits, stored);
     if (!IsRecordUsed(rec.b + kNameOffset)) return false;
+    if (const int replaced = NameCharactersReplaced(stored))
+        changes.push_back("the name " + QuotedValue(name) + " holds " + std::to_string(replaced) +
+                            (replaced == 1 ? " character" : " characters") +
+                            " the radio cannot show; each is stored as \"?\"");
+    if (stored.size() < name.size())
+        changes.push_back("the name " + QuotedValue(name) + " is cut to its first " + std::to_string(kNameUnits) +
+                            " characters: " + QuotedValue(ReadNameField(rec.b + kNameOffset, kNameUnits, -1)));
     for (int i = 1; i < kColumnCount; ++i) {
         const Column& c = kColumns[i - 1];
         long long v = values[size_t(i)];
@@ -307,7 +318,7 @@ int ExportChannels(CCommon& common, const std::string& rawFileName) {
     }
 }
 
-int ImportChannels(CCommon& common, const std::string& rawFileName) {
+int ImportChannels(CCommon& common, const std::string& rawFileName, ImportNoteList* notes) {
     if (!HasChannels(common)) return -1;
     const std::string fileName = Trim(rawFileName);
     if (fileName.empty()) return -2;
@@ -327,11 +338,17 @@ int ImportChannels(CCommon& common, const std::string& rawFileName) {
         Report(common, "Could not read the file ..\n\n" + fileName);
         return -6;
     }
-    return ImportChannelsFromBuffer(common, reinterpret_cast<const char*>(data.data()), data.size());
+    return ImportChannelsFromBuffer(common, reinterpret_cast<const char*>(data.data()), data.size(), notes);
 }
 
-int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
+int ImportChannelsFromBuffer(CCommon& common, const char* bytes, size_t byteCount, ImportNoteList* notes) {
     if (!HasChannels(common)) return -1;
+    ImportNoteList unused;
+    ImportNoteList& noted = notes ? *notes : unused;
+    // UTF-8, or Windows-1252 for a file that is not UTF-8 throughout.
+    const std::string text = DecodeFileText(std::string_view(bytes, byteCount)).utf8;
+    const char* data = text.data();
+    const size_t size = text.size();
     c_codeplug& s = common.Current();
     const ListUsage usage = CountUsedRecords(s);
     const UsedLimits used{usage.scanLists, usage.contacts, usage.groupLists, usage.emergencySystems};
@@ -344,18 +361,23 @@ int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
         byName.emplace(Lower(ReadNameField(s.views.channels[firstFree].b + kNameOffset, kNameUnits, -1)), firstFree);
 
     int stored = 0, lineNumber = 0;
+    int fileLine = 0;   // as an editor counts them: CR, LF and CR LF each end one
     bool headerSeen = false;
     size_t pos = 0;
     while (pos < size) {
         // One line: bytes up to CR or LF. It is looked at where it lies in the
-        // buffer (a huge line is never copied); bytes outside 32..127 read as
+        // buffer (a huge line is never copied); control bytes read as
         // spaces, so they count as blanks when the line is trimmed.
         size_t end = pos;
         while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
         size_t first = pos, last = end;
         pos = end;
+        const int thisLine = ++fileLine;
         // consecutive line ends hold empty lines, which are skipped uncounted
-        while (pos < size && (data[pos] == '\r' || data[pos] == '\n')) ++pos;
+        for (bool closing = true; pos < size && (data[pos] == '\r' || data[pos] == '\n'); closing = false) {
+            pos += data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n' ? 2 : 1;
+            if (!closing) ++fileLine;
+        }
         while (first < last && IsBlankByte(data[first])) ++first;
         while (last > first && IsBlankByte(data[last - 1])) --last;
         const std::string_view line(data + first, last - first);
@@ -364,7 +386,7 @@ int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
         if (line.size() == 1) continue;
         // Fields past the 52nd are not needed; splitting stops there.
         const auto fields =
-            SplitCsvFields(line, {.maxFields = size_t(kColumnCount), .nonPrintingAsSpace = true});
+            SplitCsvFields(line, {.maxFields = size_t(kColumnCount), .controlAsSpace = true});
         if (int(fields.size()) < kColumnCount) continue;
         if (!headerSeen) {
             if (!IsHeaderLine(line)) {
@@ -375,7 +397,8 @@ int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
             continue;
         }
         tyt_code_plug_channel_entry rec;
-        if (!BuildChannel(fields, s, used, rec)) continue;
+        std::vector<std::string> changes;
+        if (!BuildChannel(fields, s, used, rec, changes)) continue;
         const std::string key = Lower(ReadNameField(rec.b + kNameOffset, kNameUnits, -1));
         auto it = byName.find(key);
         if (it != byName.end()) {
@@ -386,6 +409,8 @@ int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
             byName.emplace(key, firstFree);
             ++firstFree;
         }
+        // Only what was stored was changed on the way.
+        for (const std::string& change : changes) noted.Add(thisLine, change);
         ++stored;
     }
     return stored;

@@ -9,8 +9,10 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/contact_list.h"
 #include "codeplug/field_codecs.h"
+#include "codeplug/field_text.h"
 #include "codeplug/record_list.h"
 #include "codeplug/safe_file.h"
+#include "codeplug/text_encoding.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/contacts/contact_fields.h"
 
@@ -60,13 +62,8 @@ std::optional<long long> ParseInteger(std::string_view text) {
     return negative ? -v : v;
 }
 
-// The name as 8-bit text: Latin-1 where it can, '?' for the rest.
-std::string EightBitName(const uint8_t* record) {
-    const std::u16string name = ReadNameField16(record + kContactNameOffset, kContactNameUnits, -1);
-    std::string out;
-    for (char16_t c : name) out += c <= 0xFF ? char(c) : '?';
-    return out;
-}
+// The name as the files carry it: UTF-8.
+std::string FileName(const uint8_t* record) { return ReadNameField(record + kContactNameOffset, kContactNameUnits, -1); }
 
 std::string Without(std::string s, std::string_view drop) {
     s.erase(std::remove_if(s.begin(), s.end(), [&](char c) { return drop.find(c) != std::string_view::npos; }),
@@ -80,39 +77,41 @@ std::string Without(std::string s, std::string_view drop) {
 constexpr size_t kEchoedCharacters = 80;
 
 std::string Echo(std::string_view value) {
+    const std::string text(value);
+    const std::string shown = NameUnitPrefix(text, kEchoedCharacters);
     std::string out = "\"";
-    for (size_t i = 0; i < value.size() && i < kEchoedCharacters; ++i) {
-        const uint8_t c = uint8_t(value[i]);
-        out += c >= 0x20 && c < 0x7F ? char(c) : '?';
-    }
-    return out + (value.size() > kEchoedCharacters ? "...\"" : "\"");
+    for (char c : shown) out += uint8_t(c) < 0x20 || c == 0x7F ? '?' : c;
+    return out + (shown.size() < text.size() ? "...\"" : "\"");
 }
 
-// The file's lines as the import sees them, with their 1-based numbers.
+// Control characters (a tab among them) read as blanks.
+std::string ControlsAsBlanks(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (uint8_t(c) < 0x20 || c == 0x7F) c = ' ';
+    return out;
+}
+
+// The file's lines as the import sees them, with their 1-based numbers. The
+// text is UTF-8 (see DecodeFileText); CR, LF and CR LF each end a line.
 class LineReader {
 public:
-    LineReader(const char* data, size_t size) : p(data), end(data + size) {
-        // A UTF-8 byte order mark is no part of the first line.
-        if (size >= 3 && std::string_view(data, 3) == "\xEF\xBB\xBF") p += 3;
-    }
-    // The next raw line, without its line feed; false at the end of the file.
+    LineReader(const char* data, size_t size) : p(data), end(data + size) {}
+    // The next raw line, without its line end; false at the end of the file.
     bool NextRaw(std::string_view& line) {
         if (p >= end) return false;
         const char* start = p;
-        const void* feed = std::memchr(p, '\n', size_t(end - p));
-        p = feed ? static_cast<const char*>(feed) : end;
+        while (p < end && *p != '\n' && *p != '\r') ++p;
         line = std::string_view(start, size_t(p - start));
-        if (p < end) ++p;
+        if (p < end && *p++ == '\r' && p < end && *p == '\n') ++p;
         ++number;
         return true;
     }
-    // The next non-empty line, cut at its first control or non-ASCII byte and trimmed.
+    // The next non-empty line, trimmed, control characters read as blanks.
     bool Next(std::string& line) {
         std::string_view raw;
         while (NextRaw(raw)) {
-            size_t n = 0;
-            while (n < raw.size() && uint8_t(raw[n]) >= 0x20 && uint8_t(raw[n]) < 0x80) ++n;
-            line = Trim(raw.substr(0, n));
+            line = Trim(ControlsAsBlanks(raw));
             if (!line.empty()) return true;
         }
         return false;
@@ -155,13 +154,20 @@ public:
         WriteNameField(r + kContactNameOffset, kContactNameUnits, name.empty() ? "-" : name);
         ++merged;
     }
+    // Notes the characters of a name the radio cannot show ('?' stands for each).
+    void NoteReplaced(int line, const std::string& name) {
+        if (const int replaced = NameCharactersReplaced(name))
+            notes.changed.Add(line, "the name " + QuotedValue(name) + " holds " + std::to_string(replaced) +
+                                        (replaced == 1 ? " character" : " characters") +
+                                        " the radio cannot show; each is stored as \"?\"");
+    }
     void Refuse(int line, const std::string& why) {
         if (notes.refusedCount++ < ContactImportNotes::kShownRefusals)
             notes.refused.push_back("line " + std::to_string(line) + ": " + why);
     }
     // A name the record holds whole; false, having refused the line, for a longer one.
     bool NameFits(int line, const std::string& name) {
-        if (name.size() <= size_t(kContactNameUnits)) return true;
+        if (NameUnitCount(name) <= size_t(kContactNameUnits)) return true;
         Refuse(line, "the name " + Echo(name) + " is longer than the " + std::to_string(kContactNameUnits) +
                          " characters a contact name holds");
         return false;
@@ -187,33 +193,52 @@ bool StartsWithUpper(const std::string& line, std::string_view head) {
     return line.size() >= head.size() && Upper(line.substr(0, head.size())) == head;
 }
 
+bool IsBlockHeader(const std::string& line) {
+    return StartsWithUpper(line, "[CONTACT") && line.back() == ']' &&
+           ParseInteger(std::string_view(line).substr(8, line.size() - 9));
+}
+
 int ImportText(ContactMerger& merger, LineReader& lines) {
     std::string line;
     if (!lines.Next(line) || Upper(line) != "[CONTACTS]") return 0;
     if (!lines.Next(line) || !StartsWithUpper(line, "COUNT=")) return 0;
     const auto declared = ParseInteger(line.substr(6));
     if (!declared || *declared <= 0) return 0;
+    // A block that ends early (at the end of the file, or where the next
+    // block's header comes) is reported; reading goes on at that header.
+    int blockLine = 0;
+    bool headerAhead = false;
     // The value of the next line, which must be "<key>=<value>"; nothing at
-    // the end of the file. A line of another kind is refused.
+    // the end of the file or at the next block's header. A line of another
+    // kind is refused.
     bool otherLine = false;
     auto valueOf = [&](char key) -> std::optional<std::string> {
         otherLine = false;
-        if (!lines.Next(line)) return std::nullopt;
+        const std::string expected = std::string("\"") + key + "=\"";
+        if (!lines.Next(line)) {
+            merger.Refuse(blockLine, "the block ends with the file: " + expected + " is missing");
+            return std::nullopt;
+        }
+        if (IsBlockHeader(line)) {
+            merger.Refuse(blockLine, "the block is incomplete: " + expected + " is missing before the block of line " +
+                                         std::to_string(lines.number));
+            headerAhead = true;
+            return std::nullopt;
+        }
         if (line.size() < 2 || line[0] != key || line[1] != '=') {
-            merger.Refuse(lines.number, std::string("expected \"") + key + "=\" here, not " + Echo(line));
+            merger.Refuse(lines.number, "expected " + expected + " here, not " + Echo(line));
             otherLine = true;
             return std::string();
         }
         return Trim(line.substr(2));
     };
     for (;;) {
-        if (!lines.Next(line)) break;
-        if (!StartsWithUpper(line, "[CONTACT") || line.back() != ']' ||
-            !ParseInteger(std::string_view(line).substr(8, line.size() - 9)))
-            continue;
+        if (!headerAhead && !lines.Next(line)) break;
+        headerAhead = false;
+        if (!IsBlockHeader(line)) continue;
+        blockLine = lines.number;
         const auto name = valueOf('0');
-        if (!name) break;
-        if (otherLine) continue;
+        if (!name || otherLine) continue;
         const int nameLine = lines.number;
         if (name->empty()) {
             merger.Refuse(nameLine, "the name is empty");
@@ -221,33 +246,31 @@ int ImportText(ContactMerger& merger, LineReader& lines) {
         }
         if (!merger.NameFits(nameLine, *name)) continue;
         const auto type = valueOf('1');
-        if (!type) break;
-        if (otherLine) continue;
+        if (!type || otherLine) continue;
         const auto callType = ParseInteger(*type);
         if (!callType || *callType < 1 || *callType > 5) {
             merger.Refuse(lines.number, "call type " + Echo(*type) + " is not 1 .. 5");
             continue;
         }
         const auto idText = valueOf('2');
-        if (!idText) break;
-        if (otherLine) continue;
+        if (!idText || otherLine) continue;
         const auto id = merger.DmrId(lines.number, *idText);
         if (!id) continue;
         const auto toneText = valueOf('3');
-        if (!toneText) break;
-        if (otherLine) continue;
+        if (!toneText || otherLine) continue;
         const auto tone = ParseInteger(*toneText);
         if (!tone) {
             merger.Refuse(lines.number, "receive tone " + Echo(*toneText) + " is not a number");
             continue;
         }
+        merger.NoteReplaced(nameLine, *name);
         merger.Merge(*id, int(*callType), *tone > 0, *name);
     }
     return merger.merged;
 }
 
 // Splits a CSV line: quotes toggle the quoted state and are dropped; outside
-// it ',', ';' and '|' end a field; control and non-ASCII bytes are dropped.
+// it ',', ';' and '|' end a field; control characters read as blanks.
 // Only the fields the format has (and one more) are kept, however long the line.
 std::vector<std::string> SplitCsv(std::string_view line) {
     std::vector<std::string> fields;
@@ -261,8 +284,7 @@ std::vector<std::string> SplitCsv(std::string_view line) {
             current.clear();
             continue;
         }
-        if (c < 0x20 || c >= 0x80) continue;
-        current += ch;
+        current += c < 0x20 || c == 0x7F ? ' ' : ch;
     }
     if (quoted) fields.clear();
     current = Trim(current);
@@ -294,7 +316,7 @@ int ImportCsv(CCommon& common, ContactMerger& merger, LineReader& lines, const s
     while (lines.NextRaw(raw)) {
         // Blank lines (only control characters and blanks) are skipped.
         bool blank = true;
-        for (char c : raw) blank = blank && (uint8_t(c) <= ' ' || uint8_t(c) >= 0x80);
+        for (char c : raw) blank = blank && (uint8_t(c) <= ' ' || c == 0x7F);
         if (blank) continue;
         if (Lower(Trim(raw)) == "contacts") continue;
         const auto fields = SplitCsv(raw);
@@ -311,6 +333,7 @@ int ImportCsv(CCommon& common, ContactMerger& merger, LineReader& lines, const s
             continue;
         }
         if (!merger.NameFits(lines.number, fields[1])) continue;
+        merger.NoteReplaced(lines.number, fields[1]);
         merger.Merge(*id, *callType, CsvRxTone(fields[3]), fields[1]);
     }
     return merger.merged;
@@ -356,7 +379,7 @@ int ExportContacts(CCommon& common, const std::string& fileName) {
         for (int i = 0; i < capacity; ++i) {
             const uint8_t* r = s.views.contacts[i].b;
             if (!IsRecordUsed(r + kContactNameOffset)) continue;
-            out += "[Contact" + std::to_string(i + 1) + "]\r\n0=" + Trim(Without(EightBitName(r), "\"|")) +
+            out += "[Contact" + std::to_string(i + 1) + "]\r\n0=" + Trim(Without(FileName(r), "\"|")) +
                    "\r\n1=" + std::to_string(GetField(r, typeField)) + "\r\n2=" + std::to_string(GetField(r, idField)) +
                    "\r\n3=" + std::to_string(GetField(r, toneField)) + "\r\n";
         }
@@ -364,7 +387,7 @@ int ExportContacts(CCommon& common, const std::string& fileName) {
         const int rows = UsedCount(ContactListKind(), s);
         for (int i = 0; i < rows; ++i) {
             const uint8_t* r = s.views.contacts[i].b;
-            out += "\"" + std::to_string(GetField(r, idField)) + "\",\"" + Trim(Without(EightBitName(r), "\"")) +
+            out += "\"" + std::to_string(GetField(r, idField)) + "\",\"" + Trim(Without(FileName(r), "\"")) +
                    "\",\"" + *FieldItemText(typeField, GetField(r, typeField)) + "\",\"" +
                    (GetField(r, toneField) ? "Yes" : "No") + "\",\"\",\"\",\"\",\"\",\"\"\r\n";
         }
@@ -395,6 +418,8 @@ std::vector<std::string> ContactImportNotes::Lines() const {
     lines.insert(lines.end(), refused.begin(), refused.end());
     if (refusedCount > int(refused.size()))
         lines.push_back("and " + std::to_string(refusedCount - int(refused.size())) + " more lines refused");
+    const auto notes = changed.Lines();
+    lines.insert(lines.end(), notes.begin(), notes.end());
     return lines;
 }
 
@@ -403,7 +428,9 @@ int ImportContactsFromBuffer(CCommon& common, ContactFileFormat format, const ch
     if (!Usable(common)) return -1;
     ContactImportNotes ignored;
     ContactMerger merger(common.Current(), notes ? *notes : ignored);
-    LineReader lines(data, size);
+    // UTF-8, or Windows-1252 for a file that is not UTF-8 throughout.
+    const std::string text = DecodeFileText(std::string_view(data, size)).utf8;
+    LineReader lines(text.data(), text.size());
     int rc = 0;
     if (format == ContactFileFormat::Text) rc = ImportText(merger, lines);
     else if (format == ContactFileFormat::Csv) rc = ImportCsv(common, merger, lines, fileName);

@@ -2,12 +2,16 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+#include "codeplug/import_notes.h"
 
 class CCommon;
 
 // Contact files of the current slot, chosen by the file name's extension:
 // ".txt" ([CONTACTS], count=, then a [Contact<n>] block per contact) and
-// ".csv" (one line of nine quoted fields per contact). Lines end in CR LF.
+// ".csv" (one line of nine quoted fields per contact). Lines end in CR LF;
+// names are written in UTF-8. Import reads UTF-8, or Windows-1252 for a
+// file that is not UTF-8 throughout, and takes CR, LF and CR LF alike as
+// line ends.
 
 // Returns the number of used contacts written, or -1 (no codeplug), -2 (name
 // of 4 characters or fewer), -3 (another extension), -4 (file not created),
@@ -23,8 +27,9 @@ struct ContactImportNotes {
     std::vector<std::string> refused;   // "line 7: ...", the first kShownRefusals of them
     int refusedCount = 0;               // every refused line
     static constexpr int kShownRefusals = 20;
+    ImportNoteList changed;             // names stored with '?' for characters the radio cannot show
 
-    bool Empty() const { return didNotFit == 0 && refusedCount == 0; }
+    bool Empty() const { return didNotFit == 0 && refusedCount == 0 && changed.count == 0; }
     // "Imported 9999 contacts; 90001 did not fit: the list holds 10000"
     std::string ResultLine(int imported) const;
     // One line per note: what did not fit, the refused lines, how many more were refused.

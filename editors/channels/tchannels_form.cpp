@@ -6,6 +6,7 @@
 #include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
+#include "codeplug/import_notes.h"
 #include "codeplug/channels/channel_csv.h"
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/common/ui_bit_button.h"
@@ -57,11 +58,16 @@ void TChannelsForm::PasteRecords() { list->PasteRecords(); }
 QMenu* TChannelsForm::ShowPopupMenu(const QPoint& globalPos) { return list->ShowPopupMenu(globalPos); }
 
 void TChannelsForm::ImportFrom(const QString& fileName) {
-    const int n = ImportChannels(common, fileName.toStdString());
+    ImportNoteList notes;
+    const int n = ImportChannels(common, fileName.toStdString(), &notes);
     if (n >= 1) list->NoteChange("import of " + QFileInfo(fileName).fileName().toStdString(), {});
     if (common.ui) {
+        // The names the import changed follow the result, one note a line.
+        std::string changed;
+        for (const std::string& line : notes.Lines()) changed += (changed.empty() ? "\n\n" : "\n") + line;
         if (n >= 1) common.ui->ShowMessage(QString::asprintf("Imported %d channels from .. \n\n", n).toStdString() +
-                                               fileName.toStdString(), MsgIcon::Information);
+                                               fileName.toStdString() + changed,
+                                           notes.count ? MsgIcon::Warning : MsgIcon::Information);
         else common.ui->ShowMessage("Failed to import channels from .. \n\n" + fileName.toStdString(), MsgIcon::Error);
     }
     Refresh(true, 0);

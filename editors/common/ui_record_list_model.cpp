@@ -72,6 +72,8 @@ bool TRecordListModel::setData(const QModelIndex& index, const QVariant& value, 
     uint8_t* r = Record(index.row());
     const std::string name = TrimName(value.toString().toStdString());
     if (!r || name.empty()) return false;   // an empty name keeps the old one
+    // The name as shown, given back unchanged, keeps its bytes as they are.
+    if (name == ReadNameField(r + kind.nameOffset, kind.nameUnits, -1)) return true;
     WriteNameField(r + kind.nameOffset, kind.nameUnits, name);
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
     Q_EMIT NameWritten(index.row());

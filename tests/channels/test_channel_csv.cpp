@@ -5,6 +5,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include "codeplug/field_codecs.h"
+#include "codeplug/import_notes.h"
 #include "channel_test_fixture.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/channels/channel_csv.h"
@@ -224,7 +225,7 @@ TEST_F(ChannelCsvTest, HeaderAndLineSyntax) {
     for (auto& ch : upper) ch = char(std::toupper(ch));
 
     const std::string text = "\r\n  \r\nx\r" + upper + "\r\n" + semi + "\n" + piped + "\n" + unclosed + "\n" +
-                             "\"short\",\"1\"\n" + Line(v) + "\xE9\xFF\n";
+                             "\"short\",\"1\"\n" + Line(v) + "\x01\x7F\n";
     EXPECT_EQ(ImportText(text), 3);   // the last line replaces "Sep"
     EXPECT_EQ(ChannelName(2), "Sep");
     EXPECT_EQ(ChannelName(3), "a;b|c");
@@ -239,6 +240,55 @@ TEST_F(ChannelCsvTest, HeaderAndLineSyntax) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "error: invalid header line on line 2.");
     EXPECT_TRUE(S().image == before);
+}
+
+// Names are written in UTF-8 and come back byte for byte; a file that is not
+// UTF-8 is read as Windows-1252; a name the record cannot hold whole is
+// stored as it fits, and each such name is reported.
+TEST_F(ChannelCsvTest, NamesInEveryLanguageAndTheNamesThatDoNotFit) {
+    Make(MODEL_UV390, 3);
+    WriteNameField(Channel(1) + 32, 16, "Z\u00FCrich Relais");
+    WriteNameField(Channel(2) + 32, 16, "\u0391\u03B8\u03AE\u03BD\u03B1 \u039A\u03AD\u03BD\u03C4\u03C1\u03BF");
+    WriteNameField(Channel(3) + 32, 16, "\u5317\u4EAC\u4E2D\u7EE7\u53F0");
+    const std::vector<uint8_t> image = S().image;
+    ASSERT_EQ(ExportChannels(common, Path("names.csv")), 3);
+    const auto lines = Lines(Read(Path("names.csv")));
+    EXPECT_EQ(lines[1].substr(0, 19), "\"Z\xC3\xBCrich Relais   \"");   // 16 characters, in UTF-8
+    EXPECT_EQ(lines[3].substr(0, 28), "\"\u5317\u4EAC\u4E2D\u7EE7\u53F0           \"");
+    ImportNoteList notes;
+    EXPECT_EQ(ImportChannels(common, Path("names.csv"), &notes), 3);
+    EXPECT_TRUE(S().image == image);
+    EXPECT_EQ(notes.count, 0);
+
+    auto v = ExportedFields(1);
+    const auto named = [&](const std::string& name) {
+        v[0] = name;
+        return Line(v) + "\r";
+    };
+    // Windows-1252 (\xFC is ü, \x8A is Š), lines ending in CR.
+    Write(Path("cp1252.csv"), ChannelCsvHeader() + "\r" + named("Gr\xFCn \x8Aumava") + named("Repeater Hilltop North") +
+                                  named("Repeater Hilltop South") + named("Smile \x80"));
+    notes = {};
+    EXPECT_EQ(ImportChannels(common, Path("cp1252.csv"), &notes), 4);
+    EXPECT_EQ(ChannelName(4), "Gr\u00FCn \u0160umava");
+    EXPECT_EQ(ChannelName(5), "Repeater Hilltop");   // the second cut name replaced the first
+    EXPECT_EQ(ChannelName(6), "Smile \u20AC");
+    EXPECT_EQ(notes.Lines(), (std::vector<std::string>{
+                                 "line 3: the name \"Repeater Hilltop North\" is cut to its first 16 characters: "
+                                 "\"Repeater Hilltop\"",
+                                 "line 4: the name \"Repeater Hilltop South\" is cut to its first 16 characters: "
+                                 "\"Repeater Hilltop\""}));
+
+    // A character past the 16-bit range is stored as '?' and reported.
+    Write(Path("emoji.csv"), ChannelCsvHeader() + "\n" + named("Smile \xF0\x9F\x98\x80 17 characters"));
+    notes = {};
+    EXPECT_EQ(ImportChannels(common, Path("emoji.csv"), &notes), 1);
+    EXPECT_EQ(ChannelName(7), "Smile ? 17 chara");
+    EXPECT_EQ(notes.Lines(), (std::vector<std::string>{
+                                 "line 2: the name \"Smile \xF0\x9F\x98\x80 17 characters\" holds 1 character the radio "
+                                 "cannot show; each is stored as \"?\"",
+                                 "line 2: the name \"Smile \xF0\x9F\x98\x80 17 characters\" is cut to its first 16 "
+                                 "characters: \"Smile ? 17 chara\""}));
 }
 
 TEST_F(ChannelCsvTest, FullListDropsNewNamesButStillReplaces) {

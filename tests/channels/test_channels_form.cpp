@@ -376,6 +376,39 @@ private Q_SLOTS:
         QCOMPARE(ReadNameField(Channel(3) + 32, 16, -1), std::string("New"));
     }
 
+    // A name with letters the editor does not type (and bytes after its end)
+    // is shown as it is, and stays byte for byte when its editor is opened
+    // and confirmed, and when the channel is copied and pasted.
+    void namesTheEditorDoesNotTypeStayAsTheyAre() {
+        const QString zurich = QString::fromUtf8("Z\xC3\xBCrich Relais");
+        WriteNameField(Channel(3) + 32, 16, zurich.toStdString());
+        Channel(3)[32 + 2 * 15] = 'x';   // a unit after the name's end
+        const std::vector<uint8_t> record(Channel(3), Channel(3) + 64);
+        form->ReloadFromSlot();
+        QTableView* list = List();
+        QCOMPARE(list->model()->index(2, 2).data().toString(), zurich);
+        const QRect r = list->visualRect(list->model()->index(2, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        auto* edit = list->findChild<QLineEdit*>("NameEdit");
+        QVERIFY(edit && edit->isVisible());
+        QCOMPARE(edit->text(), zurich);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(!list->findChild<QLineEdit*>("NameEdit") || !list->findChild<QLineEdit*>("NameEdit")->isVisible());
+        QVERIFY(std::equal(record.begin(), record.end(), Channel(3)));
+
+        ClickRow(2);
+        form->CopySelection();
+        ClickRow(4);
+        form->PasteRecords();
+        QCOMPARE(List()->model()->rowCount(), 6);
+        int pasted = 0;
+        for (int n = 1; n <= 6; ++n)
+            if (n != 3 && std::equal(record.begin() + 32, record.end(), Channel(n) + 32)) pasted = n;
+        QVERIFY(pasted != 0);
+        QCOMPARE(list->model()->index(pasted - 1, 2).data().toString(), zurich);
+    }
+
     void rightClickOpensThePopupMenu() {
         ClickRow(2);
         QTableView* list = List();

@@ -73,6 +73,21 @@ TEST_F(CodeplugText, ExportImportGivesBackTheImageForEveryModel) {
     }
 }
 
+// Names in German, Greek and Chinese go into the text as they are and come back byte for byte.
+TEST_F(CodeplugText, NamesInEveryLanguageComeBackAsTheyWere) {
+    c_codeplug& s = Make(MODEL_UV390, 3);
+    WriteNameField(Channel(1) + 32, 16, "Z\u00FCrich Relais");
+    WriteNameField(Channel(2) + 32, 16, "\u0391\u03B8\u03AE\u03BD\u03B1 \u039A\u03AD\u03BD\u03C4\u03C1\u03BF");
+    WriteNameField(Channel(3) + 32, 16, "\u5317\u4EAC\u4E2D\u7EE7\u53F0");
+    const std::vector<uint8_t> image = s.image;
+    const std::string text = Export();
+    EXPECT_NE(text.find("name: \"\u5317\u4EAC\u4E2D\u7EE7\u53F0\""), std::string::npos) << text;
+    Make(MODEL_UV390, 3);   // named Ch1 .. Ch3
+    const auto errors = ImportCodeplugText(sections, text, S());
+    ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+    EXPECT_TRUE(S().image == image);
+}
+
 TEST_F(CodeplugText, ImportErrorsNameTheirPlaceAndWriteNothing) {
     Make(MODEL_MD390, 2);
     const std::string header = "model: MD-390\nchannels:\n";
@@ -100,6 +115,8 @@ TEST_F(CodeplugText, ImportErrorsNameTheirPlaceAndWriteNothing) {
         {header + "  - name: \"A\\x85B\"\n", 3, 11, "holds a control character (0x85) at character 2"},
         {header + "  - name: \"AB\xFF\"\n", 3, 14, "a byte that is not UTF-8 (0xFF)"},
         {header + "  - name: AB\xC3\n", 3, 13, "a byte that is not UTF-8 (0xC3)"},
+        {header + "  - name: \"Smile \xF0\x9F\x98\x80\"\n", 3, 11,
+         "holds a character the radio cannot hold (U+1F600) at character 7"},
         // A long value is echoed only in part.
         {header + ch1 + "    vox: " + std::string(5000, 'x') + "\n", 4, 10,
          "vox: \"" + std::string(80, 'x') + "...\" is not a value of this field (Off, On)"},

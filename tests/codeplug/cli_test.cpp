@@ -85,9 +85,9 @@ TEST(Cli, FailuresExitOneWithTheMessage) {
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "model: 8 TP660");
     EXPECT_EQ(Cli("new MD999 " + (dir / "x.rdt").string()).status, 1);
     EXPECT_EQ(Cli("info " + (dir / "missing.rdt").string()).status, 1);
-    EXPECT_EQ(Cli("bogus").status, 1);
+    EXPECT_EQ(Cli("bogus").status, 2);
     const CliRun typo = Cli("info " + (dir / "tp.rdt").string() + " --tp66");
-    EXPECT_EQ(typo.status, 1);
+    EXPECT_EQ(typo.status, 2);
     EXPECT_NE(typo.err.find("usage: quillmere-cli info FILE [--tp660]"), std::string::npos);
 }
 } // namespace
@@ -133,12 +133,12 @@ TEST(Cli, OptionsAreRecognisedWhereverTheyStand) {
         {"import " + yaml + " --onto " + base + " " + out + " --yes", 0, ""},
         {"import --yes " + yaml + " " + out + " --onto " + base, 0, ""},
         {"import " + yaml + " --onto=" + base + " " + out, 0, ""},
-        {"import " + yaml + " " + out + " --onto", 1, "The option --onto needs a value."},
-        {"import " + yaml + " " + out + " --onto=", 1, "The option --onto needs a value."},
-        {"import " + yaml + " " + out + " --onto --yes", 1, "The option --onto needs a value."},
-        {"import " + yaml + " " + out + " " + base + " --yes", 1, "usage: quillmere-cli import"},
-        {"import " + yaml + " " + out + " --base=" + base, 1, "usage: quillmere-cli import"},
-        {"info " + base + " --onto " + base, 1, "usage: quillmere-cli info"},
+        {"import " + yaml + " " + out + " --onto", 2, "The option --onto needs a value."},
+        {"import " + yaml + " " + out + " --onto=", 2, "The option --onto needs a value."},
+        {"import " + yaml + " " + out + " --onto --yes", 2, "The option --onto needs a value."},
+        {"import " + yaml + " " + out + " " + base + " --yes", 2, "usage: quillmere-cli import"},
+        {"import " + yaml + " " + out + " --base=" + base, 2, "usage: quillmere-cli import"},
+        {"info " + base + " --onto " + base, 2, "usage: quillmere-cli info"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(out);
@@ -207,5 +207,108 @@ TEST(Cli, WriteFailuresNameTheFileAndTheReason) {
         EXPECT_NE(r.err.find("missing/", at + c.err.size() - 1), std::string::npos) << r.err;   // names the file
         EXPECT_NE(r.err.find("No such file or directory", at), std::string::npos) << r.err;      // and why
     }
+}
+
+// A misspelt option, an option of another command or a missing value stops
+// every command with its usage and exit status 2 before it reads or writes
+// anything: files named in the arguments stay as they were, none appears.
+TEST(Cli, WrongOptionsStopEveryCommandBeforeItTouchesAnything) {
+    const auto dir = ScratchDir("cli_wrong_options");
+    const auto P = [&](const char* name) { return (dir / name).string(); };
+    ASSERT_EQ(Cli("new uv390 " + P("a.rdt")).status, 0);
+    ASSERT_EQ(Cli("export " + P("a.rdt") + " " + P("a.yaml")).status, 0);
+    ASSERT_EQ(Cli("export-channels " + P("a.rdt") + " " + P("a.csv")).status, 0);
+    std::ofstream(P("users.csv")) << "Radio_ID,Callsign,Name,City,State,Country,Remarks\n1000,A1,First,,,Land\n";
+    ASSERT_EQ(Cli("users import " + P("users.csv") + " --dir " + P("lists")).status, 0);
+    const auto before = ReadFile(P("a.rdt"));
+    const auto storedUsers = ReadFile(P("lists/dmr_database.dat"));
+    const std::string lists = " --dir " + P("lists");
+    struct Case { std::string args, said, usage; };
+    const Case cases[] = {
+        {"users import " + P("users.csv") + " --dri=" + P("elsewhere"), "Unknown option --dri.", "users import"},
+        {"users import " + P("users.csv") + lists + " --last-herd", "Unknown option --last-herd.", "users import"},
+        {"users show --lastheard" + lists, "Unknown option --lastheard.", "users import"},
+        {"users show --url http://x" + lists, "The option --url does not belong to \"show\".", "users import"},
+        {"users import " + P("users.csv") + " --dir", "The option --dir needs a value.", "users import"},
+        {"repeaters import " + P("users.csv") + lists + " --debgu", "Unknown option --debgu.", "repeaters import"},
+        {"repeaters show" + lists + " --debug", "The option --debug does not belong to \"show\".", "repeaters import"},
+        {"import-channels " + P("a.rdt") + " " + P("a.csv") + " " + P("b.rdt") + " --yse", "Unknown option --yse.",
+         "import-channels FILE"},
+        {"export-channels " + P("a.rdt") + " " + P("b.csv") + " --tp66", "Unknown option --tp66.", "export-channels FILE"},
+        {"import " + P("a.yaml") + " " + P("b.rdt") + " --onto", "The option --onto needs a value.", "import IN.yaml"},
+        {"resave " + P("a.rdt") + " " + P("b.rdt") + " --yes=no", "The option --yes takes no value.", "resave IN OUT"},
+        {"new uv390 " + P("b.rdt") + " --tp660", "Unknown option --tp660.", "new MODEL FILE"},
+        {"radio write " + P("a.rdt") + " --wait", "The option --wait needs a value.", "radio list"},
+        {"radio list --devcie=/dev/x", "Unknown option --devcie.", "radio list"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(r.err.rfind(c.said + "\nusage: quillmere-cli " + c.usage, 0), 0u) << c.args << "\n" << r.err;
+        EXPECT_EQ(ReadFile(P("a.rdt")), before) << c.args;
+        EXPECT_EQ(ReadFile(P("lists/dmr_database.dat")), storedUsers) << c.args;
+        for (const char* made : {"b.rdt", "b.csv", "elsewhere", "lists/repeater_parse_debug.txt"})
+            EXPECT_FALSE(std::filesystem::exists(P(made))) << c.args << ": " << made;
+    }
+    // A command without its names is a usage error too.
+    EXPECT_EQ(Cli("info").status, 2);
+    EXPECT_EQ(Cli("users").status, 2);
+}
+
+// Output that cannot be written (a full disk) fails the command: the
+// listing commands exit 1 and say so instead of reporting success.
+TEST(Cli, OutputThatCannotBeWrittenFailsTheCommand) {
+    const auto dir = ScratchDir("cli_full_output");
+    const std::string file = (dir / "a.rdt").string(), lists = " --dir " + (dir / "lists").string();
+    ASSERT_EQ(Cli("new uv390 " + file).status, 0);
+    std::ofstream(dir / "users.csv") << "Radio_ID,Callsign,Name,City,State,Country,Remarks\n1000,A1,First,,,Land\n";
+    ASSERT_EQ(Cli("users import " + (dir / "users.csv").string() + lists).status, 0);
+    for (const std::string args : {"info " + file, "list " + file + " channels", "users show" + lists, std::string("--help")}) {
+        const CliRun shown = Cli(args);
+        ASSERT_EQ(shown.status, 0) << args << "\n" << shown.err;
+        ASSERT_NE(shown.out, "") << args;
+        const CliRun full = Cli(args + " >/dev/full");
+        EXPECT_EQ(full.status, 1) << args;
+        EXPECT_NE(full.err.find("error: the output could not be written: No space left on device"), std::string::npos)
+            << args << "\n" << full.err;
+    }
+}
+
+// Inputs that are not what they claim: each gives its message and exit
+// status, and writes nothing it should not.
+TEST(Cli, HostileInputsAreToldAndLeaveNothingBehind) {
+    const auto dir = ScratchDir("cli_hostile");
+    const auto P = [&](const char* name) { return (dir / name).string(); };
+    ASSERT_EQ(Cli("new uv390 " + P("a.rdt")).status, 0);
+    // A codeplug text above 32 MiB is refused before it is parsed.
+    {
+        std::ofstream big(P("big.yaml"), std::ios::binary);
+        big << "model: MD-UV390\nchannels:\n";
+        const std::string item = "  - name: \"A\"\n";
+        for (size_t written = 0; written <= (size_t(32) << 20); written += item.size()) big << item;
+    }
+    CliRun r = Cli("import " + P("big.yaml") + " " + P("b.rdt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is larger than 32 MiB, more than any codeplug's text"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(P("b.rdt")));
+
+    // Channel names cut to 16 characters are each named; the import goes on.
+    ASSERT_EQ(Cli("export-channels " + P("a.rdt") + " " + P("a.csv")).status, 0);
+    std::string csv = Text(P("a.csv"));
+    const std::string line = csv.substr(csv.find('\n') + 1);
+    const std::string rest = line.substr(line.find("\","));
+    csv += "\"Repeater Hilltop North" + rest + "\"Repeater Hilltop South" + rest;
+    std::ofstream(P("long.csv"), std::ios::binary) << csv;
+    r = Cli("import-channels " + P("a.rdt") + " " + P("long.csv") + " " + P("c.rdt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Imported 3 channels\n");
+    EXPECT_NE(r.err.find(P("long.csv") + ": line 3: the name \"Repeater Hilltop North\" is cut to its first 16 "
+                                         "characters: \"Repeater Hilltop\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(P("long.csv") + ": line 4: the name \"Repeater Hilltop South\" is cut"), std::string::npos)
+        << r.err;
+    EXPECT_NE(Cli("list " + P("c.rdt") + " channels").out.find("2\tRepeater Hilltop\n"), std::string::npos);
 }
 } // namespace

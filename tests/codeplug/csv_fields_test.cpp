@@ -17,7 +17,7 @@ TEST(CsvFields, SplitsQuotesAndStopsOneFieldPastTheLimit) {
         {"a,b,c,d,e,\"f", {.maxFields = 3}, {}},                  // quoting is still followed past the limit
         {"a,b,c", {.maxFields = 3}, {"a", "b", "c"}},
         {"a\x01" "b,c\xE9", {.maxFields = 3, .dropControl = true, .dropNonAscii = true}, {"ab", "c"}},
-        {"a\x01" "b,c\xE9", {.maxFields = 3, .nonPrintingAsSpace = true}, {"a b", "c"}},
+        {"a\x01" "b,c\xC3\xA9\x7F", {.maxFields = 3, .controlAsSpace = true}, {"a b", "c\xC3\xA9"}},
         {"a,  ", {.maxFields = 3}, {"a"}},
         {"a,  ", {.maxFields = 3, .lastFieldUntrimmedTest = true}, {"a", ""}},
     };

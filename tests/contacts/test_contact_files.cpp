@@ -84,11 +84,13 @@ TEST_F(ContactFileTest, ExportReplacesThroughALinkKeepingPermissions) {
 TEST_F(ContactFileTest, RoundTripsInBothFormats) {
     for (const char* name : {"r.txt", "r.csv"}) {
         Make(MODEL_UV380, 0);
-        SetContact(1, 91, 0xC1, "World");
-        SetContact(2, 16777215, 0xE2, "Top id");
-        SetContact(3, 0, 0xE3, "All");
+        // Names in German, Greek and Chinese come back as they were.
+        SetContact(1, 91, 0xC1, "J\u00FCrgen M\u00FCller");
+        SetContact(2, 16777215, 0xE2, "\u0393\u03B9\u03CE\u03C1\u03B3\u03BF\u03C2");
+        SetContact(3, 0, 0xE3, "\u738B\u5C0F\u660E");
         const std::vector<uint8_t> before(S().views.contacts[0].b, S().views.contacts[3].b);
         ASSERT_EQ(ExportContacts(common, P(name)), 3) << name;
+        EXPECT_NE(Read(P(name)).find("J\xC3\xBCrgen M\xC3\xBCller"), std::string::npos) << name;   // UTF-8
         for (int i = 0; i < 3; ++i) InitContactRecord(&S().views.contacts[i], i == 0 ? "x" : "");
         SetContactDmrId(Contact(1), 12);
         EXPECT_EQ(ImportContacts(common, P(name)), 3) << name;
@@ -117,7 +119,10 @@ TEST_F(ContactFileTest, ImportRules) {
         {"csv call type texts", "a.csv",
          "1,A,Displatch call,No\r\n2,B,dispatch call,nope\r\n3,C,PC call,yes\r\n4,,group call,YES no\r\n5,E,-,No\r\n",
          5, {"1001 1 0 C1", "1 4 0 A", "2 4 0 B", "3 5 1 C", "4 1 0 -", "5 0 0 E"}},
-        {"csv non-ascii dropped", "a.csv", "5,\"Ga\xC3\xABl\",Group call,No\r\n", 1, {"1001 1 0 C1", "5 1 0 Gal"}},
+        {"csv names in UTF-8", "a.csv", "5,\"Ga\xC3\xABl\",Group call,No\r\n", 1, {"1001 1 0 C1", "5 1 0 Ga\xC3\xABl"}},
+        {"csv in Windows-1252, lines ending in CR", "a.csv", "5,Ga\xEBl \x8Aolc,Group call,No\r6,B,Group call,No\r", 2,
+         {"1001 1 0 C1", "5 1 0 Ga\xC3\xABl \xC5\xA0olc", "6 1 0 B"}},
+        {"csv tab in a name", "a.csv", "5,\"Jo\tAnn\",Group call,No\n", 1, {"1001 1 0 C1", "5 1 0 Jo Ann"}},
         {"csv three fields stop", "a.csv", "5,A,Group call,No\r\n6,B,Group call\r\n7,C,Group call,No\r\n", -4,
          {"1001 1 0 C1", "5 1 0 A"}},
         {"csv open quote discards the line", "a.csv", "5,\"A,Group call,No\r\n", -4, {"1001 1 0 C1"}},
@@ -130,8 +135,11 @@ TEST_F(ContactFileTest, ImportRules) {
          "[ContactX]\n0=C\n1=1\n2=7\n3=0\n[Contact4]\n0=D\n1=1\n2=16777216\n3=0\n[Contact5]\n0=E\n1=1\n2=8\n3=x\n"
          "[Contact6]\n0=F\n1=1\n2=9\n3=1\n",
          1, {"1001 1 0 C1", "9 1 1 F"}},
-        {"text non-ascii cuts the name", "a.txt", "[CONTACTS]\ncount=1\n[Contact1]\n0=Ga\xC3\xABl\n1=1\n2=5\n3=0\n", 1,
-         {"1001 1 0 C1", "5 1 0 Ga"}},
+        {"text names in UTF-8", "a.txt", "[CONTACTS]\ncount=1\n[Contact1]\n0=Ga\xC3\xABl\n1=1\n2=5\n3=0\n", 1,
+         {"1001 1 0 C1", "5 1 0 Ga\xC3\xABl"}},
+        {"text lines ending in CR, a tab in a name", "a.txt",
+         "[CONTACTS]\rcount=2\r[Contact1]\r0=Jo\tAnn\r1=1\r2=5\r3=0\r[Contact2]\r0=B\r1=2\r2=6\r3=1\r", 2,
+         {"1001 1 0 C1", "5 1 0 Jo Ann", "6 2 1 B"}},
         {"text wrong head", "a.txt", "contacts\ncount=1\n[Contact1]\n0=A\n1=1\n2=5\n3=0\n", 0, {"1001 1 0 C1"}},
         {"text count zero", "a.txt", "[CONTACTS]\ncount=0\n[Contact1]\n0=A\n1=1\n2=5\n3=0\n", 0, {"1001 1 0 C1"}},
         {"text truncated mid-block", "a.txt", "[CONTACTS]\ncount=2\n[Contact1]\n0=A\n1=1\n2=5\n3=0\n[Contact2]\n0=B\n1=1",
@@ -227,6 +235,15 @@ TEST_F(ContactFileTest, ImportNamesEveryRefusedLine) {
              "line 17: receive tone \"x\" is not a number", "line 20: expected \"1=\" here, not \"2=9\"",
              "line 22: the name \"" + std::string(80, 'n') + "...\" is longer than the 16 characters a contact name holds"},
          {"1001 1 0 C1", "9 1 1 F"}},
+        {"text incomplete block, then a complete one", "a.txt",
+         "[CONTACTS]\r\ncount=3\r\n[Contact1]\r\n0=A\r\n1=1\r\n[Contact2]\r\n0=B\r\n1=2\r\n2=6\r\n3=1\r\n"
+         "[Contact3]\r\n0=C\r\n1=1\r\n2=7\r\n",
+         1, {"line 3: the block is incomplete: \"2=\" is missing before the block of line 6",
+             "line 11: the block ends with the file: \"3=\" is missing"},
+         {"1001 1 0 C1", "6 2 1 B"}},
+        {"csv name past the radio's characters", "a.csv", "5,Smile \xF0\x9F\x98\x80,Group call,No\r\n", 1,
+         {"line 1: the name \"Smile \xF0\x9F\x98\x80\" holds 1 character the radio cannot show; each is stored as \"?\""},
+         {"1001 1 0 C1", "5 1 0 Smile ?"}},
     };
     for (const auto& c : cases) {
         Make(MODEL_MD390, 1);

@@ -104,7 +104,7 @@ TEST(DatabaseFile, EveryChangedOrMissingByteIsRefused) {
     EXPECT_EQ(withHeader(13, 41 * 248), -9);        // raw size not count × 248
     EXPECT_EQ(withHeader(4, 41), -9);
     EXPECT_EQ(withHeader(17, 0x12345678), -18);     // raw checksum
-    EXPECT_EQ(withHeader(4, 0), 0);                 // count 0: an empty list
+    EXPECT_EQ(withHeader(4, 0), -9);                // no entries, but the data of 300: damaged
     EXPECT_EQ(DecodeDatabaseFile(good.data(), good.size(), kLastHeardMagic, 248, raw), -7);   // another list's file
     // A file of exactly the header is refused; the stored list comes back empty.
     Store(path, std::vector<uint8_t>(good.begin(), good.begin() + 33));
@@ -227,6 +227,10 @@ TEST(DatabaseFile, AHeaderThatClaimsMoreThanItsDataIsRefusedBeforeAllocating) {
          kMaxUsers, kListFileTooManyEntries},
         {"unknown method, count that fits", Claiming(kUserDatabaseMagic, 1, 1, 248, std::vector<uint8_t>(248, 0)),
          SIZE_MAX, kListFileUnknownMethod},
+        {"no entries over plain data", Claiming(kUserDatabaseMagic, 0, 0, 0, std::vector<uint8_t>(248, 0)), SIZE_MAX, -11},
+        {"no entries over packed data", Claiming(kUserDatabaseMagic, 0, 2, 0, std::vector<uint8_t>(248, 0)), SIZE_MAX, -17},
+        {"more packed data than its entries can give", Claiming(kUserDatabaseMagic, 1, 2, 248, std::vector<uint8_t>(300, 0)),
+         SIZE_MAX, -17},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> raw;
@@ -255,4 +259,22 @@ TEST(DatabaseFile, AHeaderThatClaimsMoreThanItsDataIsRefusedBeforeAllocating) {
     EXPECT_TRUE(lists.database.empty());
     EXPECT_EQ(lists.DatabaseDamage(), lists.DatabasePath() + " is damaged: the header names an unknown storage method.");
     EXPECT_EQ(lists.LastHeardDamage(), "");
+    // The file reader checks the header against the file's length before it
+    // reads on: a sparse 2 GiB file behind the header of one entry is
+    // refused without a byte of its body read or any room taken.
+    const auto one = SomeUsers(1);
+    std::vector<uint8_t> plain;
+    ASSERT_TRUE(EncodeDatabaseFile(kUserDatabaseMagic, reinterpret_cast<const uint8_t*>(one.data()), 1, 248,
+                                   dbfile::kMethodPlain, plain));
+    Store(dir.File("sparse.dat"), plain);
+    std::filesystem::resize_file(dir.File("sparse.dat"), uint64_t(2) << 30);
+    int sized = 0;
+    EXPECT_EQ(ReadListFile(dir.File("sparse.dat"), kUserDatabaseMagic, 248, kMaxUsers,
+                           [&](size_t) -> uint8_t* {
+                               ++sized;
+                               return nullptr;
+                           },
+                           [] {}),
+              -11);
+    EXPECT_EQ(sized, 0);
 }

@@ -58,6 +58,9 @@ void Routes(httplib::Server& s) {
         res.set_content(ListBody(), "text/csv");
     });
     s.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/csv"); });
+    s.Get("/small-list", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\r\n2620000,DL0,A,B,C,D,E\r\n", "text/csv");
+    });
     s.Get("/junk", [](const httplib::Request&, httplib::Response& res) {
         std::string junk;
         for (int i = 0; i < 10000; ++i) junk += "x\n";
@@ -144,10 +147,10 @@ TEST(Download, ErrorPagesRedirectsAndRefusedConnections) {
     int closedPort = 0;
     {
         Running running(server);
-        // 404 with a short page: the status box, then "Download failed. " with the page kept.
+        // 404 with a short page: the status box, then "Download failed. " with its reason, the page kept.
         ListDownload d = DownloadList(1, Url(running.port, "/missing"), dir.path, "database.csv");
         EXPECT_EQ(d.code, kListDownloadFailed);
-        EXPECT_EQ(d.message, "Download failed. ");
+        EXPECT_EQ(d.message, "Download failed. The server answered with HTTP status 404.");
         ASSERT_EQ(d.download.boxes.size(), 2u);
         EXPECT_EQ(d.download.boxes[0].caption, "HTTP response code");
         EXPECT_EQ(d.download.boxes[0].text, "HTTP response code: 404 ");
@@ -322,13 +325,25 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
     };
     const std::vector<Case> cases = {
         {"500 with a list", "users download --url " + Url(running.port, "/error-with-list?status=500"), 1, "HTTP response code: 500"},
-        {"404", "repeaters download --url " + Url(running.port, "/error-with-list?status=404"), 1, "Download failed"},
-        {"junk", "users download --url " + Url(running.port, "/junk"), 1, "Unknown .csv file format"},
+        {"404", "repeaters download --url " + Url(running.port, "/error-with-list?status=404"), 1,
+         "Download failed. The server answered with HTTP status 404."},
+        {"empty answer", "users download --url " + Url(running.port, "/empty"), 1, "Download failed. The answer was empty."},
+        {"small list", "users download --url " + Url(running.port, "/small-list"), 1,
+         "Download failed. The answer is not a list: it holds only 82 bytes."},
+        {"malformed address", "users download --url http://[::1", 1, "Download failed. [3] URL using bad/illegal format"},
+        {"refused connection", "repeaters download --url http://127.0.0.1:1/rptrs.csv", 1,
+         "Download failed. [7] Couldn't connect to server"},
+        {"junk", "users download --url " + Url(running.port, "/junk"), 1,
+         "Download failed. The answer is not a list: Unknown .csv file format"},
         {"junk repeaters", "repeaters download --url " + Url(running.port, "/junk"), 1, "The columns expected"},
         {"header only", "users import {dir}/header.csv", 1, "no usable line"},
         {"other column order", "repeaters import {dir}/columns.csv", 1, "DMR ID, Callsign, City, State, Country, Tx MHz"},
         {"damaged user file", "users show", 1, "dmr_database.dat is damaged: the header names an unknown storage method"},
         {"damaged repeater file", "repeaters show", 1, "dmr_repeater_database.dat is damaged"},
+        {"damaged: no entries over data", "users show", 1,
+         "dmr_database.dat is damaged: the file size does not match its header"},
+        {"damaged: a link loop", "users show", 1, "dmr_database.dat is damaged: the file is missing or cannot be read"},
+        {"damaged: a link loop of repeaters", "repeaters show", 1, "dmr_repeater_database.dat is damaged"},
         {"store into a path under a file", "users import {dir}/users.csv --dir {dir}/plain/sub", 1,
          "Could not create the folder"},
         {"store into an occupied name", "users import {dir}/users.csv --dir {dir}/occupied", 1,
@@ -349,7 +364,7 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
         ASSERT_EQ(WriteFileSafely(dir.File("columns.csv"), std::string("AB1CD,262123,Town,Land,Country,1,439.5\n")), kWriteOk);
         ASSERT_EQ(WriteFileSafely(dir.File("plain"), std::string("x")), kWriteOk);
         std::filesystem::create_directories(dir.File("occupied/dmr_database.dat"));
-        if (std::string(c.what).rfind("damaged", 0) == 0) {
+        if (std::string(c.what) == "damaged user file" || std::string(c.what) == "damaged repeater file") {
             std::vector<uint8_t> damaged(34, 0);
             const uint32_t magic = std::string(c.what) == "damaged user file" ? 0xA837E7B9u : 0xAD6A3E97u;
             const uint32_t rawSize = magic == 0xA837E7B9u ? 248 : 2484;   // one entry
@@ -360,6 +375,24 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
             for (int i = 0; i < 4; ++i) damaged[29 + size_t(i)] = uint8_t(crc >> (8 * i));
             const char* name = std::string(c.what) == "damaged user file" ? "dmr_database.dat" : "dmr_repeater_database.dat";
             ASSERT_EQ(WriteFileSafely(dir.File(name), damaged), kWriteOk);
+        }
+        if (std::string(c.what) == "damaged: no entries over data") {
+            // A header of no entries in front of a plain entry's data.
+            std::vector<uint8_t> file(33, 0), entry(248, 0);
+            const auto put = [&file](size_t at, uint32_t v) {
+                for (int i = 0; i < 4; ++i) file[at + size_t(i)] = uint8_t(v >> (8 * i));
+            };
+            put(0, kUserDatabaseMagic);
+            put(17, DatabaseChecksum(entry.data(), 0));
+            put(29, DatabaseChecksum(file.data(), 33));
+            file.insert(file.end(), entry.begin(), entry.end());
+            ASSERT_EQ(WriteFileSafely(dir.File("dmr_database.dat"), file), kWriteOk);
+        }
+        if (std::string(c.what).rfind("damaged: a link loop", 0) == 0) {
+            const std::string name = c.args.rfind("users", 0) == 0 ? "dmr_database.dat" : "dmr_repeater_database.dat";
+            std::filesystem::remove(dir.File(name));
+            std::filesystem::create_symlink(dir.File(name + ".2"), dir.File(name));
+            std::filesystem::create_symlink(dir.File(name), dir.File(name + ".2"));
         }
         std::string args = c.args;
         for (size_t at; (at = args.find("{dir}")) != std::string::npos;) args.replace(at, 5, dir.path);
@@ -374,11 +407,32 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
             CUserLists stored;
             stored.directory = dir.path;
             stored.Load();
-            if (std::string(c.what) != "damaged user file") EXPECT_EQ(stored.database.size(), 1u) << c.what;
+            if (std::string(c.what).rfind("damaged", 0) != 0) EXPECT_EQ(stored.database.size(), 1u) << c.what;
         } else if (std::string(c.what) == "a list") {
             EXPECT_EQ(FileText(dir.File("database.csv")), ListBody());
         }
     }
+}
+
+// Lines with IDs the radio cannot hold are left out of what is stored; a
+// debug log that cannot be written fails the command though the list was stored.
+TEST(Download, TheCommandLineToolTellsWhatItLeftOutOrCouldNotWrite) {
+    TempFolder dir;
+    std::ofstream(dir.File("users.csv")) << "Radio_ID,Callsign,Name,City,State,Country,Remarks\n"
+                                            "4294967291,A,N,C,S,L\n16777216,B,N,C,S,L\n0,C,N,C,S,L\n-5,D,N,C,S,L\n"
+                                            "16777215,E,N,C,S,L\n";
+    auto [status, out] = RunCli("users import " + dir.File("users.csv") + " --dir " + dir.path);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << out;
+    EXPECT_NE(out.find("Stored 1 users"), std::string::npos) << out;
+
+    std::ofstream(dir.File("rptrs.csv")) << "262123,AB1CD,Town,Land,Country,439.5,1\n";
+    std::filesystem::create_directory(dir.File("repeater_parse_debug.txt"));
+    std::tie(status, out) = RunCli("repeaters import " + dir.File("rptrs.csv") + " --debug --dir " + dir.path);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << out;
+    EXPECT_NE(out.find("Stored 1 repeaters"), std::string::npos) << out;
+    EXPECT_NE(out.find("The debug log " + dir.File("repeater_parse_debug.txt") + " could not be written: "),
+              std::string::npos)
+        << out;
 }
 
 // quillmere-cli downloads from the servers in the settings file's "Lists"

@@ -228,7 +228,7 @@ private Q_SLOTS:
 
             QVERIFY(view.StartDownload(2));
             QVERIFY(finished.wait(10000));
-            QCOMPARE(ui.messages.back(), std::string("Download failed. "));
+            QCOMPARE(ui.messages.back(), std::string("Download failed. The answer is not a list: it holds only 4 bytes."));
             QVERIFY(lists.lastHeard.empty());
             QCOMPARE(lists.database.size(), size_t(500));
 
@@ -239,7 +239,7 @@ private Q_SLOTS:
             QVERIFY(view.StartDownload(1));
             QVERIFY(finished.wait(10000));
             QVERIFY(std::find(ui.messages.begin(), ui.messages.end(), "HTTP response code: 500 ") != ui.messages.end());
-            QCOMPARE(ui.messages.back(), std::string("Download failed. "));
+            QCOMPARE(ui.messages.back(), std::string("Download failed. The server answered with HTTP status 500."));
             QCOMPARE(lists.database.size(), size_t(500));
             QCOMPARE(lists.FindDatabaseEntry(2000000), -2);
             QCOMPARE(std::filesystem::file_size(dir->File("database.csv")), copy);

@@ -1,5 +1,7 @@
 // The repeater list parser, its debug log and its stored file.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
 #include "codeplug/safe_file.h"
 #include "online/repeater_database.h"
 #include "online_fixtures.h"
@@ -14,7 +16,7 @@ struct Repeaters {
     }
     std::string Log() {
         std::vector<uint8_t> bytes;
-        ReadRegularFile(dir.File(kRepeaterDebugLogName), 1 << 20, bytes);
+        ReadRegularFile(dir.File(kRepeaterDebugLogName), 64 << 20, bytes);
         return std::string(bytes.begin(), bytes.end());
     }
 };
@@ -89,6 +91,30 @@ TEST(RepeaterList, DecimalSignAndRefusedInput) {
     }
     EXPECT_EQ(r.list.ParseRepeaterFile(r.dir.File("absent.csv"), false), -3);
     EXPECT_EQ(r.list.ParseRepeaterFile("  ", false), -2);
+}
+
+// The debug log holds a line per line of the text up to its cap, then says
+// how many more there were; a log that cannot be written is told, while the
+// list is stored all the same.
+TEST(RepeaterList, TheDebugLogIsCappedAndAFailureToWriteItIsTold) {
+    Repeaters r;
+    std::string text;
+    for (int i = 0; i < 100004; ++i) text += "x,y\n";
+    text += "262123,AB1CD,Town,Land,Country,439.5,1\n";
+    ASSERT_EQ(r.Parse(text, true), 0);
+    EXPECT_EQ(r.list.debugLogError, "");
+    const std::string log = r.Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 100001);
+    EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1), "... 5 more lines not logged\n");
+
+    Repeaters blocked;
+    std::filesystem::create_directory(blocked.dir.File(kRepeaterDebugLogName));
+    ASSERT_EQ(blocked.Parse("262123,AB1CD,Town,Land,Country,439.5,1\n", true), 0);
+    EXPECT_EQ(blocked.list.repeaters.size(), 1u);
+    EXPECT_EQ(blocked.list.debugLogError.rfind("The debug log " + blocked.dir.File(kRepeaterDebugLogName) +
+                                                   " could not be written: ", 0),
+              0u)
+        << blocked.list.debugLogError;
 }
 
 TEST(RepeaterList, LoadReportsDamage) {

@@ -54,6 +54,8 @@ TEST(UserDatabase, ReadsEveryHeaderType) {
          "1,2,3,4,5\n2621234,DL1ABC,Ann,Town,ST,Land,DMR\n", "2621234|DL1ABC|Ann|Town|ST|Land"},
         {"Latin-1 bytes, quoted separators", 2, "2621234,\"DL1;ABC\",J\xFCrgen,\"Town, North\",ST,Land\n",
          "2621234|DL1;ABC|Jurgen|Town, North|ST|Land"},
+        {"Windows-1252 bytes, lines ending in CR", 2, "2621234,DL1ABC,J\xFCrgen \x8A" "ebek,Town,ST,Land\r",
+         "2621234|DL1ABC|Jurgen Sebek|Town|ST|Land"},
     };
     for (const Case& c : cases) {
         Lists l;
@@ -61,6 +63,39 @@ TEST(UserDatabase, ReadsEveryHeaderType) {
         ASSERT_EQ(l.lists.database.size(), 1u) << c.what;
         EXPECT_EQ(Row(l.lists.database[0]), c.want) << c.what;
     }
+}
+
+// The radio stores 24-bit IDs: anything outside 1 .. 16777215 is no user,
+// in the user database and in the last-heard list alike.
+TEST(UserDatabase, IdsOutsideTheRadiosRangeAreRefused) {
+    const std::vector<std::string> ids = {"4294967291", "16777216", "0", "-5", "16777215", "1", "99999999999999"};
+    std::string users = "Radio_ID,Callsign,Name,City,State,Country,Remarks\n";
+    std::string heard = "num;callsign;dmrid;name;age\n";
+    for (const std::string& id : ids) {
+        users += id + ",C" + id + ",Name,City,State,Land\n";
+        heard += "1;C" + id + ";" + id + ";Name;5\n";
+    }
+    Lists l;
+    ASSERT_EQ(l.Parse(0, users), 0);
+    ASSERT_EQ(l.Parse(0, heard), 0);
+    std::vector<int32_t> stored, last;
+    for (const auto& e : l.lists.database) stored.push_back(e.dmrId);
+    for (const auto& e : l.lists.lastHeard) last.push_back(e.dmrId);
+    EXPECT_EQ(stored, (std::vector<int32_t>{1, 16777215}));
+    EXPECT_EQ(last, (std::vector<int32_t>{16777215, 1}));
+}
+
+// A list file is read line by line: a user followed by a megabyte of blanks
+// on its line is still a user, and a line longer than any list's is passed over.
+TEST(UserDatabase, AFileIsReadLineByLine) {
+    Lists l;
+    std::string text = "Radio_ID,Callsign,Name,City,State,Country,Remarks\r\n1000,A1,First,,,Land" +
+                       std::string(1 << 20, ' ') + "\r\n2000," + std::string(1 << 20, 'x') + ",,,,Land\r\n3000,C3,Third,,,Land";
+    ASSERT_EQ(WriteFileSafely(l.dir.File("users.csv"), text), kWriteOk);
+    ASSERT_EQ(l.lists.ParseDatabaseFile(0, l.dir.File("users.csv")), 0) << l.lists.lastError;
+    ASSERT_EQ(l.lists.database.size(), 2u);
+    EXPECT_EQ(Row(l.lists.database[0]), "1000|A1|First|||Land");
+    EXPECT_EQ(Row(l.lists.database[1]), "3000|C3|Third|||Land");
 }
 
 TEST(UserDatabase, SortsDropsRepeatsExclusionsAndCutsLongFields) {
@@ -90,10 +125,10 @@ TEST(UserDatabase, SortsDropsRepeatsExclusionsAndCutsLongFields) {
 
 }
 
-// A list long enough to be read in two halves gives what reading it line by
-// line gives: a header of today's list past the middle starts the list again,
-// while an older header after the type is decided is just a line.
-TEST(UserDatabase, ALongListReadInTwoHalvesKeepsTheLineByLineMeaning) {
+// A long list keeps the meaning of each line: a header of today's list past
+// the middle starts the list again, while an older header after the type is
+// decided is just a line.
+TEST(UserDatabase, ALongListKeepsTheLineByLineMeaning) {
     const auto lines = [](int from, int count) {
         std::string t;
         for (int i = 0; i < count; ++i)

@@ -118,8 +118,9 @@ TEST(RadioCli, ListsAndQueriesTheRadios) {
     CliRun none = RunCli(alone, {"query"});
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.ErrHas("No radio in DFU mode found."));
-    EXPECT_EQ(RunCli(alone, {"frobnicate"}).status, 1);
-    EXPECT_EQ(RunCli(alone, {"read"}).status, 1);   // file missing
+    // Wrong arguments are a usage error.
+    EXPECT_EQ(RunCli(alone, {"frobnicate"}).status, 2);
+    EXPECT_EQ(RunCli(alone, {"read"}).status, 2);   // file missing
 }
 
 TEST(RadioCli, ReadsAndWritesCodeplugFiles) {
