@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <thread>
+#include <sys/wait.h>
+#include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/contact_list.h"
 #include "codeplug/field_codecs.h"
@@ -306,3 +308,68 @@ TEST(TalkgroupsToCodeplug, GroupListsGetTheirContactsAndStopAtTheirSize) {
     EXPECT_EQ(AddTalkgroupsToGroupList(s.slot, {&list[3]}, -1, "x").Text(), "No RX group list space left: all lists are used.");
     EXPECT_EQ(s.slot.image, full);
 }
+
+#ifdef QM_CLI_PATH
+namespace {
+// Runs quillmere-cli with `args`; its exit status and what it printed on stdout.
+std::pair<int, std::string> Cli(const std::string& args) {
+    std::string out;
+    FILE* pipe = popen((std::string(QM_CLI_PATH) + " " + args + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return {-1, out};
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+} // namespace
+
+// The commands print the reports the GUI shows and exit 0 only when they wrote.
+TEST(TalkgroupCommands, ImportShowAddAndArea) {
+    TempFolder dir;
+    const std::string d = " --dir " + dir.path;
+    std::ofstream(dir.File("tg.json")) << R"({"262":"Germany","91":"Worldwide","2621":"Berlin/Brandenburg","x":"y"})";
+    std::ofstream(dir.File("rpt.csv")) << "262100,DB0AA,Berlin,Berlin,Germany,439.100,1,-7.6,PEER,TS1 TS2\n"
+                                          "262101,DB0AB,Dresden,Sachsen,Germany,439.200,2,-7.6,PEER,TS2\n"
+                                          "262102,DB0VH,Leipzig,Sachsen,Germany,145.600,1,-0.6\n";
+    const std::string in = dir.File("in.rdt"), out = dir.File("out.rdt"), area = dir.File("area.rdt");
+    ASSERT_EQ(Cli("new UV390 " + in).first, 0);
+    struct Case {
+        std::string args;
+        int status;
+        std::string stdoutText;
+    } cases[] = {
+        {"talkgroups show" + d, 0, ""},
+        {"talkgroups import " + dir.File("missing.json") + d, 1, ""},
+        {"talkgroups import " + dir.File("tg.json") + d, 0, "Stored 3 talkgroups; 1 entry was not a talkgroup\n"},
+        {"talkgroups show --search berlin" + d, 0, "2621\tBerlin/Brandenburg\n"},
+        {"talkgroups add " + in + " " + out + d, 1, ""},                       // neither --id nor --search
+        {"talkgroups add " + in + " " + out + " --id 0" + d, 1, ""},
+        {"talkgroups add " + in + " " + out + " --search nothing" + d, 1, ""},
+        {"talkgroups add " + in + " " + out + " --id 91 --id 5" + d, 0, "Added 2 contacts.\n"},
+        {"talkgroups add " + out + " " + out + " --search e --group-list Local --yes" + d, 0,
+         "Made the RX group list \"Local\" and added 3 talkgroups (2 contacts made).\n"},
+        {"area " + out + " " + area + d, 1, ""},                                // no repeater list yet
+        {"repeaters import " + dir.File("rpt.csv") + d, 0, "Stored 3 repeaters\n"},
+        {"area " + out + " " + area + " --zone-by town" + d, 1, ""},
+        {"area " + out + " " + area + " --city Nowhere" + d, 1, ""},
+        {"area " + out + " " + area + " --contact Nobody" + d, 1, ""},
+        {"area " + out + " " + area + " --state sachsen --scan-lists --contact germany --group-list local" + d, 0,
+         "Created 3 channels, 2 zones and 2 scan lists for Sachsen.\n"},
+        {"area " + out + " " + area + " --search DB0AA --slots one --yes" + d, 0,
+         "Created 1 channel and 1 zone for Berlin.\n"},
+        {"area " + out + " " + area + " --country germany --zone-by one" + d, 1, ""},   // area.rdt exists: not replaced
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto [status, text] = Cli(c.args);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(text, c.stdoutText);
+    }
+    // area.rdt holds the last step written: DB0AA as one channel named by its call sign.
+    CCommon common;
+    ASSERT_EQ(common.LoadCodeplugFile(0, area, false), 0);
+    c_codeplug& slot = common.slotList[0];
+    const int channels = UsedCount(ChannelListKind(), slot);
+    EXPECT_EQ(ReadNameField(slot.views.channels[channels - 1].b + kChannelNameOffset, 16, -1), "DB0AA");
+}
+#endif

@@ -1,0 +1,102 @@
+// quillmere-cli area IN.rdt OUT.rdt: the repeaters of an area (--country, --state, --city, --search)
+// become channels, zones and, with --scan-lists, scan lists.
+#include <iostream>
+#include "cli_command.h"
+#include "file_transfer_command.h"
+#include "codeplug/codeplug.h"
+#include "codeplug/contact_list.h"
+#include "codeplug/field_codecs.h"
+#include "codeplug/group_list.h"
+#include "online/area_channels.h"
+#include "online/database_file.h"
+#include "online/list_filter.h"
+#include "online/list_locations.h"
+#include "online/list_text.h"
+#include "online/repeater_database.h"
+#include "option_values.h"
+
+namespace {
+const char* const kUsage =
+    "area IN.rdt OUT.rdt [--country C] [--state S] [--city X] [--search TEXT] [--zone-by city|state|one] "
+    "[--slots both|one] [--contact NAME] [--group-list NAME] [--scan-lists] [--dir DIR] [--yes]";
+
+int UsageError() {
+    CliError(std::string("usage: quillmere-cli ") + kUsage);
+    return 1;
+}
+
+bool SameText(const std::string& field, const std::string& wanted) {
+    return LowerAscii(TrimBlanks(field)) == LowerAscii(TrimBlanks(wanted));
+}
+
+// The 1-based number of the used record of `kind` named `name` (any case); 0 when none.
+int FindByName(c_codeplug& slot, const RecordListKind& kind, const std::string& name) {
+    if (!HasList(kind, slot)) return 0;
+    for (int i = 0, n = UsedCount(kind, slot); i < n; ++i)
+        if (SameText(ReadNameField(RecordAt(kind, slot, i) + kind.nameOffset, kind.nameUnits, -1), name)) return i + 1;
+    return 0;
+}
+
+int RunArea(CCommon& common, const CliArgs& args) {
+    const ValueOptions o = SplitValueOptions(args.raw, {"--country", "--state", "--city", "--search", "--zone-by", "--slots",
+                                                        "--contact", "--group-list", "--dir"});
+    for (const std::string& flag : o.flags)
+        if (flag != "--yes" && flag != "--tp660" && flag != "--scan-lists") return UsageError();
+    const std::string zoneBy = o.Last("--zone-by"), slots = o.Last("--slots");
+    if (o.missingValue || o.positional.size() != 2 || (!zoneBy.empty() && zoneBy != "city" && zoneBy != "state" && zoneBy != "one") ||
+        (!slots.empty() && slots != "both" && slots != "one"))
+        return UsageError();
+
+    CRepeaterList list;
+    list.directory = o.Last("--dir").empty() ? ListDirectory() : o.Last("--dir");
+    const int loaded = list.LoadRepeaterDatabase();
+    if (loaded == -1 || (loaded == 0 && list.repeaters.empty())) {
+        CliError("No repeater list in " + list.directory + " (quillmere-cli repeaters download or import makes one).");
+        return 1;
+    }
+    if (loaded < 0) {
+        CliError(list.Path() + " is damaged: " + ListFileErrorText(loaded) + ".");
+        return 1;
+    }
+    const ListFilter search = ListFilter::From("", o.Last("--search"));
+    std::vector<const t_repeater_database_file_entry*> chosen;
+    for (const t_repeater_database_file_entry& r : list.repeaters) {
+        if (!o.Last("--country").empty() && !SameText(EntryText(r.country), o.Last("--country"))) continue;
+        if (!o.Last("--state").empty() && !SameText(EntryText(r.state), o.Last("--state"))) continue;
+        if (!o.Last("--city").empty() && !SameText(EntryText(r.city), o.Last("--city"))) continue;
+        if (!RepeaterMatches(r, search)) continue;
+        chosen.push_back(&r);
+    }
+    if (chosen.empty()) {
+        CliError("No repeater of the list matches.");
+        return 1;
+    }
+
+    if (LoadIntoSlot0(common, args, o.positional[0]) != 0) return 1;
+    c_codeplug& slot = common.Current();
+    AreaOptions options;
+    options.zoneBy = zoneBy == "state" ? AreaZoneBy::State : zoneBy == "one" ? AreaZoneBy::One : AreaZoneBy::City;
+    options.channelPerSlot = slots != "one";
+    options.scanLists = o.Has("--scan-lists");
+    if (!o.Last("--contact").empty() && !(options.contact = FindByName(slot, ContactListKind(), o.Last("--contact")))) {
+        CliError("No contact is named \"" + o.Last("--contact") + "\".");
+        return 1;
+    }
+    if (!o.Last("--group-list").empty() &&
+        !(options.groupList = FindByName(slot, GroupListKind(), o.Last("--group-list")))) {
+        CliError("No RX group list is named \"" + o.Last("--group-list") + "\".");
+        return 1;
+    }
+    const AreaReport report = AddChannelsForArea(slot, chosen, options);
+    if (report.noCodeplug) {
+        CliError(report.Text());
+        return 1;
+    }
+    if (!MayReplace(common, o.positional[1])) return 1;
+    if (common.SaveCodeplugFile(0, o.positional[1]) != 0) return 1;
+    std::cout << report.Text() << std::endl;
+    return 0;
+}
+
+CliRegistration reg("area", kUsage, RunArea);
+} // namespace
