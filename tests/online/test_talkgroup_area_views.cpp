@@ -1,5 +1,9 @@
 // The talkgroup view and "Channels for this area..." driven through their widgets.
+#include <httplib.h>
 #include <QApplication>
+#include <QSignalSpy>
+#include <filesystem>
+#include <thread>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -21,7 +25,9 @@
 #include "codeplug/safe_file.h"
 #include "codeplug/scan_lists.h"
 #include "codeplug/zone_list.h"
+#include "online/list_locations.h"
 #include "online/ui/trepeaters_form.h"
+#include "online/ui/ui_list_download.h"
 #include "online/ui/ttalkgroup_view.h"
 #include "choose_item.h"
 #include "online_fixtures.h"
@@ -176,6 +182,59 @@ private Q_SLOTS:
         stored.directory = dir->path;
         QCOMPARE(stored.Load(), 0);
         QCOMPARE(stored.talkgroups.size(), size_t(3));
+    }
+
+    // The download runs off the window thread; JSON and CSV answers keep a
+    // copy under their own name, and an answer that is no list keeps the list.
+    void talkgroupsDownload() {
+        httplib::Server server;
+        server.Get("/json", [](const httplib::Request&, httplib::Response& res) {
+            std::string text = "{";
+            for (int i = 1; i <= 1000; ++i) text += (i > 1 ? ",\"" : "\"") + std::to_string(i) + "\":\"Group " + std::to_string(i) + "\"";
+            res.set_content(text + "}", "application/json");
+        });
+        server.Get("/csv", [](const httplib::Request&, httplib::Response& res) {
+            std::string text = "id,name\n";
+            for (int i = 1; i <= 1000; ++i) text += std::to_string(i * 3) + ",Talkgroup " + std::to_string(i) + "\n";
+            res.set_content(text, "text/csv");
+        });
+        server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>" + std::string(20000, ' ') + "</html>", "text/html");
+        });
+        const int port = server.bind_to_any_port("127.0.0.1");
+        std::thread thread([&] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const ListServers saved = ProgramListServers();
+        const std::string base = "http://127.0.0.1:" + std::to_string(port);
+        CTalkgroupList list;
+        list.directory = dir->path;
+        {
+            TTalkgroupView view(*common, nullptr, &list);
+            view.show();
+            QVERIFY(!Find<QPushButton>(&view, "DownloadTalkgroupsBitBtn")->isEnabled());   // locked out after creation
+            QSignalSpy finished(view.Downloads(), &TListDownload::Finished);
+            ProgramListServers().talkgroups = base + "/json";
+            QVERIFY(view.StartDownload(0));
+            QVERIFY(finished.wait(10000));
+            QCOMPARE(Find<QTableView>(&view, "TalkgroupListView")->model()->rowCount(), 1000);
+            QVERIFY(std::filesystem::exists(dir->File("talkgroups.json")));
+
+            ProgramListServers().talkgroups = base + "/csv";
+            QVERIFY(view.StartDownload(0));
+            QVERIFY(finished.wait(10000));
+            QCOMPARE(list.talkgroups.back().dmrId, 3000);
+            QVERIFY(std::filesystem::exists(dir->File("talkgroups.csv")));
+
+            ProgramListServers().talkgroups = base + "/page";
+            QVERIFY(view.StartDownload(0));
+            QVERIFY(finished.wait(10000));
+            QVERIFY2(ui.messages.back().find("No entry reads as a talkgroup") != std::string::npos, ui.messages.back().c_str());
+            QCOMPARE(list.talkgroups.size(), size_t(1000));
+            QCOMPARE(list.talkgroups.back().dmrId, 3000);
+        }
+        ProgramListServers() = saved;
+        server.stop();
+        thread.join();
     }
 
     void channelsForAnAreaThroughTheDialog() {

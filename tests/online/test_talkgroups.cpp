@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <sys/wait.h>
@@ -365,6 +366,15 @@ TEST(TalkgroupCommands, ImportShowAddAndArea) {
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(text, c.stdoutText);
     }
+    // Downloads: a list is stored with a copy of the answer; junk keeps the list.
+    TalkgroupServer server;
+    EXPECT_EQ(Cli("talkgroups download --url " + server.Url("/v2/talkgroup") + d),
+              std::make_pair(0, std::string("Stored 1000 talkgroups\n")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("talkgroups.json")));
+    EXPECT_EQ(Cli("talkgroups download --url " + server.Url("/junk") + d).first, 1);
+    EXPECT_EQ(Cli("talkgroups download --url " + server.Url("/missing") + d).first, 1);
+    EXPECT_EQ(Cli("talkgroups show --search 1000" + d), std::make_pair(0, std::string("1000\tTalkgroup 1000\n")));
+
     // area.rdt holds the last step written: DB0AA as one channel named by its call sign.
     CCommon common;
     ASSERT_EQ(common.LoadCodeplugFile(0, area, false), 0);
