@@ -3,11 +3,13 @@
 #include <QDropEvent>
 #include <QLayout>
 #include <QMimeData>
+#include <QTabWidget>
 #include <QTableView>
 #include "codeplug/codeplug.h"
 #include "codeplug/contact_list.h"
 #include "codeplug/record_list.h"
 #include "editors/common/ui_record_list_view.h"
+#include "online/ui/ttalkgroup_view.h"
 #include "online/ui/tuser_database_view.h"
 #include "online/ui/ui_user_list_model.h"
 
@@ -21,10 +23,16 @@ TContactsPage::TContactsPage(CCommon& c, QWidget* parent) : TDigitalContactsForm
         std::memcpy(RecordAt(ContactListKind(), slot, at), record.b, sizeof record.b);
         return at;
     };
-    database = new TUserDatabaseView(common, insert, UserDatabasePanel());
+    auto* pages = new QTabWidget(UserDatabasePanel());
+    pages->setObjectName(QStringLiteral("OnlineListPages"));
+    database = new TUserDatabaseView(common, insert, pages);
+    talkgroups = new TTalkgroupView(common, pages);
+    pages->addTab(database, QStringLiteral("DMR Users"));
+    pages->addTab(talkgroups, QStringLiteral("Talkgroups"));
     UserDatabasePanel()->layout()->setContentsMargins(0, 0, 0, 0);
-    UserDatabasePanel()->layout()->addWidget(database);
+    UserDatabasePanel()->layout()->addWidget(pages);
     connect(database, &TUserDatabaseView::ContactsAdded, this, [this] { TDigitalContactsForm::ReloadFromSlot(); });
+    connect(talkgroups, &TTalkgroupView::CodeplugChanged, this, [this] { TDigitalContactsForm::ReloadFromSlot(); });
     connect(List(), &TRecordListView::Refreshed, database, &TUserDatabaseView::ContactsChanged);
 
     if (auto* users = database->findChild<QTableView*>("DatabaseListView")) {
@@ -53,9 +61,13 @@ bool TContactsPage::eventFilter(QObject* watched, QEvent* event) {
 void TContactsPage::ReloadFromSlot() {
     TDigitalContactsForm::ReloadFromSlot();
     database->ContactsChanged();
+    talkgroups->ReloadFromSlot();
 }
 
-void TContactsPage::StartUpLoad() { database->LoadLists(); }
+void TContactsPage::StartUpLoad() {
+    database->LoadLists();
+    talkgroups->LoadList();
+}
 
 std::optional<QString> TContactsPage::CountryFilter() const { return database->CountryFilter(); }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include "editors/contacts/tdigital_contacts_form.h"
 
+class TTalkgroupView;
 class TUserDatabaseView;
 
-// The "Digital Contacts" tab: the contact list on the left and the DMR user
-// database beside it, whose "add to contacts" goes through the contact list's
-// insert, so every reference to the contacts after it moves along.
+// The "Digital Contacts" tab: the contact list on the left and beside it the
+// DMR user database, whose "add to contacts" goes through the contact list's
+// insert, so every reference to the contacts after it moves along, and on a
+// page of its own the network's talkgroups.
 class TContactsPage : public TDigitalContactsForm {
     Q_OBJECT
 public:
@@ -17,6 +19,7 @@ public:
     void SetCountryFilter(const QString& country) override;
 
     TUserDatabaseView* DatabaseView() const { return database; }
+    TTalkgroupView* TalkgroupView() const { return talkgroups; }
 
 protected:
     // Database rows dropped onto the contact list are added as with the button.
@@ -24,4 +27,5 @@ protected:
 
 private:
     TUserDatabaseView* database = nullptr;
+    TTalkgroupView* talkgroups = nullptr;
 };

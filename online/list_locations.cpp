@@ -35,6 +35,7 @@ const std::vector<ListServers::Key>& ListServers::Keys() {
         {"LastHeard", "Last heard", &ListServers::lastHeard},
         {"RepeatersHttps", "Repeaters (HTTPS)", &ListServers::repeatersHttps},
         {"RepeatersHttp", "Repeaters (HTTP)", &ListServers::repeatersHttp},
+        {"Talkgroups", "Talkgroups", &ListServers::talkgroups},
     };
     return keys;
 }

@@ -19,6 +19,7 @@ struct ListServers {
     std::string lastHeard = "https://ham-digital.org/user_by_lh.php";
     std::string repeatersHttps = "https://ham-digital.org/status/rptrs.csv";
     std::string repeatersHttp = "http://ham-digital.org/status/rptrs.csv";
+    std::string talkgroups = "https://api.brandmeister.network/v2/talkgroup";
 
     // (settings key, member) for the settings file and the settings window.
     struct Key { const char* key; const char* caption; std::string ListServers::*url; };

@@ -18,3 +18,12 @@ CRepeaterList& ProgramRepeaterList() {
     }();
     return list;
 }
+
+CTalkgroupList& ProgramTalkgroupList() {
+    static CTalkgroupList list = [] {
+        CTalkgroupList l;
+        l.directory = ListDirectory();
+        return l;
+    }();
+    return list;
+}

@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache locales
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libusb-1.0-0-dev libcurl4-openssl-dev liblz4-dev zlib1g-dev libasound2-dev
-  libyaml-cpp-dev libcpp-httplib-dev libssl-dev openssl
+  libyaml-cpp-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   umockdev libumockdev-dev
   xvfb xauth

@@ -13,8 +13,11 @@
 #include "editors/common/ui_bit_button.h"
 #include "online/list_filter.h"
 #include "online/list_locations.h"
+#include "online/area_channels.h"
 #include "online/list_to_codeplug.h"
 #include "online/program_lists.h"
+#include "codeplug/user_interface.h"
+#include "online/ui/tarea_channels_dialog.h"
 #include "online/ui/ui_list_download.h"
 #include "online/ui/ui_repeater_list_model.h"
 #include "online/ui/ui_timed_message.h"
@@ -41,11 +44,14 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
 
     AddSelectedToChannelsButton = MakeBitBtn(this, "AddSelectedToChannelsButton", QStringLiteral("Add Selected To Channels"),
                                              QStringLiteral("Add the selected entries to your channel list "));
+    ChannelsForAreaButton = MakeBitBtn(this, "ChannelsForAreaButton", QStringLiteral("Channels for this area..."),
+                                       QStringLiteral("Make channels, zones and scan lists of the selected repeaters, "
+                                                      "or of all shown when none is selected "));
     LayOut({}, {httpsDownloadButton, httpDownloadButton, ImportDatabaseButton, DeleteButton,
-                AddSelectedToChannelsButton},
+                AddSelectedToChannelsButton, ChannelsForAreaButton},
            true);
     ChainTabOrder({List, httpsDownloadButton, httpDownloadButton, ImportDatabaseButton, DeleteButton,
-                   AddSelectedToChannelsButton, CountryFilterComboBox, SearchBox});
+                   AddSelectedToChannelsButton, ChannelsForAreaButton, CountryFilterComboBox, SearchBox});
 
     connect(List, &QTableView::doubleClicked, this, [this] {
         if (!SelectedRows().empty()) OfferToAdd();
@@ -62,6 +68,7 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
         if (!name.trimmed().isEmpty()) ImportFrom(name, debug);
     });
     connect(AddSelectedToChannelsButton, &QPushButton::clicked, this, [this] { AddRepeatersToChannels(true); });
+    connect(ChannelsForAreaButton, &QPushButton::clicked, this, [this] { ChannelsForArea(); });
 
     SetDownloadButtons({httpsDownloadButton, httpDownloadButton});
     Refresh();
@@ -94,6 +101,32 @@ void TRepeatersForm::UpdateTitleAndButtons() {
     const bool selected = !SelectedRows().empty();
     AddSelectedToChannelsButton->setEnabled(selected);
     DeleteButton->setEnabled(selected);
+    ChannelsForAreaButton->setEnabled(model->rowCount() > 0 && !common.Current().Empty());
+}
+
+std::vector<const t_repeater_database_file_entry*> TRepeatersForm::AreaRepeaters() const {
+    std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        for (int r = 0; r < model->rowCount(); ++r) rows.push_back(r);
+    std::vector<const t_repeater_database_file_entry*> chosen;
+    for (int row : rows)
+        if (const int e = model->EntryIndex(row); e >= 0) chosen.push_back(&list.repeaters[size_t(e)]);
+    return chosen;
+}
+
+void TRepeatersForm::ChannelsForArea() {
+    const auto chosen = AreaRepeaters();
+    c_codeplug& slot = common.Current();
+    if (chosen.empty()) return;
+    if (slot.Empty()) {
+        TimedMessage(this, QStringLiteral("No codeplug to add channels too."), TimedKind::Error, 3);
+        return;
+    }
+    TAreaChannelsDialog dialog(slot, AreaName(chosen), int(chosen.size()), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const AreaReport report = AddChannelsForArea(slot, chosen, dialog.Options());
+    if (report.channels) Q_EMIT ChannelsAdded(report.channels);
+    if (common.ui) common.ui->ShowMessage(report.Text(), report.noCodeplug ? MsgIcon::Error : MsgIcon::Information);
 }
 
 void TRepeatersForm::UnselectAll() {
@@ -177,6 +210,9 @@ QMenu* TRepeatersForm::ShowPopupMenu(const QPoint& globalPos) {
     QAction* del = menu->addAction(QStringLiteral("&Delete"), this, [this] { DeleteSelected(); });
     del->setObjectName(QStringLiteral("Delete1"));
     del->setEnabled(selected);
+    QAction* area = menu->addAction(QStringLiteral("Channels for this &area..."), this, [this] { ChannelsForArea(); });
+    area->setObjectName(QStringLiteral("Channelsforthisarea1"));
+    area->setEnabled(ChannelsForAreaButton->isEnabled());
     menu->addSeparator();
     QAction* none = menu->addAction(QStringLiteral("&Unselect all"), this, [this] { UnselectAll(); });
     none->setObjectName(QStringLiteral("Unselectall1"));

@@ -21,6 +21,12 @@ public:
     void Refresh(int topRow = -1) override;
     // summary: the "Added %d new channels" message at the end.
     void AddRepeatersToChannels(bool summary);
+    // "Channels for this area...": the selected repeaters, or all shown when
+    // none is selected, become channels, zones and scan lists after the
+    // dialog; the report follows.
+    void ChannelsForArea();
+    // The repeaters that step takes.
+    std::vector<const t_repeater_database_file_entry*> AreaRepeaters() const;
     void DeleteSelected() override;
     void UnselectAll() override;
     int ImportFrom(const QString& fileName, bool debug = false);
@@ -46,6 +52,6 @@ private:
 
     CRepeaterList& list;
     TRepeaterListModel* model = nullptr;
-    QPushButton* AddSelectedToChannelsButton = nullptr;
+    QPushButton *AddSelectedToChannelsButton = nullptr, *ChannelsForAreaButton = nullptr;
     bool downloadDebug = false;
 };

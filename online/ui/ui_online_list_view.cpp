@@ -42,7 +42,7 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     progressBar->setObjectName(QStringLiteral("ProgressBar1"));
     progressBar->hide();
     countryLabel = new QLabel(QStringLiteral("Country "), this);
-    countryLabel->setObjectName(QString::fromLatin1(look.countryLabelName));
+    countryLabel->setObjectName(QString::fromLatin1(look.countryLabelName ? look.countryLabelName : "CountryLabel"));
     CountryFilterComboBox = new QComboBox(this);
     CountryFilterComboBox->setObjectName(QStringLiteral("CountryFilterComboBox"));
     CountryFilterComboBox->setToolTip(QStringLiteral("Filter the above list according to listed country"));
@@ -97,8 +97,13 @@ void TOnlineListView::LayOut(const std::vector<QWidget*>& topExtras, const std::
     top->addWidget(Title, 1);
     for (QWidget* w : topExtras) top->addWidget(w);
     auto* filter = new QHBoxLayout;
-    filter->addWidget(countryLabel);
-    filter->addWidget(CountryFilterComboBox, 1);
+    if (look.countryLabelName) {
+        filter->addWidget(countryLabel);
+        filter->addWidget(CountryFilterComboBox, 1);
+    } else {   // a list without countries
+        countryLabel->hide();
+        CountryFilterComboBox->hide();
+    }
     filter->addWidget(SearchBox, 1);
     auto* row = new QHBoxLayout;
     for (QPushButton* b : buttons) row->addWidget(b);

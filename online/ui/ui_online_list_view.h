@@ -24,7 +24,7 @@ struct ListProgress;
 struct OnlineListLook {
     const char* listName;           // the table
     const char* titleName;          // the title label
-    const char* countryLabelName;   // the "Country " label
+    const char* countryLabelName;   // the "Country " label; null: the list has no country filter
     const char* searchName;         // the search box
     QString searchHint;
     int timerMs;                    // one tick of "Timer1"

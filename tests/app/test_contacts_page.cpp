@@ -8,12 +8,16 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include "app/contacts_page.h"
 #include "editors/common/ui_record_list_view.h"
 #include "online/program_lists.h"
+#include "online/ui/ttalkgroup_view.h"
 #include "online/ui/tuser_database_view.h"
 #include "online/ui/ui_user_list_model.h"
 #include "online/user_database.h"
@@ -80,6 +84,38 @@ private Q_SLOTS:
         // One step, which gives the contacts back as they were.
         QVERIFY(slot.history.Undo(slot.image));
         QVERIFY(slot.image == before);
+    }
+
+    // The talkgroups are a page beside the user database, loaded at start-up;
+    // the contacts they add show in the contact list at once.
+    void TalkgroupsPageLoadsAtStartAndAddsContacts() {
+        QTemporaryDir dir;
+        CTalkgroupList& talkgroups = ProgramTalkgroupList();
+        talkgroups.directory = dir.path().toStdString();
+        const std::string json = R"({"91":"Worldwide","262":"Germany"})";
+        QCOMPARE(talkgroups.ParseTalkgroupText(reinterpret_cast<const uint8_t*>(json.data()), json.size()), 0);
+        talkgroups.talkgroups.clear();   // as before the start-up load
+
+        CScriptedUserInterface ui(true);
+        CCommon common(&ui);
+        QVERIFY(common.NewCodeplug(MODEL_MD390));
+        c_codeplug& slot = common.Current();
+        const int used = UsedCount(ContactListKind(), slot);
+        TContactsPage page(common);
+        page.resize(1200, 700);
+        page.show();
+        page.StartUpLoad();
+        auto* pages = page.findChild<QTabWidget*>("OnlineListPages");
+        QVERIFY(pages);
+        QCOMPARE(pages->tabText(1), QString("Talkgroups"));
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
+        QCOMPARE(pages->currentWidget(), page.TalkgroupView());
+        auto* list = page.TalkgroupView()->findChild<QTableView*>("TalkgroupListView");
+        QCOMPARE(list->model()->rowCount(), 2);
+        list->selectAll();
+        QTest::mouseClick(page.TalkgroupView()->findChild<QPushButton*>("AddTalkgroupsToContactsBitBtn"), Qt::LeftButton);
+        QCOMPARE(ui.lastMessage, std::string("Added 2 contacts."));
+        QCOMPARE(page.List()->RowCount(), used + 2);
     }
 };
 

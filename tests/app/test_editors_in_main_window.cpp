@@ -373,7 +373,7 @@ private Q_SLOTS:
             QVERIFY2(page->contentsRect().contains(label->geometry()), qPrintable(label->text()));
             ++labels;
         }
-        QCOMPARE(labels, 5);
+        QCOMPARE(labels, 6);
     }
 
     // In the dark theme an unchecked box stands out from the window.

@@ -253,7 +253,7 @@ private slots:
                                      "DecimapPoint", "WarningBeep", "Tab", "[CodePlug]", "Selected",
                                      "[FileDir]", "CodeplugPath", "FirmwarePath", "FlashPath", "CsvPath", "[Contacts]", "Country", "[Lists]",
                                      "UserDatabaseHttps", "UserDatabaseHttp", "LastHeard", "RepeatersHttps",
-                                     "RepeatersHttp"}));
+                                     "RepeatersHttp", "Talkgroups"}));
         const CIniFile ini = Ini();
         QCOMPARE(ini.String("Lists", "UserDatabaseHttps", ""), QString("https://radioid.net/static/users.csv"));
         QCOMPARE(ini.String("Lists", "RepeatersHttp", ""), QString("http://ham-digital.org/status/rptrs.csv"));
