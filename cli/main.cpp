@@ -20,7 +20,8 @@ std::map<std::string, Entry>& Registry() {
 void EchoToStderr(const std::string& text) { std::cerr << text << std::endl; }
 // Options followed by a value of their own, whichever command takes them.
 const std::set<std::string, std::less<>> kOptionsWithValue = {"--onto", "--wait",   "--device", "--country",
-                                                              "--dir",  "--url",    "--search", "--settings"};
+                                                              "--dir",  "--url",    "--search", "--settings",
+                                                              "--band"};
 
 void PrintUsage(std::ostream& out) {
     out << "usage: quillmere-cli COMMAND [ARG...]\n       quillmere-cli --help | --version\n\ncommands:\n";

@@ -318,7 +318,8 @@ private:
         if (v <= targetCapacity || v > sourceCapacity) return;
         SetField(record, f, cleared);
         const TextSection* referred = sections.Find(f.refersTo);
-        report.Add(ConversionNote::Cleared, list,
+        // The one-touch entries and number keys live in the buttons block.
+        report.Add(ConversionNote::Cleared, sections.Find(list) ? list : std::string("buttons"),
                    HolderLabel(list, index) + ": " + f.name + " cleared: " +
                        (referred ? Label(*referred, src, int(v) - 1) : f.refersTo + " " + std::to_string(v)) +
                        " was left out");
