@@ -51,7 +51,9 @@ TConvertModelForm::TConvertModelForm(QWidget* parent) : QDialog(parent) {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Model "), modelComboBox);
+    auto* modelLabel = new QLabel(QStringLiteral("Model "), this);
+    modelLabel->setObjectName(QStringLiteral("ConvertModelLabel"));
+    form->addRow(modelLabel, modelComboBox);
     form->addRow(bandLabel, bandComboBox);
     form->addRow(slotLabel, slotComboBox);
     auto* buttons = new QHBoxLayout;

@@ -1,6 +1,7 @@
 // Moving a codeplug to another radio model: one rich codeplug carried
 // between the layouts, and one that does not fit, with its exact report.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -192,6 +193,14 @@ void ExpectSameContent(c_codeplug& a, c_codeplug& b, c_codeplug& via, bool bytes
         if (!s.table(via) || s.key == "basic information") continue;
         const int records = !s.IsList() ? 1 : NamedList(s) ? s.UsedCount(a) : s.capacity(a);
         EXPECT_EQ(NamedList(s) ? s.UsedCount(b) : records, records) << s.key;
+        // Back in its own model, a block whose every field `via` has too is
+        // the same byte for byte (between two models the bytes no field
+        // describes are the target template's).
+        const auto& fields = s.table(a)->fields;
+        if (bytes && a.model == b.model && std::all_of(fields.begin(), fields.end(), [&](const FieldDesc& f) { return s.table(via)->Find(f.name); }))
+            for (int i = 0; i < records; ++i)
+                EXPECT_EQ(std::memcmp(s.RecordAt(a, i), s.RecordAt(b, i), size_t(s.table(a)->size)), 0)
+                    << s.key << " " << i + 1 << " byte for byte";
         for (int i = 0; i < records; ++i)
             for (const FieldDesc& f : s.table(a)->fields) {
                 const FieldDesc* other = s.table(b)->Find(f.name);
