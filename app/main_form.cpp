@@ -148,6 +148,10 @@ void TMainForm::CreateToolBar() {
     const std::array<const char*, 7> models = {"MD380", "MD390", "UV380", "UV390", "MD9600", "MD2017", "DM-1701"};
     for (int i = 0; i < int(models.size()); ++i)
         newMenu->addAction(QString::fromLatin1(models[size_t(i)]), this, [this, i] { NewCodeplugClicked(i + 1); });
+    newMenu->addSeparator();
+    convertAction = newMenu->addAction(QStringLiteral("Convert to model..."), this,
+                                       [this] { ConvertClicked(common.currentSlot); });
+    connect(newMenu, &QMenu::aboutToShow, this, [this] { convertAction->setEnabled(!common.Current().Empty()); });
     newMenu->addAction(QStringLiteral("Cancel"));
     NewToolButton->setMenu(newMenu);
     NewToolButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -180,6 +184,9 @@ void TMainForm::CreateToolBar() {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setMinimumWidth(32);
         connect(b, &QToolButton::clicked, this, [this, i] { SelectSlot(i); });
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QToolButton::customContextMenuRequested, this,
+                [this, b, i](const QPoint& pos) { ShowSlotMenu(i, b->mapToGlobal(pos)); });
         slotButtons[size_t(i)] = b;
     }
     CompareToolButton = button("CompareToolButton", "Com&pare", "Compare this codeplug with another slot or its saved file",

@@ -20,6 +20,8 @@ class QToolBar;
 class QToolButton;
 class TEditorPage;
 class TCompareForm;
+class TConversionReportForm;
+class TConvertModelForm;
 class TGuiUserInterface;
 class TMainPageControl;
 class TMainStatusBar;
@@ -62,6 +64,9 @@ public:
     void RadioButtonClicked();
     // Opens the comparison of the current slot with another slot or its file.
     void CompareClicked();
+    // Converts the codeplug of `slot` to the model the user picks, into a free
+    // slot or one the user lets go, and shows what did not carry over.
+    void ConvertClicked(int slot);
     // Selects `slot` and brings forward the editor that owns `place`, with
     // its rows selected; when no editor owns it (a settings block), the tab
     // `tabIndex` comes forward. False when no editor owned the place.
@@ -94,6 +99,8 @@ public:
     TRadioModelForm* RadioModelForm() const { return radioModelForm; }
     // The comparison window; null until Compare was first clicked.
     TCompareForm* CompareForm() const { return compareForm; }
+    // The report of the last conversion to another model; null before the first.
+    TConversionReportForm* ConversionReportForm() const { return conversionReportForm; }
     // The programming window, created on first use; tests may install their own.
     TProgramRadioForm* ProgramRadioForm();
     void SetProgramRadioForm(TProgramRadioForm* form);
@@ -125,6 +132,8 @@ private:
     void SetDecimalSign(char sign);
     void ToggleWarningBeep();
     void ShowSettingsMenu(const QPoint& globalPos);
+    // The menu of a slot button (a right click on it).
+    void ShowSlotMenu(int slot, const QPoint& globalPos);
     void UpdateSettingsMenu();
     void ConfigureFileDialog(class QFileDialog& dialog) const;
     void ShowRestoredImage();
@@ -164,6 +173,8 @@ private:
     QToolButton* SettingsToolButton = nullptr;
     QToolButton* ExitToolButton = nullptr;
     QMenu* newMenu = nullptr;
+    QAction* convertAction = nullptr;
+    QMenu* slotMenu = nullptr;
     QMenu* settingsMenu = nullptr;
     QAction* fullStopAction = nullptr;
     QAction* commaAction = nullptr;
@@ -176,6 +187,8 @@ private:
     TProgramRadioForm* programRadioForm = nullptr;
     TSettingsForm* settingsForm = nullptr;
     TCompareForm* compareForm = nullptr;
+    TConvertModelForm* convertModelForm = nullptr;
+    TConversionReportForm* conversionReportForm = nullptr;
     TStartPage* startPage = nullptr;
     QMenu* recentMenu = nullptr;
     CRecentFiles recentFiles;

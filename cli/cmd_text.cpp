@@ -6,9 +6,11 @@
 #include "codeplug/codeplug_check.h"
 #include "codeplug/codeplug_diff.h"
 #include "codeplug/codeplug_text.h"
+#include "codeplug/conversion/text_onto_model.h"
 #include "codeplug/safe_file.h"
 #include "codeplug/text_encoding.h"
 #include "codeplug/sections/all_text_sections.h"
+#include "converted_output.h"
 #include "replace_question.h"
 
 namespace {
@@ -69,10 +71,12 @@ int RunImport(CCommon& common, const CliArgs& args) {
     }
     if (!base.empty()) {
         if (!Load(common, 0, args, base)) return 1;
-        if (LayoutImageSize(common.slotList[0].model) != LayoutImageSize(model)) {
-            CliError(in + ": the text is of a " + ModelDisplayName(model) + ", " + base + " of a " +
-                     ModelDisplayName(common.slotList[0].model));
-            return 1;
+        // A text of another model is converted to the base's, as convert does.
+        if (common.slotList[0].model != model) {
+            TextOntoModel onto = ImportTextOntoModel(AllTextSections(), common, text, model, common.slotList[0]);
+            for (const auto& e : onto.textErrors) CliError(in + ": " + e.ToString());
+            if (!onto.textErrors.empty()) return 1;
+            return WriteConverted(common, onto.converted, out);
         }
     } else if (!common.NewCodeplug(model)) {
         CliError("Unknown radio type.");

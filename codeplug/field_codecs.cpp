@@ -112,6 +112,16 @@ std::optional<FrequencyEntry> ReadFrequencyEntry(const std::string& text, int32_
     return FrequencyEntry{uint32_t(std::strtoul(std::string(buf, 8).c_str(), nullptr, 16)), v != parsed};
 }
 
+std::optional<int64_t> FrequencyHertz(uint32_t field) {
+    int64_t v = 0;
+    for (int i = 7; i >= 0; --i) {
+        const uint32_t d = (field >> (4 * i)) & 0xF;
+        if (d > 9) return std::nullopt;
+        v = v * 10 + d;
+    }
+    return v * 10;
+}
+
 std::optional<uint32_t> FrequencyFromHz(uint64_t hertz) {
     // Rounded to the stored 10 Hz resolution; the field has three MHz digits.
     const uint64_t tens = (hertz + 5) / 10;

@@ -28,6 +28,8 @@ std::optional<FrequencyEntry> ReadFrequencyEntry(const std::string& text, int32_
 std::string AllowedBandsText(int32_t model, int bandA, int bandB, char decimalSign);
 // BCD field from hertz; nothing outside 100 .. 999.99999 MHz.
 std::optional<uint32_t> FrequencyFromHz(uint64_t hertz);
+// Hertz of a BCD frequency field; nothing for one that is not decimal.
+std::optional<int64_t> FrequencyHertz(uint32_t field);
 // The offset label text ("+5.00000", "-0.60000") or "" when unreadable or zero.
 std::string FrequencyOffsetText(const std::string& rxText, const std::string& txText, char decimalSign);
 // Accepts a key typed into a frequency edit holding currentText.

@@ -126,17 +126,6 @@ FieldTable MakeTable(bool big) {
     return t;
 }
 
-// Hertz of a BCD frequency field, or nothing for one that is not decimal.
-std::optional<int64_t> Hertz(uint32_t bcd) {
-    int64_t v = 0;
-    for (int i = 7; i >= 0; --i) {
-        const uint32_t d = (bcd >> (4 * i)) & 0xF;
-        if (d > 9) return std::nullopt;
-        v = v * 10 + d;
-    }
-    return v * 10;
-}
-
 void CheckChannel(c_codeplug& slot, int index, const std::string& label, std::vector<std::string>& out) {
     const FieldTable& t = ChannelFieldTable(slot.model);
     const uint8_t* r = slot.views.channels[index].b;
@@ -147,7 +136,7 @@ void CheckChannel(c_codeplug& slot, int index, const std::string& label, std::ve
     const BandLimits b = Is832KModel(slot.model) ? BandRange(slot.image[mm::kBandB]) : BandLimits{};
     if (a.high == 0) return;   // an unknown band code says nothing about the radio
     for (const char* field : {"rx frequency", "tx frequency"}) {
-        const auto hz = Hertz(uint32_t(value(field)));
+        const auto hz = FrequencyHertz(uint32_t(value(field)));
         if (!hz || *hz == 0) continue;
         const bool inA = *hz >= a.low && *hz <= a.high, inB = b.high && *hz >= b.low && *hz <= b.high;
         if (!inA && !inB)

@@ -308,7 +308,8 @@ private slots:
         };
         QCOMPARE(Get("NewToolButton")->menu(), Get<QMenu>("NewMenu"));
         QCOMPARE(texts(Get<QMenu>("NewMenu")),
-                 QStringList({"MD380", "MD390", "UV380", "UV390", "MD9600", "MD2017", "DM-1701", "Cancel"}));
+                 QStringList({"MD380", "MD390", "UV380", "UV390", "MD9600", "MD2017", "DM-1701", "",
+                              "Convert to model...", "Cancel"}));
         QCOMPARE(Get("SettingsToolButton")->menu(), Get<QMenu>("SettingsMenu"));
         QCOMPARE(texts(Get<QMenu>("SettingsMenu")),
                  QStringList({"Show decimal sign as a Full Stop 0.00", "Show decimal sign as a Comma 0,00",
