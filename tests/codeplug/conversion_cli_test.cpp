@@ -46,20 +46,21 @@ TEST(ConvertCommand, RefusesAndWritesNothing) {
     ASSERT_EQ(RunCli("new md390 " + in).status, 0);
     struct Case {
         std::string args, err;
+        int status = 1;   // 2: wrong arguments
     };
+    const std::string usage = "usage: quillmere-cli convert IN.rdt MODEL OUT.rdt [--band LOW-HIGH] [--yes] [--tp660]\n";
     const Case cases[] = {
         {"convert " + in + " md-uv999 " + out, "Unknown radio type.\n"},
         {"convert " + in + " md380 " + out + " --band 144-146",
          "--band 144-146: no band has these limits (136-174, 350-400, 400-480 or 450-520)\n"},
         {"convert " + in + " dm1701 " + out + " --band 400-480", "--band: the DM-1701 keeps the two bands of its own\n"},
-        {"convert " + in + " uv390", "usage: quillmere-cli convert IN.rdt MODEL OUT.rdt [--band LOW-HIGH] [--yes] [--tp660]\n"},
-        {"convert " + in + " uv390 " + out + " --fast",
-         "usage: quillmere-cli convert IN.rdt MODEL OUT.rdt [--band LOW-HIGH] [--yes] [--tp660]\n"},
+        {"convert " + in + " uv390", usage, 2},
+        {"convert " + in + " uv390 " + out + " --fast", "Unknown option --fast.\n" + usage, 2},
         {"convert " + Q(dir / "none.rdt") + " uv390 " + out, "File not found: " + (dir / "none.rdt").string() + "\n"},
     };
     for (const Case& c : cases) {
         const CliRun r = RunCli(c.args);
-        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_EQ(r.err, c.err) << c.args;
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.rdt")) << c.args;

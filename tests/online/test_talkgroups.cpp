@@ -343,7 +343,7 @@ TEST(TalkgroupCommands, ImportShowAddAndArea) {
         {"talkgroups import " + dir.File("missing.json") + d, 1, ""},
         {"talkgroups import " + dir.File("tg.json") + d, 0, "Stored 3 talkgroups; 1 entry was not a talkgroup\n"},
         {"talkgroups show --search berlin" + d, 0, "2621\tBerlin/Brandenburg\n"},
-        {"talkgroups add " + in + " " + out + d, 1, ""},                       // neither --id nor --search
+        {"talkgroups add " + in + " " + out + d, 2, ""},                       // neither --id nor --search
         {"talkgroups add " + in + " " + out + " --id 0" + d, 1, ""},
         {"talkgroups add " + in + " " + out + " --search nothing" + d, 1, ""},
         {"talkgroups add " + in + " " + out + " --id 91 --id 5" + d, 0, "Added 2 contacts.\n"},
@@ -351,7 +351,7 @@ TEST(TalkgroupCommands, ImportShowAddAndArea) {
          "Made the RX group list \"Local\" and added 3 talkgroups (2 contacts made).\n"},
         {"area " + out + " " + area + d, 1, ""},                                // no repeater list yet
         {"repeaters import " + dir.File("rpt.csv") + d, 0, "Stored 3 repeaters\n"},
-        {"area " + out + " " + area + " --zone-by town" + d, 1, ""},
+        {"area " + out + " " + area + " --zone-by town" + d, 2, ""},
         {"area " + out + " " + area + " --city Nowhere" + d, 1, ""},
         {"area " + out + " " + area + " --contact Nobody" + d, 1, ""},
         {"area " + out + " " + area + " --state sachsen --scan-lists --contact germany --group-list local" + d, 0,
