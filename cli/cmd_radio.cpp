@@ -9,6 +9,7 @@
 #include "online/user_database_lines.h"
 #include "radio/libusb_backend.h"
 #include "radio/radio_commands.h"
+#include "radio_clock.h"
 
 namespace {
 // A job's message boxes come back as its result message, which the command
@@ -49,7 +50,7 @@ int RunRadio(CCommon& common, const CliArgs& args) {
     CScriptedUserInterface fallback(args.yes);
     CJobUserInterface ui(common.ui ? *common.ui : fallback);
     return RunRadioCommand(
-        common, ui, options, DefaultUsbBackend(), SystemClock(),
+        common, ui, options, DefaultUsbBackend(), RadioCommandClock(),
         [](const std::string& line) { std::cout << line << std::endl; },
         [](const std::string& line) { std::cerr << line << std::endl; });
 }

@@ -97,18 +97,22 @@ bool ParseArguments(int argc, char** argv, const Entry& entry, CliArgs& args) {
     return true;
 }
 
-// Test hook: QM_CLI_TEST_FAULT=bad_alloc (or any other text, a runtime
-// error) makes the command fail at its start as a real fault would, so the
-// tests can see how such a fault ends.
+#ifdef QM_CLI_TEST_HOOKS
+// In the tool's test build, QM_CLI_TEST_FAULT=bad_alloc (or any other text,
+// a runtime error) makes the command fail at its start as a real fault would,
+// so the tests can see how such a fault ends.
 void InjectTestFault() {
     const char* fault = std::getenv("QM_CLI_TEST_FAULT");
     if (!fault) return;
     if (std::string(fault) == "bad_alloc") throw std::bad_alloc();
     throw std::runtime_error(fault);
 }
+#endif
 
 int Run(int argc, char** argv) {
+#ifdef QM_CLI_TEST_HOOKS
     InjectTestFault();
+#endif
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     if (command == "--version" || command == "-v") {
