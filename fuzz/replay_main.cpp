@@ -1,22 +1,50 @@
 // Runs a fuzzer's entry point over the files of its corpus folder, so that the
 // seeds and every input that once made it fail are checked in the normal
 // (sanitizer) build. A crash, a trap or a sanitizer report fails the run.
-//   replay_fuzz_x DIR|FILE...
+//   replay_fuzzers FUZZER DIR|FILE...
+// Every fuzzer's entry point is compiled in under the name <fuzzer>_TestOneInput;
+// replay_fuzzers.inc lists them, one QM_FUZZER(<fuzzer>) a line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#define QM_FUZZER(name) extern "C" int name##_TestOneInput(const uint8_t* data, size_t size);
+#include "replay_fuzzers.inc"
+#undef QM_FUZZER
 
 namespace fs = std::filesystem;
 
+namespace {
+struct Fuzzer {
+    const char* name;
+    int (*testOneInput)(const uint8_t* data, size_t size);
+};
+const Fuzzer kFuzzers[] = {
+#define QM_FUZZER(name) {#name, name##_TestOneInput},
+#include "replay_fuzzers.inc"
+#undef QM_FUZZER
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: replay_fuzzers FUZZER DIR|FILE...\nfuzzers:");
+    for (const Fuzzer& f : kFuzzers) std::fprintf(stderr, " %s", f.name);
+    std::fprintf(stderr, "\n");
+    return 2;
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const auto fuzzer = std::find_if(std::begin(kFuzzers), std::end(kFuzzers),
+                                     [&](const Fuzzer& f) { return std::strcmp(f.name, argv[1]) == 0; });
+    if (fuzzer == std::end(kFuzzers)) return Usage();
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const fs::path arg = argv[i];
         if (fs::is_directory(arg)) {
             for (const auto& entry : fs::recursive_directory_iterator(arg))
@@ -40,7 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s (%zu bytes)\n", input.c_str(), bytes.size());
         // Fuzzers must cope with any pointer; give them a real one even for no bytes.
         const uint8_t none = 0;
-        LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
+        fuzzer->testOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
     }
     std::printf("%zu inputs replayed\n", inputs.size());
     return 0;
