@@ -19,6 +19,7 @@
 #include "codeplug/sections/all_text_sections.h"
 #include "app/tone_generator.h"
 #include "app/window_placement.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 int ZeroCrossings(const std::vector<int16_t>& s) {
@@ -293,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppUnits)
+QM_WIDGET_TEST(TestAppUnits)
 #include "test_app_units.moc"

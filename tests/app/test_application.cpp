@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 #include "app/quillmere_application.h"
+#include "tests/support/widget_test_main.h"
 
 class TestApplication : public QObject {
     Q_OBJECT
@@ -53,10 +54,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TQuillmereApplication app(argc, argv);
-    TestApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+QM_WIDGET_TEST_IN(TestApplication, TQuillmereApplication)
 
 #include "test_application.moc"

@@ -22,6 +22,7 @@
 #include "editors/common/ui_list_editor_page.h"
 #include "editors/common/ui_record_list_view.h"
 #include "shown_main_form.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 // Channels Ch1 .. Ch5 in a new MD-390 codeplug.
@@ -263,5 +264,5 @@ private:
     QTabWidget* Tabs() { return Get<QTabWidget>(form.get(), "MainPageControl"); }
 };
 
-QTEST_MAIN(TestCompareForm)
+QM_WIDGET_TEST(TestCompareForm)
 #include "test_compare_form.moc"

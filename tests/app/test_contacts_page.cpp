@@ -21,6 +21,7 @@
 #include "online/ui/tuser_database_view.h"
 #include "online/ui/ui_user_list_model.h"
 #include "online/user_database.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 const char* const kUsers =
@@ -119,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestContactsPage)
+QM_WIDGET_TEST(TestContactsPage)
 #include "test_contacts_page.moc"

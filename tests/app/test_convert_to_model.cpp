@@ -23,13 +23,10 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
 #include "shown_main_form.h"
+#include "quiet_ui.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
-
-class TQuietUi : public TGuiUserInterface {
-public:
-    void Beep(int, int) override {}
-};
 
 // Answers the modal windows in the order they come; a window without a
 // planned answer is rejected and remembered.
@@ -277,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConvertToModel)
+QM_WIDGET_TEST(TestConvertToModel)
 #include "test_convert_to_model.moc"

@@ -30,6 +30,7 @@
 #include "codeplug/contacts/contact_fields.h"
 #include "editors/common/editor_page.h"
 #include "shown_main_form.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 // Luminance as the eye weighs it (sRGB, linearised), and the contrast of two colours.
@@ -402,5 +403,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEditorsInMainWindow)
+QM_WIDGET_TEST(TestEditorsInMainWindow)
 #include "test_editors_in_main_window.moc"

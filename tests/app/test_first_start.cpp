@@ -26,19 +26,16 @@
 #include "app/main_form.h"
 #include "app/start_page.h"
 #include "codeplug/codeplug.h"
+#include "quiet_ui.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 
-class TQuietUi : public TGuiUserInterface {
-public:
-    void Beep(int, int) override {}
-};
-
 // Answers the next modal windows in order and records what each one was.
-class ModalAnswers : public QObject {
+class RecordingModalAnswers : public QObject {
 public:
-    ModalAnswers() {
-        connect(&timer, &QTimer::timeout, this, &ModalAnswers::Poll);
+    RecordingModalAnswers() {
+        connect(&timer, &QTimer::timeout, this, &RecordingModalAnswers::Poll);
         timer.start(5);
     }
     void Then(std::function<void(QWidget*)> action) { plan.push_back(std::move(action)); }
@@ -87,7 +84,7 @@ class TestFirstStart : public QObject {
     std::unique_ptr<TQuietUi> ui;
     std::unique_ptr<CCommon> common;
     std::unique_ptr<TMainForm> form;
-    std::unique_ptr<ModalAnswers> answers;
+    std::unique_ptr<RecordingModalAnswers> answers;
     QString iniPath;
 
     void Start(const QByteArray& iniText = {}) {
@@ -127,7 +124,7 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         iniPath = dir->filePath("quillmere.ini");
         ui = std::make_unique<TQuietUi>();
-        answers = std::make_unique<ModalAnswers>();
+        answers = std::make_unique<RecordingModalAnswers>();
     }
     void cleanup() {
         if (form) {
@@ -330,5 +327,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirstStart)
+QM_WIDGET_TEST(TestFirstStart)
 #include "test_first_start.moc"

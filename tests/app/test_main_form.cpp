@@ -42,6 +42,7 @@
 #include "app/editor_factory.h"
 #include "app/main_page_control.h"
 #include "online/list_locations.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 
@@ -1327,6 +1328,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainForm)
+QM_WIDGET_TEST(TestMainForm)
 #include "test_main_form.moc"
 

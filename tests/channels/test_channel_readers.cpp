@@ -20,6 +20,7 @@
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "queued_user_interface.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 
@@ -234,5 +235,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChannelReaders)
+QM_WIDGET_TEST(TestChannelReaders)
 #include "test_channel_readers.moc"

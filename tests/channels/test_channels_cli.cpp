@@ -9,6 +9,7 @@
 #include <sstream>
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
+#include "tests/support/tool_paths.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ protected:
     std::string P(const std::string& name) { return (dir / name).string(); }
 
     CliRun Cli(const std::string& args) {
-        const std::string cmd = std::string(QM_CLI_PATH) + " " + args + " 2>" + P("err.txt");
+        const std::string cmd = CliPath() + " " + args + " 2>" + P("err.txt");
         CliRun r{};
         FILE* p = ::popen(cmd.c_str(), "r");
         char buf[4096];

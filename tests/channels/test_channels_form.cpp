@@ -23,6 +23,7 @@
 #include "choose_item.h"
 #include "editing_keys.h"
 #include "queued_user_interface.h"
+#include "tests/support/widget_test_main.h"
 
 class TestChannelsForm : public QObject {
     Q_OBJECT
@@ -573,5 +574,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChannelsForm)
+QM_WIDGET_TEST(TestChannelsForm)
 #include "test_channels_form.moc"

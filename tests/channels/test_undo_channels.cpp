@@ -20,6 +20,7 @@
 #include "editors/common/ui_toggle_switch.h"
 #include "choose_item.h"
 #include "queued_user_interface.h"
+#include "tests/support/widget_test_main.h"
 
 class TestUndoChannels : public QObject {
     Q_OBJECT
@@ -207,5 +208,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUndoChannels)
+QM_WIDGET_TEST(TestUndoChannels)
 #include "test_undo_channels.moc"

@@ -12,6 +12,7 @@
 #include "choose_item.h"
 #include "editing_keys.h"
 #include "queued_user_interface.h"
+#include "tests/support/widget_test_main.h"
 
 class TestVfoForm : public QObject {
     Q_OBJECT
@@ -111,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestVfoForm)
+QM_WIDGET_TEST(TestVfoForm)
 #include "test_vfo_form.moc"

@@ -6,19 +6,22 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/support/tool_paths.h"
 
-// Runs quillmere-cli (its path given by the build as QM_CLI_PATH) as a
-// separate process with `args` (and the shell's `environment` assignments
-// before it) and collects its exit status and output. A process ended by a
-// signal gives 128 + the signal, as the shell reports it.
+// Runs quillmere-cli (its path given by CTest as QM_CLI_PATH; or another
+// build of it, `program`) as a separate process with `args` (and the shell's
+// `environment` assignments before it) and collects its exit status and
+// output. A process ended by a signal gives 128 + the signal, as the shell
+// reports it.
 struct CliRun {
     int status;
     std::string out, err;
 };
 
-inline CliRun RunCli(const std::string& args, const std::string& environment = "") {
+inline CliRun RunCli(const std::string& args, const std::string& environment = "",
+                     const std::string& program = CliPath()) {
     const auto errFile = std::filesystem::temp_directory_path() / ("qm_cli_err_" + std::to_string(::getpid()));
-    const std::string cmd = environment + " " + std::string(QM_CLI_PATH) + " " + args + " 2>" + errFile.string();
+    const std::string cmd = environment + " " + program + " " + args + " 2>" + errFile.string();
     CliRun r{};
     FILE* p = ::popen(cmd.c_str(), "r");
     char buf[4096];

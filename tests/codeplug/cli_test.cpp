@@ -93,13 +93,10 @@ TEST(Cli, FailuresExitOneWithTheMessage) {
 } // namespace
 
 namespace {
-std::string Text(const std::filesystem::path& p) {
-    const auto bytes = ReadFile(p);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // A fault inside a command (out of memory above all) ends it with a message
-// and exit status 1, never with an abort.
+// and exit status 1, never with an abort. The test build of the tool makes
+// the fault on demand; the shipped tool has no such hook.
 TEST(Cli, AFaultEndsTheCommandWithAnError) {
     const auto dir = ScratchDir("cli_fault");
     struct Case { const char* fault; const char* message; };
@@ -107,11 +104,18 @@ TEST(Cli, AFaultEndsTheCommandWithAnError) {
         {"bad_alloc", "error: not enough memory\n"},
         {"broken", "error: broken\n"},
     };
+    const std::string file = (dir / "x.rdt").string();
     for (const Case& c : cases) {
-        const CliRun r = Cli("new uv390 " + (dir / "x.rdt").string(), std::string("QM_CLI_TEST_FAULT=") + c.fault);
+        const std::string fault = std::string("QM_CLI_TEST_FAULT=") + c.fault;
+        const CliRun r = RunCli("new uv390 " + file, fault, TestCliPath());
         EXPECT_EQ(r.status, 1) << c.fault;
         EXPECT_EQ(r.err, c.message);
-        EXPECT_FALSE(std::filesystem::exists(dir / "x.rdt"));
+        EXPECT_FALSE(std::filesystem::exists(file));
+
+        const CliRun shipped = RunCli("new uv390 " + file, fault);
+        EXPECT_EQ(shipped.status, 0) << c.fault << ": " << shipped.err;
+        EXPECT_TRUE(std::filesystem::exists(file));
+        std::filesystem::remove(file);
     }
 }
 

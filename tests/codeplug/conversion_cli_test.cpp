@@ -10,11 +10,6 @@ namespace {
 
 std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
-std::string Text(const std::filesystem::path& p) {
-    const auto bytes = ReadFile(p);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 const std::string kSummaryLists =
     "1 channel, 1 zone, 1 contact, 1 scan list, 1 rx group list, 1 text message, 1 emergency system";
 

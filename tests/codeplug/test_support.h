@@ -31,3 +31,8 @@ inline std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
+
+inline std::string Text(const std::filesystem::path& p) {
+    const auto bytes = ReadFile(p);
+    return std::string(bytes.begin(), bytes.end());
+}

@@ -9,6 +9,7 @@
 #include "editors/common/ui_record_list_view.h"
 #include "editors/contacts/tdigital_contacts_form.h"
 #include "form_test_support.h"
+#include "tests/support/widget_test_main.h"
 
 class TestContactsForm : public QObject {
     Q_OBJECT
@@ -240,5 +241,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestContactsForm)
+QM_WIDGET_TEST(TestContactsForm)
 #include "test_contacts_form.moc"

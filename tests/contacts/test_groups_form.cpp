@@ -9,6 +9,7 @@
 #include "editors/common/ui_record_list_view.h"
 #include "editors/contacts/tgroups_form.h"
 #include "form_test_support.h"
+#include "tests/support/widget_test_main.h"
 
 class TestGroupsForm : public QObject {
     Q_OBJECT
@@ -169,5 +170,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGroupsForm)
+QM_WIDGET_TEST(TestGroupsForm)
 #include "test_groups_form.moc"

@@ -6,6 +6,7 @@
 #include "editors/common/ui_record_list_view.h"
 #include "editors/contacts/ttext_message_form.h"
 #include "form_test_support.h"
+#include "tests/support/widget_test_main.h"
 
 class TestTextMessageForm : public QObject {
     Q_OBJECT
@@ -112,5 +113,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTextMessageForm)
+QM_WIDGET_TEST(TestTextMessageForm)
 #include "test_text_message_form.moc"

@@ -1,9 +1,12 @@
 #!/bin/sh
 # quillmere-cli users / repeaters and radio write-userdb against the emulated radio.
-# usage: cli_online_end_to_end.sh QUILLMERE_CLI QUILLMERE_RADIO_EMULATOR
+# usage: cli_online_end_to_end.sh QUILLMERE_CLI QUILLMERE_CLI_TEST QUILLMERE_RADIO_EMULATOR
+# The radio commands run in the tool's test build, whose waits for the radio
+# (half a second after each erased flash sector) take no time.
 set -eu
 cli=$1
-emu=$2
+test_cli=$2
+emu=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -27,7 +30,7 @@ printf '262123,AB1CD,Town,Land,Germany,439.5,1,-7.6,PEER,TS1 TS2,AB1CD,info,1,ne
   fail "repeaters show: $("$cli" repeaters show --dir "$work")"
 
 # The SPI flash the emulator saves holds exactly the lines of the chosen countries.
-"$emu" --save-state "$work/state" -- "$cli" radio write-userdb --country Germany --dir "$work" 2> "$work/write.txt" ||
+"$emu" --save-state "$work/state" -- "$test_cli" radio write-userdb --country Germany --dir "$work" 2> "$work/write.txt" ||
   fail "write-userdb: $(cat "$work/write.txt")"
 grep -q '2 users written' "$work/write.txt" || fail "no count in the log: $(cat "$work/write.txt")"
 printf '2621234,DL1ABC,,Berlin,BE,Jurgen Muller,Germany\r\n2621235,DL1ABD,,Bonn,NW,Bob,Germany\r\n' > "$work/body.bin"
@@ -43,7 +46,7 @@ cmp -s "$work/expected.bin" "$work/written.bin" || fail "the flash holds other b
 mkdir "$work/damaged"
 cp "$work/dmr_database.dat" "$work/damaged/"
 printf 'X' | dd of="$work/damaged/dmr_database.dat" bs=1 seek=40 conv=notrunc 2>/dev/null
-if "$emu" -- "$cli" radio write-userdb --dir "$work/damaged" > "$work/damaged.txt" 2>&1; then
+if "$emu" -- "$test_cli" radio write-userdb --dir "$work/damaged" > "$work/damaged.txt" 2>&1; then
   fail "a damaged list was written: $(cat "$work/damaged.txt")"
 fi
 grep -q 'dmr_database.dat is damaged: the checksum of the packed data is wrong' "$work/damaged.txt" ||

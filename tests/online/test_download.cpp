@@ -13,6 +13,7 @@
 #include "online/user_database.h"
 #include <sys/wait.h>
 #include "online_fixtures.h"
+#include "tests/support/tool_paths.h"
 
 namespace {
 const std::string kBody(30000, 'x');
@@ -291,11 +292,11 @@ TEST(Download, HttpsWithACertificateTheTestTrusts) {
     EXPECT_TRUE(out.empty());
 }
 
-#ifdef QM_CLI_PATH
+#ifdef QM_WITH_CLI
 namespace {
 // Runs quillmere-cli with `args`; its exit status and its output (both streams).
 std::pair<int, std::string> RunCli(const std::string& args) {
-    const std::string command = std::string(QM_CLI_PATH) + " " + args + " 2>&1";
+    const std::string command = CliPath() + " " + args + " 2>&1";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return std::make_pair(-1, out);

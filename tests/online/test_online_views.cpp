@@ -26,6 +26,7 @@
 #include "choose_item.h"
 #include "online_fixtures.h"
 #include "queued_user_interface.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 const char* const kUsers =
@@ -407,5 +408,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOnlineViews)
+QM_WIDGET_TEST(TestOnlineViews)
 #include "test_online_views.moc"

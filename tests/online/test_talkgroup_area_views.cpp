@@ -32,6 +32,7 @@
 #include "choose_item.h"
 #include "online_fixtures.h"
 #include "queued_user_interface.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 const char* const kTalkgroups = R"({"262":"Germany","91":"Worldwide","2621":"Berlin/Brandenburg","9":"Local"})";
@@ -306,5 +307,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTalkgroupAreaViews)
+QM_WIDGET_TEST(TestTalkgroupAreaViews)
 #include "test_talkgroup_area_views.moc"

@@ -19,6 +19,7 @@
 #include "online/talkgroup_list.h"
 #include "online/talkgroups_to_codeplug.h"
 #include "online_fixtures.h"
+#include "tests/support/tool_paths.h"
 
 namespace {
 TalkgroupText Read(const std::string& text, size_t max = kMaxTalkgroups) {
@@ -310,12 +311,12 @@ TEST(TalkgroupsToCodeplug, GroupListsGetTheirContactsAndStopAtTheirSize) {
     EXPECT_EQ(s.slot.image, full);
 }
 
-#ifdef QM_CLI_PATH
+#ifdef QM_WITH_CLI
 namespace {
 // Runs quillmere-cli with `args`; its exit status and what it printed on stdout.
 std::pair<int, std::string> Cli(const std::string& args) {
     std::string out;
-    FILE* pipe = popen((std::string(QM_CLI_PATH) + " " + args + " 2>/dev/null").c_str(), "r");
+    FILE* pipe = popen((CliPath() + " " + args + " 2>/dev/null").c_str(), "r");
     if (!pipe) return {-1, out};
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);

@@ -1,5 +1,6 @@
 // The emulated radio against the DFU 1.1 / DfuSe rules and the radio's own commands.
 #include "tests/radio_emulator/dfu_host.h"
+#include "tests/radio_host/test_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@ namespace {
 
 using R = EmulatedRadio;
 constexpr int kStall = R::kStall;
-
-std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 7 + seed + (i >> 10));
-    return v;
-}
 
 std::string AsciiOf(const std::vector<uint8_t>& descriptor) {
     std::string s;

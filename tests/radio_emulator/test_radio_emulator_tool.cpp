@@ -2,6 +2,7 @@
 // in its client role) with the radio attached, passes the exit status on and saves the
 // radio's memories.
 #include "tests/radio_emulator/libusb_dfu_client.h"
+#include "tests/support/tool_paths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -141,7 +142,7 @@ protected:
 
     // quillmere-radio-emulator EMULATOR_ARGS -- COMMAND, without the preload in its own environment.
     RunResult Emulate(std::vector<std::string> emulatorArgs, std::vector<std::string> command) {
-        std::vector<std::string> args{QM_RADIO_EMULATOR};
+        std::vector<std::string> args{ToolPath("QM_RADIO_EMULATOR_PATH")};
         args.insert(args.end(), emulatorArgs.begin(), emulatorArgs.end());
         args.push_back("--");
         args.insert(args.end(), command.begin(), command.end());

@@ -2,6 +2,7 @@
 // umockdev testbed in this process (the test runs with LD_PRELOAD set by CTest).
 #include "radio/emulator/radio_testbed.h"
 #include "tests/radio_emulator/libusb_dfu_client.h"
+#include "tests/radio_host/test_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 13 + seed + (i >> 10));
-    return v;
-}
 
 class RadioOverLibusb : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 #!/bin/sh
 # quillmere-cli radio ... against the emulated radio through libusb.
 # usage: cli_end_to_end.sh QUILLMERE_CLI QUILLMERE_RADIO_EMULATOR
+# QUILLMERE_CLI is the tool's test build: its waits for the radio (the pause
+# after a reboot, --wait) take no time.
 set -eu
 cli=$1
 emu=$2

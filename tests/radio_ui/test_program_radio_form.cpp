@@ -20,6 +20,7 @@
 #include <set>
 #include "radio/radio_jobs.h"
 #include "tests/radio_host/test_pattern.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 
@@ -932,5 +933,5 @@ void TestProgramRadioForm::LongLogLinesWrapInsideTheWindow() {
     rig.form->hide();
 }
 
-QTEST_MAIN(TestProgramRadioForm)
+QM_WIDGET_TEST(TestProgramRadioForm)
 #include "test_program_radio_form.moc"

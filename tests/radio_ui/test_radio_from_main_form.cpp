@@ -19,6 +19,7 @@
 #include "radio/ui/program_radio_form.h"
 #if __has_include("radio/manual_clock.h")
 #include "radio/manual_clock.h"
+#include "tests/support/widget_test_main.h"
 #endif
 
 namespace {
@@ -279,5 +280,5 @@ void TestRadioFromMainForm::RadioButtonOnAnEmptySlot() {
     QTRY_VERIFY(main.findChild<QWidget*>("MainPageControl")->isVisible());
 }
 
-QTEST_MAIN(TestRadioFromMainForm)
+QM_WIDGET_TEST(TestRadioFromMainForm)
 #include "test_radio_from_main_form.moc"

@@ -12,6 +12,7 @@
 #include "editors/settings/tgeneral_form.h"
 #include "editors/settings/tmenus_form.h"
 #include "settings_tab_rig.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 struct Block { const FieldTable* table; size_t offset; };
@@ -77,5 +78,5 @@ private Q_SLOTS:
     void buttonsTab() { ShowScrambled<TButtonsForm>(0, 0); }
 };
 
-QTEST_MAIN(TestBasicAnyBytes)
+QM_WIDGET_TEST(TestBasicAnyBytes)
 #include "test_basic_any_bytes.moc"

@@ -8,6 +8,7 @@
 #include "editors/channels/tvfo_form.h"
 #include "editors/settings/tbasic_form.h"
 #include "settings_tab_rig.h"
+#include "tests/support/widget_test_main.h"
 
 class TestBasicBandChoice : public QObject {
     Q_OBJECT
@@ -55,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBasicBandChoice)
+QM_WIDGET_TEST(TestBasicBandChoice)
 #include "test_basic_band_choice.moc"

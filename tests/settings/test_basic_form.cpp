@@ -6,6 +6,7 @@
 #include "codeplug/templates.h"
 #include "editors/settings/tbasic_form.h"
 #include "settings_tab_rig.h"
+#include "tests/support/widget_test_main.h"
 
 class TestBasicForm : public QObject {
     Q_OBJECT
@@ -122,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBasicForm)
+QM_WIDGET_TEST(TestBasicForm)
 #include "test_basic_form.moc"

@@ -10,6 +10,7 @@
 #include "codeplug/settings/button_settings.h"
 #include "editors/settings/tbuttons_form.h"
 #include "settings_tab_rig.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 constexpr size_t kButtons = 0x2325;   // radio 0x2100
@@ -309,5 +310,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestButtonsForm)
+QM_WIDGET_TEST(TestButtonsForm)
 #include "test_buttons_form.moc"

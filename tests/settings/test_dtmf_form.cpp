@@ -6,6 +6,7 @@
 #include "codeplug/memory_map.h"
 #include "editors/settings/tdtmf_form.h"
 #include "settings_table_rig.h"
+#include "tests/support/widget_test_main.h"
 
 class TestDtmfForm : public QObject {
     Q_OBJECT
@@ -222,5 +223,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDtmfForm)
+QM_WIDGET_TEST(TestDtmfForm)
 #include "test_dtmf_form.moc"

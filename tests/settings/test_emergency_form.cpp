@@ -8,6 +8,7 @@
 #include "codeplug/memory_map.h"
 #include "editors/settings/temergency_system_form.h"
 #include "settings_table_rig.h"
+#include "tests/support/widget_test_main.h"
 
 class TestEmergencyForm : public QObject {
     Q_OBJECT
@@ -316,5 +317,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEmergencyForm)
+QM_WIDGET_TEST(TestEmergencyForm)
 #include "test_emergency_form.moc"

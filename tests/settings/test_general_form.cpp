@@ -16,6 +16,7 @@
 #include "editors/settings/tgeneral_form.h"
 #include "settings_tab_rig.h"
 #include "wheel_notch.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 constexpr size_t kRadio = 0x225;   // image offset of radio address 0
@@ -371,5 +372,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGeneralForm)
+QM_WIDGET_TEST(TestGeneralForm)
 #include "test_general_form.moc"

@@ -9,6 +9,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/record_init.h"
+#include "tests/support/tool_paths.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ protected:
         return P("a.rdt");
     }
     std::string List(const std::string& file, const std::string& kind, int* status = nullptr) {
-        const std::string cmd = std::string(QM_CLI_PATH) + " list " + file + " " + kind + " 2>/dev/null";
+        const std::string cmd = CliPath() + " list " + file + " " + kind + " 2>/dev/null";
         std::string out;
         FILE* p = ::popen(cmd.c_str(), "r");
         char buf[4096];

@@ -10,6 +10,7 @@
 #endif
 #include "editors/settings/tgps_form.h"
 #include "settings_table_rig.h"
+#include "tests/support/widget_test_main.h"
 
 class TestGpsForm : public QObject {
     Q_OBJECT
@@ -221,5 +222,5 @@ private Q_SLOTS:
 #endif
 };
 
-QTEST_MAIN(TestGpsForm)
+QM_WIDGET_TEST(TestGpsForm)
 #include "test_gps_form.moc"

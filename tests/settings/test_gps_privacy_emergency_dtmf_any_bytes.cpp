@@ -10,8 +10,9 @@
 #include "editors/settings/tgps_form.h"
 #include "editors/settings/tvoice_encryption_form.h"
 #include "settings_table_rig.h"
+#include "tests/support/widget_test_main.h"
 
-class TestAnyBytes : public QObject {
+class TestGpsPrivacyEmergencyDtmfAnyBytes : public QObject {
     Q_OBJECT
 
     // Reads every cell and opens each column's drop-down on the first row.
@@ -75,5 +76,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAnyBytes)
+QM_WIDGET_TEST(TestGpsPrivacyEmergencyDtmfAnyBytes)
 #include "test_gps_privacy_emergency_dtmf_any_bytes.moc"

@@ -5,6 +5,7 @@
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/tmenus_form.h"
 #include "settings_tab_rig.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 constexpr size_t kMenu = 0x2315;   // radio 0x20F0
@@ -87,5 +88,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMenusForm)
+QM_WIDGET_TEST(TestMenusForm)
 #include "test_menus_form.moc"

@@ -6,6 +6,7 @@
 #include "codeplug/settings/privacy_keys.h"
 #include "editors/settings/tvoice_encryption_form.h"
 #include "settings_table_rig.h"
+#include "tests/support/widget_test_main.h"
 
 class TestPrivacyForm : public QObject {
     Q_OBJECT
@@ -167,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPrivacyForm)
+QM_WIDGET_TEST(TestPrivacyForm)
 #include "test_privacy_form.moc"

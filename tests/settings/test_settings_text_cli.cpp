@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "tests/support/tool_paths.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ protected:
     std::string P(const std::string& name) { return (dir / name).string(); }
 
     static CliRun Cli(const std::string& args) {
-        const std::string cmd = std::string(QM_CLI_PATH) + " " + args + " 2>&1";
+        const std::string cmd = CliPath() + " " + args + " 2>&1";
         std::string out;
         FILE* p = ::popen(cmd.c_str(), "r");
         char buf[4096];

@@ -19,6 +19,7 @@
 #endif
 #include "settings_tab_rig.h"
 #include "wheel_notch.h"
+#include "tests/support/widget_test_main.h"
 
 namespace {
 
@@ -72,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWheelGuard)
+QM_WIDGET_TEST(TestWheelGuard)
 #include "test_wheel_guard.moc"

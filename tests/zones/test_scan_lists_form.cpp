@@ -10,6 +10,7 @@
 #include "choose_item.h"
 #include "form_test_support.h"
 #include "queued_user_interface.h"
+#include "tests/support/widget_test_main.h"
 
 using V = std::vector<uint16_t>;
 
@@ -138,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScanListsForm)
+QM_WIDGET_TEST(TestScanListsForm)
 #include "test_scan_lists_form.moc"

@@ -13,6 +13,7 @@
 #include "editors/zones/tzones_form.h"
 #include "form_test_support.h"
 #include "queued_user_interface.h"
+#include "tests/support/widget_test_main.h"
 
 using V = std::vector<uint16_t>;
 
@@ -306,5 +307,5 @@ private:
     uint8_t* Channel(int number) { return S().views.channels[number - 1].b; }
 };
 
-QTEST_MAIN(TestZonesForm)
+QM_WIDGET_TEST(TestZonesForm)
 #include "test_zones_form.moc"
