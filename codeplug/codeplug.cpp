@@ -253,8 +253,12 @@ int CCommon::LoadCodeplugFile(int slotIndex, const std::string& name, bool messa
                              std::to_string(LayoutImageSize(model)) + " bytes long. ");
     if (SetCodeplug(slotIndex, model, name, int64_t(size), buffer.data()) < 0)
         return fail(-11, "Failed to set codeplug .. \n\n" + name);
-    NormaliseNames(slotList[size_t(slotIndex)]);
-    slotList[size_t(slotIndex)].history.Reset(slotList[size_t(slotIndex)].image);
+    // The tidy-up is part of opening: the saved state is taken after it, so a
+    // file nobody edited is not modified, and the next save writes it tidied.
+    c_codeplug& slot = slotList[size_t(slotIndex)];
+    NormaliseNames(slot);
+    MarkSaved(slotIndex);
+    slot.history.Reset(slot.image);
     return 0;
 }
 
