@@ -7,9 +7,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/contact_list.h"
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_column_fit.h"
+#include "editors/common/ui_file_folders.h"
 #include "editors/common/ui_record_list_view.h"
 #include "codeplug/contacts/contact_fields.h"
 #include "codeplug/contacts/contact_files.h"
@@ -58,13 +61,19 @@ TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TListE
     table->setItemDelegateForColumn(TContactListModel::ColumnDmrId, new TDmrIdDelegate(table));
     table->horizontalHeader()->setMinimumSectionSize(1);
     // Every column in view beside the user database: as wide as the texts
-    // its cells show at most, Rx Tone taking what is left.
+    // its cells show at most, Rx Tone taking what is left. Name and Type
+    // follow the contacts shown.
     FitListColumn(table, TContactListModel::ColumnNumber, QStringLiteral("10000"));
-    FitListColumn(table, TContactListModel::ColumnName, QStringLiteral("Local Repeater 1"));
     FitListColumn(table, TContactListModel::ColumnDmrId, QStringLiteral("16777215"));
-    FitListColumn(table, TContactListModel::ColumnType, QStringLiteral("Private call"));
     FitListColumn(table, TContactListModel::ColumnRxTone, QStringLiteral("Yes"));
+    const auto fitTexts = [table] {
+        // A name holds at most 16 characters: no cap is needed.
+        FitColumnToContents(table, TContactListModel::ColumnName, 0, QStringLiteral("Local Repeater 1"));
+        FitColumnToContents(table, TContactListModel::ColumnType, 0, QStringLiteral("Private call"));
+    };
+    fitTexts();
     table->setMinimumWidth(ListTableWidth(table));
+    connect(view, &TRecordListView::Refreshed, table, fitTexts);
 
     importBtn = MakeBitBtn(this, "ImportButton", "Import");
     exportBtn = MakeBitBtn(this, "ExportButton", "Export");

@@ -12,7 +12,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "codeplug/codeplug.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_column_fit.h"
+#include "editors/common/ui_file_folders.h"
 #include "online/download.h"
 #include "online/ui/ui_list_download.h"
 #include "online/user_database.h"
@@ -36,6 +39,7 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     List->verticalHeader()->setDefaultSectionSize(List->fontMetrics().height() + 4);
     List->setContextMenuPolicy(Qt::CustomContextMenu);
     List->installEventFilter(this);
+    ShowFullTextOfCutCells(List);
     ProgressLabel = new QLabel(this);
     ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
     progressBar = new QProgressBar(this);
