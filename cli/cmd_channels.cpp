@@ -9,7 +9,12 @@ const char* const kImportUsage = "import-channels FILE IN.csv OUT.rdt [--yes] [-
 CliRegistration regExport("export-channels", kExportUsage, [](CCommon& common, const CliArgs& args) {
     return RunExportCommand(common, args, kExportUsage, ExportChannels, "channels");
 });
+// The result line says how many of the file's channels went in and why the rest did not.
 CliRegistration regImport("import-channels", kImportUsage, [](CCommon& common, const CliArgs& args) {
-    return RunImportCommand(common, args, kImportUsage, ImportChannels, "channels");
+    ImportTally tally;
+    auto import = [&tally](CCommon& c, const std::string& file) { return ImportChannels(c, file, &tally); };
+    return RunImportCommand(common, args, kImportUsage, import, "channels", [&tally](int) {
+        return tally.offered > 0 ? tally.Summary("Imported", "channel", "channels") : std::string();
+    });
 });
 } // namespace

@@ -11,6 +11,7 @@
 #include "online/list_text.h"
 #include "online/repeater_database.h"
 #include "option_values.h"
+#include "codeplug/counted_words.h"
 
 namespace {
 const char* const kUsage =
@@ -21,7 +22,7 @@ int Stored(const CRepeaterList& list, int result) {
         CliError(list.lastError.empty() ? "The list was not stored." : list.lastError);
         return 1;
     }
-    std::cout << "Stored " << list.repeaters.size() << " repeaters" << std::endl;
+    std::cout << "Stored " << Counted(static_cast<long long>(list.repeaters.size()), "repeater") << std::endl;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "online/list_locations.h"
 #include "online/user_database.h"
 #include "option_values.h"
+#include "codeplug/counted_words.h"
 
 namespace {
 const char* const kUsage =
@@ -23,7 +24,7 @@ int Stored(CUserLists& lists, int result) {
         CliError(lists.lastError.empty() ? "The list was not stored." : lists.lastError);
         return 1;
     }
-    std::cout << "Stored " << lists.lastStoredCount << " users" << std::endl;
+    std::cout << "Stored " << Counted(lists.lastStoredCount, "user") << std::endl;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/user_interface.h"
 #include "radio/contact_database_image.h"
 #include "radio/firmware_file.h"
@@ -271,10 +272,11 @@ RadioJobResult UserDatabaseWritten(CRadioLink& link, CUserInterface& ui, bool ok
     RebootAndRelease(link, ok);
     std::string cut;
     if (ok) {
-        link.Log(std::to_string(written) + " users written ");
+        link.Log(Counted(static_cast<long long>(written), "user") + " written ");
         // What does not fit is not dropped silently.
         if (written < total) {
-            cut = std::to_string(written) + " of " + std::to_string(total) + " users were written: the rest do not fit " +
+            cut = std::to_string(written) + " of " + Counted(static_cast<long long>(total), "user") +
+                  (written == 1 ? " was" : " were") + " written: the rest do not fit " +
                   room + ". \r\n\nWrite only some countries (a country filter) to make the database fit. ";
             link.Log(cut);
             ui.ShowMessage(cut, MsgIcon::Warning);

@@ -307,7 +307,7 @@ int ExportChannels(CCommon& common, const std::string& rawFileName) {
     }
 }
 
-int ImportChannels(CCommon& common, const std::string& rawFileName) {
+int ImportChannels(CCommon& common, const std::string& rawFileName, ImportTally* tally) {
     if (!HasChannels(common)) return -1;
     const std::string fileName = Trim(rawFileName);
     if (fileName.empty()) return -2;
@@ -327,11 +327,13 @@ int ImportChannels(CCommon& common, const std::string& rawFileName) {
         Report(common, "Could not read the file ..\n\n" + fileName);
         return -6;
     }
-    return ImportChannelsFromBuffer(common, reinterpret_cast<const char*>(data.data()), data.size());
+    return ImportChannelsFromBuffer(common, reinterpret_cast<const char*>(data.data()), data.size(), tally);
 }
 
-int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
+int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size, ImportTally* tally) {
     if (!HasChannels(common)) return -1;
+    ImportTally ignored;
+    ImportTally& count = tally ? *tally : ignored;
     c_codeplug& s = common.Current();
     const ListUsage usage = CountUsedRecords(s);
     const UsedLimits used{usage.scanLists, usage.contacts, usage.groupLists, usage.emergencySystems};
@@ -361,11 +363,14 @@ int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
         const std::string_view line(data + first, last - first);
         if (line.empty()) continue;
         ++lineNumber;
-        if (line.size() == 1) continue;
         // Fields past the 52nd are not needed; splitting stops there.
-        const auto fields =
-            SplitCsvFields(line, {.maxFields = size_t(kColumnCount), .nonPrintingAsSpace = true});
-        if (int(fields.size()) < kColumnCount) continue;
+        const auto fields = line.size() == 1 ? std::vector<std::string>{}
+                            : SplitCsvFields(line, {.maxFields = size_t(kColumnCount), .nonPrintingAsSpace = true});
+        if (int(fields.size()) < kColumnCount) {
+            // Before the header nothing is a channel yet.
+            if (headerSeen) count.LeaveOut("could not be read: fewer than " + std::to_string(kColumnCount) + " fields");
+            continue;
+        }
         if (!headerSeen) {
             if (!IsHeaderLine(line)) {
                 Report(common, "error: invalid header line on line " + std::to_string(lineNumber) + ".");
@@ -375,18 +380,25 @@ int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size) {
             continue;
         }
         tyt_code_plug_channel_entry rec;
-        if (!BuildChannel(fields, s, used, rec)) continue;
+        if (!BuildChannel(fields, s, used, rec)) {
+            count.LeaveOut("could not be read: no name or a value out of range");
+            continue;
+        }
         const std::string key = Lower(ReadNameField(rec.b + kNameOffset, kNameUnits, -1));
         auto it = byName.find(key);
         if (it != byName.end()) {
             s.views.channels[it->second] = rec;
         } else {
-            if (firstFree >= capacity) continue;   // full: the line is dropped
+            if (firstFree >= capacity) {
+                count.LeaveOut(ListFullReason("channels"));
+                continue;
+            }
             s.views.channels[firstFree] = rec;
             byName.emplace(key, firstFree);
             ++firstFree;
         }
         ++stored;
+        count.Take();
     }
     return stored;
 }

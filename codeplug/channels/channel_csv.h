@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "codeplug/field_table.h"
+#include "codeplug/import_tally.h"
 
 class CCommon;
 
@@ -28,8 +29,10 @@ int ExportChannels(CCommon& common, const std::string& fileName);
 // Merges a channel CSV file into the current slot by channel name. Returns
 // the number of channels stored (replaced or appended), or -1 (no codeplug),
 // -2 (empty file name), -3 (file missing), -4 (not opened), -5 (seek failed),
-// -6 (read failed). A wrong header stores nothing and gives 0.
-int ImportChannels(CCommon& common, const std::string& fileName);
+// -6 (read failed). A wrong header stores nothing and gives 0. `tally` (when
+// given) counts the channel lines after the header: those stored and, with
+// the reason, those left out.
+int ImportChannels(CCommon& common, const std::string& fileName, ImportTally* tally = nullptr);
 
 // The import of a buffer already read (the file procedure and the fuzz target use it).
-int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size);
+int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size, ImportTally* tally = nullptr);

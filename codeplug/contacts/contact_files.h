@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+#include "codeplug/import_tally.h"
 
 class CCommon;
 
@@ -25,9 +26,11 @@ struct ContactImportNotes {
     static constexpr int kShownRefusals = 20;
 
     bool Empty() const { return didNotFit == 0 && refusedCount == 0; }
-    // "Imported 9999 contacts; 90001 did not fit: the list holds 10000"
+    // The contacts offered: `imported`, those that did not fit, those refused.
+    ImportTally Tally(int imported) const;
+    // "Imported 9999 of 100000 contacts; 90001 did not fit: the contact list is full"
     std::string ResultLine(int imported) const;
-    // One line per note: what did not fit, the refused lines, how many more were refused.
+    // The refused lines, then how many more were refused.
     std::vector<std::string> Lines() const;
 };
 

@@ -5,10 +5,12 @@
 #include <QSplitter>
 #include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/channels/channel_csv.h"
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_file_folders.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/common/ui_panel_scroll_area.h"
 
@@ -57,12 +59,17 @@ void TChannelsForm::PasteRecords() { list->PasteRecords(); }
 QMenu* TChannelsForm::ShowPopupMenu(const QPoint& globalPos) { return list->ShowPopupMenu(globalPos); }
 
 void TChannelsForm::ImportFrom(const QString& fileName) {
-    const int n = ImportChannels(common, fileName.toStdString());
+    ImportTally tally;
+    const int n = ImportChannels(common, fileName.toStdString(), &tally);
     if (n >= 1) list->NoteChange("import of " + QFileInfo(fileName).fileName().toStdString(), {});
     if (common.ui) {
-        if (n >= 1) common.ui->ShowMessage(QString::asprintf("Imported %d channels from .. \n\n", n).toStdString() +
-                                               fileName.toStdString(), MsgIcon::Information);
-        else common.ui->ShowMessage("Failed to import channels from .. \n\n" + fileName.toStdString(), MsgIcon::Error);
+        // How many of the file's channels went in, and why the others did not.
+        const std::string left = tally.TookAll() ? std::string() : "\n\n" + tally.ReasonText();
+        if (n >= 1)
+            common.ui->ShowMessage(tally.Headline("Imported", "channel", "channels") + " from .. \n\n" +
+                                       fileName.toStdString() + left,
+                                   tally.TookAll() ? MsgIcon::Information : MsgIcon::Warning);
+        else common.ui->ShowMessage("Failed to import channels from .. \n\n" + fileName.toStdString() + left, MsgIcon::Error);
     }
     Refresh(true, 0);
 }
@@ -70,13 +77,13 @@ void TChannelsForm::ImportFrom(const QString& fileName) {
 void TChannelsForm::ExportTo(const QString& fileName) {
     const int n = ExportChannels(common, fileName.toStdString());
     if (!common.ui) return;
-    if (n >= 1) common.ui->ShowMessage(QString::asprintf("Exported %d channels too .. \n\n", n).toStdString() +
-                                           fileName.toStdString(), MsgIcon::Information);
+    if (n >= 1) common.ui->ShowMessage("Exported " + Counted(n, "channel") + " too .. \n\n" + fileName.toStdString(),
+                                       MsgIcon::Information);
     else common.ui->ShowMessage("Failed to export channels too .. \n\n" + fileName.toStdString(), MsgIcon::Error);
 }
 
 QString TChannelsForm::CsvFolder() const {
-    return QString::fromStdString(common.csvFolder.empty() ? common.programDirectory : common.csvFolder);
+    return StartFolder(QString::fromStdString(common.csvFolder), QString::fromStdString(common.programDirectory));
 }
 
 void TChannelsForm::RememberCsvFolder(const QString& fileName) {

@@ -386,8 +386,9 @@ void TRecordListView::PasteRecords() {
         return;
     }
     int pasted = 0;
+    ImportTally tally;
     const int first = PasteClipboardBlock(kind, common.Current(), reinterpret_cast<const uint8_t*>(data.constData()),
-                                          size_t(data.size()), common.ui, &pasted);
+                                          size_t(data.size()), common.ui, &pasted, &tally);
     if (first == kPasteIncorrectFormat) ReleaseClipboardRecords();
     if (first < 0) return;
     std::vector<int> pastedRows;
@@ -395,6 +396,11 @@ void TRecordListView::PasteRecords() {
     Note("paste", pasted, pastedRows);
     list->clearSelection();
     Refresh(true, first);
+    // Records left out are counted and the reason named.
+    if (!tally.TookAll() && common.ui)
+        common.ui->ShowMessage(tally.Headline("Pasted", options.singular, options.plural) + ".\n\n" +
+                                   tally.ReasonText() + ".",
+                               MsgIcon::Warning);
 }
 
 void TRecordListView::SelectAll() {

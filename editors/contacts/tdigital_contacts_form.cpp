@@ -1,5 +1,7 @@
 #include "tdigital_contacts_form.h"
+#include <algorithm>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -136,13 +138,14 @@ void TDigitalContactsForm::ImportFrom(const QString& fileName) {
     const int n = ImportContacts(common, fileName.toStdString(), &notes);
     list->Refresh(true);
     if (!common.ui) return;
-    // What was left out follows the result, one note a line.
-    std::string left;
-    for (const std::string& line : notes.Lines()) left += (left.empty() ? "\n\n" : "\n") + line;
+    // What was left out follows the result: why, then each refused line.
+    const ImportTally tally = notes.Tally(std::max(n, 0));
+    std::string left = tally.TookAll() ? std::string() : "\n\n" + tally.ReasonText();
+    for (const std::string& line : notes.Lines()) left += "\n" + line;
     if (n < 1)
         common.ui->ShowMessage("Failed to import contacts from .. \n\n" + fileName.toStdString() + left, MsgIcon::Error);
     else
-        common.ui->ShowMessage(QString::asprintf("Imported %d contacts from .. \n\n", n).toStdString() +
+        common.ui->ShowMessage(tally.Headline("Imported", "contact", "contacts") + " from .. \n\n" +
                                    fileName.toStdString() + left,
                                notes.Empty() ? MsgIcon::Information : MsgIcon::Warning);
 }
@@ -151,8 +154,8 @@ void TDigitalContactsForm::ExportTo(const QString& fileName) {
     const int n = ExportContacts(common, fileName.toStdString());
     if (!common.ui) return;
     if (n < 1) common.ui->ShowMessage("Failed to export contacts too .. \n\n" + fileName.toStdString(), MsgIcon::Error);
-    else common.ui->ShowMessage(QString::asprintf("Exported %d contacts too .. \n\n", n).toStdString() +
-                                    fileName.toStdString(), MsgIcon::Information);
+    else common.ui->ShowMessage("Exported " + Counted(n, "contact") + " too .. \n\n" + fileName.toStdString(),
+                                MsgIcon::Information);
 }
 
 namespace {

@@ -147,10 +147,15 @@ void TUserDatabaseView::AddSelectedToContacts() {
     std::vector<const t_database_file_entry*> users;
     for (int row : rows)
         if (const t_database_file_entry* e = model->Entry(row)) users.push_back(e);
-    const int added = AddUsersToContacts(slot, users, insertContact);
+    ImportTally tally;
+    const int added = AddUsersToContacts(slot, users, insertContact, &tally);
     ProgressLabel->clear();
     UpdateButtons();
     if (added) Q_EMIT ContactsAdded(added);
+    // Users left out are counted and the reason named.
+    if (!tally.TookAll() && common.ui)
+        common.ui->ShowMessage(tally.Headline("Added", "contact", "contacts") + ".\n\n" + tally.ReasonText() + ".",
+                               added ? MsgIcon::Warning : MsgIcon::Error);
 }
 
 void TUserDatabaseView::DeleteSelected() {

@@ -333,7 +333,7 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
          "Could not create the folder"},
         {"store into an occupied name", "users import {dir}/users.csv --dir {dir}/occupied", 1,
          "Could not store the user database in"},
-        {"a new folder is made", "users import {dir}/users.csv --dir {dir}/new/sub", 0, "Stored 1 users"},
+        {"a new folder is made", "users import {dir}/users.csv --dir {dir}/new/sub", 0, "Stored 1 user"},
         {"a list", "users download --url " + Url(running.port, "/error-with-list?status=200"), 0, "Stored 2000 users"},
     };
     for (const Case& c : cases) {

@@ -681,7 +681,7 @@ void TestProgramRadioForm::EraseAndWriteUserDatabase() {
     QVERIFY2(std::equal(expected.begin(), expected.end(), flash.begin() + 0x100000), qPrintable(rig.Log()));
     QCOMPARE(flash[0x100000 + expected.size()], uint8_t(0xFF));
     QVERIFY(rig.ui.Boxes().empty());
-    QVERIFY2(rig.Logged("1 users written "), qPrintable(rig.Log()));
+    QVERIFY2(rig.Logged("1 user written "), qPrintable(rig.Log()));
 
     // "Write only the countries shown" writes the shown list instead.
     UserDatabaseLine other = user;
