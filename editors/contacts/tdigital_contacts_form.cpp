@@ -163,18 +163,24 @@ const char* const kFileFilters = "*.txt (*.txt);;*.csv (*.csv);;*.* (*)";
 const char* const kCsvFilter = "*.csv (*.csv)";
 } // namespace
 
+// Contact files start where the last CSV file was chosen, as channel files do.
+QString TDigitalContactsForm::FileFolder() const {
+    return StartFolder(QString::fromStdString(common.csvFolder), QString::fromStdString(common.programDirectory));
+}
+
 void TDigitalContactsForm::ChooseImportFile() {
     QString filter = kCsvFilter;
-    const QString name = QFileDialog::getOpenFileName(this, "Import", QString::fromStdString(common.programDirectory),
-                                                      kFileFilters, &filter);
-    if (!name.isEmpty()) ImportFrom(name);
+    const QString name = QFileDialog::getOpenFileName(this, "Import", FileFolder(), kFileFilters, &filter);
+    if (name.isEmpty()) return;
+    common.csvFolder = QFileInfo(name).absolutePath().toStdString();
+    ImportFrom(name);
 }
 
 void TDigitalContactsForm::ChooseExportFile() {
     QString filter = kCsvFilter;
-    QString name = QFileDialog::getSaveFileName(this, "Export", QString::fromStdString(common.programDirectory),
-                                                kFileFilters, &filter);
+    QString name = QFileDialog::getSaveFileName(this, "Export", FileFolder(), kFileFilters, &filter);
     if (name.isEmpty()) return;
+    common.csvFolder = QFileInfo(name).absolutePath().toStdString();
     // The chosen type's extension is added unless the name already ends in it.
     for (const QString ext : {QString(".txt"), QString(".csv")})
         if (filter.startsWith("*" + ext) && !name.toLower().endsWith(ext)) name += ext;

@@ -1,7 +1,6 @@
 #include "online/ui/trepeaters_form.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,9 +56,8 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
         const bool debug = CtrlHeld();
         // The second filter, "*.csv", is the one chosen at first.
         QString csv = QStringLiteral("*.csv (*.csv)");
-        const QString name = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(list.directory),
-                                                          QStringLiteral("*.txt (*.txt);;*.csv (*.csv);;*.* (*)"), &csv);
-        if (!name.trimmed().isEmpty()) ImportFrom(name, debug);
+        const QString name = ChooseListFile(QStringLiteral("*.txt (*.txt);;*.csv (*.csv);;*.* (*)"), &csv);
+        if (!name.isEmpty()) ImportFrom(name, debug);
     });
     connect(AddSelectedToChannelsButton, &QPushButton::clicked, this, [this] { AddRepeatersToChannels(true); });
 

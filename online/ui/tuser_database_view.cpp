@@ -1,6 +1,5 @@
 #include "online/ui/tuser_database_view.h"
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QHeaderView>

@@ -1,6 +1,8 @@
 #include "online/ui/ui_online_list_view.h"
 #include <algorithm>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -178,6 +180,15 @@ void TOnlineListView::DeleteRows(const QString& text, const std::function<int()>
         BuildCountryList();
     }
     Refresh(top);
+}
+
+QString TOnlineListView::ChooseListFile(const QString& filters, QString* selectedFilter) {
+    const QString folder =
+        StartFolder(QString::fromStdString(common.listFolder), QString::fromStdString(common.programDirectory));
+    const QString name = QFileDialog::getOpenFileName(this, QString(), folder, filters, selectedFilter);
+    if (name.trimmed().isEmpty()) return {};
+    common.listFolder = QFileInfo(name).absolutePath().toStdString();
+    return name;
 }
 
 QMenu* TOnlineListView::NewPopupMenu(const char* name) {

@@ -60,10 +60,6 @@ TProgramRadioForm::TProgramRadioForm(CCommon& common, TextSectionList sections, 
     link.hooks.processEvents = [this] { KeepPainting(); };
     link.hooks.waiting = [this](double elapsed, double timeout) { ShowWaiting(elapsed, timeout); };
 
-    firmwareFolder = flashFolder = QCoreApplication::applicationDirPath();
-    flashSaveDialog->setDirectory(firmwareFolder);
-    firmwareOpenDialog->setDirectory(firmwareFolder);
-
     USBDeviceComboBox->clear();
     USBDeviceComboBox->setEnabled(false);
 

@@ -840,11 +840,6 @@ void TestProgramRadioForm::FirmwareDialogStartsInTheFirmwareFolder() {
     EmulatedRadioOptions firmwareMode;
     firmwareMode.firmwareMode = true;
     RadioUiRig rig(1, firmwareMode);
-    // Both dialogs start in the program's folder.
-    const QString programFolder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
-    for (const char* name : {"SaveDialogBin", "OpenDialogBin"})
-        QCOMPARE(rig.W<QFileDialog>(name)->directory().canonicalPath(), programFolder);
-
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("fw"));
     const std::vector<uint8_t> payload = Pattern(0x4400, 11);
