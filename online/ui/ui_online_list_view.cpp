@@ -60,8 +60,11 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     SearchBox->setClearButtonEnabled(true);
     SearchBox->installEventFilter(this);
 
-    httpsDownloadButton = MakeBitBtn(this, "DownloadDatabaseBitBtn1", QStringLiteral("Download Database"), look.downloadHttpsHint);
-    httpDownloadButton = MakeBitBtn(this, "DownloadDatabaseBitBtn2", QStringLiteral("Download Database"), look.downloadHttpHint);
+    // The captions tell the two downloads apart, not only their hints.
+    httpsDownloadButton =
+        MakeBitBtn(this, "DownloadDatabaseBitBtn1", QStringLiteral("Download Database (HTTPS)"), look.downloadHttpsHint);
+    httpDownloadButton =
+        MakeBitBtn(this, "DownloadDatabaseBitBtn2", QStringLiteral("Download Database (HTTP)"), look.downloadHttpHint);
     ImportDatabaseButton = MakeBitBtn(this, "ImportDatabaseButton", QStringLiteral("Import"), look.importHint);
     DeleteButton = MakeBitBtn(this, look.deleteName, QStringLiteral("Delete"), QStringLiteral("Delete the selected entries "));
     connect(httpsDownloadButton, &QPushButton::clicked, this, [this] { StartDownload(0); });

@@ -221,6 +221,9 @@ private Q_SLOTS:
             view.show();
             auto* button = Find<QPushButton>(&view, "DownloadDatabaseBitBtn1");
             QVERIFY(!button->isEnabled());   // locked out after creation
+            // The captions tell the two downloads apart.
+            QCOMPARE(button->text(), QString("Download Database (HTTPS)"));
+            QCOMPARE(Find<QPushButton>(&view, "DownloadDatabaseBitBtn2")->text(), QString("Download Database (HTTP)"));
             QSignalSpy finished(view.Downloads(), &TListDownload::Finished);
             QVERIFY(view.StartDownload(0));
             QVERIFY(!view.StartDownload(1));   // one at a time
