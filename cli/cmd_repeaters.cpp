@@ -10,6 +10,7 @@
 #include "online/list_locations.h"
 #include "online/list_text.h"
 #include "online/repeater_database.h"
+#include "codeplug/counted_words.h"
 
 namespace {
 const char* const kUsage =
@@ -23,7 +24,7 @@ int Stored(const CRepeaterList& list, int result) {
         if (!list.debugLogError.empty()) CliError(list.debugLogError);
         return 1;
     }
-    std::cout << "Stored " << list.repeaters.size() << " repeaters" << std::endl;
+    std::cout << "Stored " << Counted(static_cast<long long>(list.repeaters.size()), "repeater") << std::endl;
     if (!list.debugLogError.empty()) {
         CliError(list.debugLogError);
         return 1;

@@ -7,6 +7,7 @@
 #include "online/list_filter.h"
 #include "online/list_locations.h"
 #include "online/user_database.h"
+#include "codeplug/counted_words.h"
 
 namespace {
 const char* const kUsage =
@@ -22,7 +23,7 @@ int Stored(CUserLists& lists, int result) {
         CliError(lists.lastError.empty() ? "The list was not stored." : lists.lastError);
         return 1;
     }
-    std::cout << "Stored " << lists.lastStoredCount << " users" << std::endl;
+    std::cout << "Stored " << Counted(lists.lastStoredCount, "user") << std::endl;
     return 0;
 }
 

@@ -348,7 +348,7 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
          "Could not create the folder"},
         {"store into an occupied name", "users import {dir}/users.csv --dir {dir}/occupied", 1,
          "Could not store the user database in"},
-        {"a new folder is made", "users import {dir}/users.csv --dir {dir}/new/sub", 0, "Stored 1 users"},
+        {"a new folder is made", "users import {dir}/users.csv --dir {dir}/new/sub", 0, "Stored 1 user"},
         {"a list", "users download --url " + Url(running.port, "/error-with-list?status=200"), 0, "Stored 2000 users"},
     };
     for (const Case& c : cases) {
@@ -423,13 +423,13 @@ TEST(Download, TheCommandLineToolTellsWhatItLeftOutOrCouldNotWrite) {
                                             "16777215,E,N,C,S,L\n";
     auto [status, out] = RunCli("users import " + dir.File("users.csv") + " --dir " + dir.path);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << out;
-    EXPECT_NE(out.find("Stored 1 users"), std::string::npos) << out;
+    EXPECT_NE(out.find("Stored 1 user\n"), std::string::npos) << out;
 
     std::ofstream(dir.File("rptrs.csv")) << "262123,AB1CD,Town,Land,Country,439.5,1\n";
     std::filesystem::create_directory(dir.File("repeater_parse_debug.txt"));
     std::tie(status, out) = RunCli("repeaters import " + dir.File("rptrs.csv") + " --debug --dir " + dir.path);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << out;
-    EXPECT_NE(out.find("Stored 1 repeaters"), std::string::npos) << out;
+    EXPECT_NE(out.find("Stored 1 repeater\n"), std::string::npos) << out;
     EXPECT_NE(out.find("The debug log " + dir.File("repeater_parse_debug.txt") + " could not be written: "),
               std::string::npos)
         << out;
