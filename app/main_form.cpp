@@ -28,6 +28,7 @@
 #include "compare_form.h"
 #include "escape_key.h"
 #include "editors/common/editor_page.h"
+#include "editors/common/ui_file_folders.h"
 #include "editors/common/undo_menu_items.h"
 #include "gui_user_interface.h"
 #include "main_page_control.h"
@@ -84,8 +85,10 @@ TMainForm::TMainForm(CCommon& common, TGuiUserInterface& ui, const QString& sett
 
     common.decimalSign = SystemDecimalSign();
     ui.warningBeepOn = true;
-    codeplugFolder = firmwareFolder = flashFolder = QCoreApplication::applicationDirPath();
-    common.csvFolder = QCoreApplication::applicationDirPath().toStdString();
+    // Until the settings file remembers folders, the dialogs start in the
+    // user's documents (or beside a program that runs from a folder of its own).
+    codeplugFolder = firmwareFolder = flashFolder = DefaultFileFolder(ProgramFolder());
+    common.csvFolder = common.listFolder = codeplugFolder.toStdString();
 
     radioModelForm = new TRadioModelForm(this);
     settingsForm = new TSettingsForm(common, ui, this);
@@ -362,8 +365,10 @@ void TMainForm::RefreshShell() {
     startPage->setVisible(!(loaded && current.model != 0));
     UpdateCaption();
     RadioToolButton->setEnabled(RadioReachable());
-    for (QToolButton* b : {SaveToolButton, SaveAsToolButton, ReloadToolButton, CloseToolButton, CompareToolButton})
+    for (QToolButton* b : {SaveToolButton, SaveAsToolButton, CloseToolButton, CompareToolButton})
         b->setEnabled(loaded);
+    // Reload needs a file to read again.
+    ReloadToolButton->setEnabled(loaded && !current.fileName.empty());
     for (int i = 0; i < CCommon::kSlotCount; ++i)
         ShowSlotState(slotButtons[size_t(i)], *common.Slot(i));
     if (current.model == MODEL_MD380 || current.model == MODEL_MD390 || current.model == MODEL_TP660)
@@ -456,7 +461,7 @@ bool TMainForm::AskDiscard(const QString& text) {
 void TMainForm::ConfigureFileDialog(QFileDialog& dialog) const {
     dialog.setNameFilters(QString::fromLatin1(kFileFilter).split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(QStringLiteral("rdt"));
-    if (!codeplugFolder.isEmpty()) dialog.setDirectory(codeplugFolder);
+    dialog.setDirectory(StartFolder(codeplugFolder, ProgramFolder()));
 }
 
 void TMainForm::OpenCodeplug() {
@@ -479,16 +484,27 @@ void TMainForm::OpenCodeplug() {
 }
 
 bool TMainForm::OpenIntoSlot(int slot, const QString& file, bool messagesWanted) {
-    if (common.LoadCodeplugFile(slot, ToSlotName(file), messagesWanted, CtrlAltHeld()) < 0) return false;
+    if (messagesWanted ? !LoadSaying(slot, file) : common.LoadCodeplugFile(slot, ToSlotName(file), false, CtrlAltHeld()) < 0)
+        return false;
     NoteRecentFile(file);
     return true;
 }
 
+bool TMainForm::LoadSaying(int slot, const QString& file) {
+    const int rc = common.LoadCodeplugFile(slot, ToSlotName(file), true, CtrlAltHeld());
+    // The loader is silent about a file that is not there; the user is not.
+    if (rc == -2)
+        ui.ShowMessage("Could not open the code plug file ..\n\n" + ToSlotName(file) + "\n\nThe file does not exist.",
+                       MsgIcon::Error);
+    return rc >= 0;
+}
+
 void TMainForm::ReloadCodeplug() {
     const int slot = common.currentSlot;
-    if (common.IsModified(slot) && !AskDiscard(QString::fromLatin1(kUnsavedQuestion))) return;
     const std::string name = common.Current().fileName;
-    if (common.LoadCodeplugFile(slot, name, true, CtrlAltHeld()) >= 0) RefreshAll();
+    if (name.empty()) return;   // never saved: there is nothing to reload
+    if (common.IsModified(slot) && !AskDiscard(QString::fromLatin1(kUnsavedQuestion))) return;
+    if (LoadSaying(slot, FromSlotName(name))) RefreshAll();
 }
 
 void TMainForm::SaveCodeplug() {
@@ -497,8 +513,9 @@ void TMainForm::SaveCodeplug() {
         ui.ShowMessage("No codeplug to save", MsgIcon::Error);
         return;
     }
+    // A codeplug never saved needs a name first, as in every desktop program.
     if (current.fileName.empty()) {
-        ui.ShowMessage("No codeplug filename\r\n\nTry 'Save as'", MsgIcon::Error);
+        SaveCodeplugAs();
         return;
     }
     const std::string name = current.fileName;
@@ -537,9 +554,8 @@ void TMainForm::SaveCodeplugAs() {
     const QString name = WithRdtExtension(chosen);
     if (common.SaveCodeplugFile(slot, ToSlotName(name)) >= 0) {
         common.Slot(slot)->fileName = ToSlotName(name);
-        ShowSlotState(slotButtons[size_t(slot)], *common.Slot(slot));
         NoteRecentFile(name);
-        UpdateCaption();
+        RefreshShell();
     }
 }
 
@@ -584,6 +600,8 @@ void TMainForm::SetProgramRadioForm(TProgramRadioForm* form) {
     };
 }
 
+QString TMainForm::ProgramFolder() const { return QString::fromStdString(common.programDirectory); }
+
 // Every model's codeplug goes to its radio; an empty slot takes one read from a radio.
 bool TMainForm::RadioReachable() const { return true; }
 
@@ -591,8 +609,8 @@ void TMainForm::RadioButtonClicked() {
     if (!RadioReachable()) return;
     TProgramRadioForm* form = ProgramRadioForm();
     // Hand it the firmware folder, open it for the current slot, take the folder back.
-    form->firmwareFolder = firmwareFolder;
-    form->flashFolder = flashFolder;
+    form->firmwareFolder = StartFolder(firmwareFolder, ProgramFolder());
+    form->flashFolder = StartFolder(flashFolder, ProgramFolder());
     ui.SetParentWindow(form);   // its boxes must show above a window that stays on top
     form->Execute(common.currentSlot);
     ui.SetParentWindow(this);
@@ -651,6 +669,7 @@ void TMainForm::StoreStateIn(t_app_settings& s) const {
     s.firmwarePath = firmwareFolder;
     s.flashPath = flashFolder;
     s.csvPath = QString::fromStdString(common.csvFolder);
+    s.listPath = QString::fromStdString(common.listFolder);
     s.decimalSign = common.decimalSign;
     s.warningBeep = ui.warningBeepOn;
     s.recentFiles = recentFiles.Files();
@@ -686,6 +705,7 @@ void TMainForm::ReadSettings() {
     firmwareFolder = s.firmwarePath;
     flashFolder = s.flashPath;
     common.csvFolder = s.csvPath.toStdString();
+    common.listFolder = s.listPath.toStdString();
     common.decimalSign = s.decimalSign;
     ui.warningBeepOn = s.warningBeep;
     ApplyListUrls(s);
@@ -724,7 +744,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     for (int i = 0; i < CCommon::kSlotCount; ++i) {
         if (!common.IsModified(i)) continue;
-        if (!AskDiscard(QStringLiteral("Unsaved code plug %1. \n\nDiscard it ? ").arg(i + 1))) {
+        // The question names the slot's file: "Unsaved code plug 2 (MD390, home.rdt)".
+        const QString slot = QString::fromStdString(SlotSummary(*common.Slot(i)));
+        if (!AskDiscard(QStringLiteral("Unsaved code plug %1 (%2). \n\nDiscard it ? ").arg(i + 1).arg(slot))) {
             event->ignore();
             return;
         }

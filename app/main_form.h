@@ -136,12 +136,16 @@ private:
     void ShowSlotMenu(int slot, const QPoint& globalPos);
     void UpdateSettingsMenu();
     void ConfigureFileDialog(class QFileDialog& dialog) const;
+    // The folder of the program itself (where the file dialogs may start).
+    QString ProgramFolder() const;
     void ShowRestoredImage();
     // Brings an editor's tab forward after it took a place.
     void BringForward(int tabIndex);
     void RefreshShell();
     // Loads a file into a slot; the file joins the recent files. False on failure.
     bool OpenIntoSlot(int slot, const QString& file, bool messagesWanted);
+    // Loads a file into a slot with every failure told, a missing file too.
+    bool LoadSaying(int slot, const QString& file);
     void NoteRecentFile(const QString& file);
     // The tabs and, in their place while the slot is empty, the start page.
     QWidget* CreateClientArea();

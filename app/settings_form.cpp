@@ -1,7 +1,7 @@
 #include "settings_form.h"
+#include <algorithm>
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,7 +32,6 @@ TSettingsForm::TSettingsForm(CCommon& common, TGuiUserInterface& ui, QWidget* pa
     setFixedWidth(476);
     setMinimumHeight(200);
     setMaximumHeight(1000);
-    resize(476, 320);
 
     GUIStyleListBox = new QListWidget(this);
     GUIStyleListBox->setObjectName(QStringLiteral("GUIStyleListBox"));
@@ -45,20 +46,37 @@ TSettingsForm::TSettingsForm(CCommon& common, TGuiUserInterface& ui, QWidget* pa
     CloseBitBtn->setToolTipDuration(20000);
     CloseBitBtn->setAutoDefault(false);
 
-    auto* form = new QFormLayout;
+    // Two pages, each scrolling rather than squeezing its boxes when the
+    // window is made low: every caption and box keeps its full size.
+    auto scrolling = [this](QWidget* page, const char* name) {
+        auto* area = new QScrollArea(this);
+        area->setObjectName(QString::fromLatin1(name));
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidget(page);
+        return area;
+    };
+    auto* generalPage = new QWidget(this);
+    generalPage->setObjectName(QStringLiteral("GeneralPage"));
+    auto* form = new QFormLayout(generalPage);
+    // Five themes in view at the least.
+    GUIStyleListBox->setMinimumHeight(std::max(GUIStyleListBox->sizeHintForRow(0), fontMetrics().height()) * 5 +
+                                      2 * GUIStyleListBox->frameWidth());
     form->addRow(QStringLiteral("GUI style "), GUIStyleListBox);
     form->addRow(QStringLiteral("Warning beep "), WarningBeepToggleSwitch);
     form->addRow(QStringLiteral("Preferred decimal point "), DPToggleSwitch);
-    // "Lists": the servers behind the download buttons.
-    auto* listsPage = new QGroupBox(QStringLiteral("Lists"), this);
+
+    // "Lists": the servers behind the download buttons, each caption above
+    // its address (beside the long addresses the captions had no room).
+    auto* listsPage = new QWidget(this);
     listsPage->setObjectName(QStringLiteral("ListsPage"));
     auto* lists = new QFormLayout(listsPage);
-    // Each caption above its address: beside the long addresses the captions had no room.
     lists->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    lists->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (const ListServers::Key& k : ListServers::Keys()) {
         auto* edit = new QLineEdit(listsPage);
         edit->setObjectName(QString::fromLatin1(k.key) + QStringLiteral("Edit"));
-        edit->setMinimumWidth(360);
         lists->addRow(QString::fromLatin1(k.caption) + QLatin1Char(' '), edit);
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, url = k.url] {
             const std::string text = edit->text().trimmed().toStdString();
@@ -68,13 +86,19 @@ TSettingsForm::TSettingsForm(CCommon& common, TGuiUserInterface& ui, QWidget* pa
         });
         listUrlEdits.push_back(edit);
     }
-    form->addRow(listsPage);
+
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("SettingsPages"));
+    pages->addTab(scrolling(generalPage, "GeneralScrollArea"), QStringLiteral("General"));
+    pages->addTab(scrolling(listsPage, "ListsScrollArea"), QStringLiteral("Lists"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(CloseBitBtn);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form, 1);
+    layout->addWidget(pages, 1);
     layout->addLayout(buttons);
+    // At first as high as the higher page needs, within the window's limits.
+    resize(476, std::clamp(sizeHint().height(), minimumHeight(), maximumHeight()));
 
     connect(GUIStyleListBox, &QListWidget::itemClicked, this, &TSettingsForm::ThemeChosen);
     GUIStyleListBox->installEventFilter(this);   // Enter or Space picks the current theme

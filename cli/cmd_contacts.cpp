@@ -1,4 +1,5 @@
 // Contact file commands: export-contacts, import-contacts.
+#include <algorithm>
 #include "file_transfer_command.h"
 #include "codeplug/contacts/contact_files.h"
 
@@ -18,7 +19,8 @@ CliRegistration regImport("import-contacts", kImportUsage, [](CCommon& common, c
         for (const std::string& line : notes.Lines()) CliError(file + ": " + line);
         return n;
     };
-    return RunImportCommand(common, args, kImportUsage, import, "contacts",
-                            [&notes](int n) { return notes.ResultLine(n); });
+    return RunImportCommand(common, args, kImportUsage, import, "contacts", [&notes](int n) {
+        return notes.Tally(std::max(n, 0)).offered > 0 ? notes.ResultLine(std::max(n, 0)) : std::string();
+    });
 });
 } // namespace

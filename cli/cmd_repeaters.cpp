@@ -10,6 +10,7 @@
 #include "online/list_locations.h"
 #include "online/list_text.h"
 #include "online/repeater_database.h"
+#include "codeplug/counted_words.h"
 
 namespace {
 const char* const kUsage =
@@ -23,7 +24,7 @@ int Stored(const CRepeaterList& list, int result) {
         if (!list.debugLogError.empty()) CliError(list.debugLogError);
         return 1;
     }
-    std::cout << "Stored " << list.repeaters.size() << " repeaters" << std::endl;
+    std::cout << "Stored " << Counted(static_cast<long long>(list.repeaters.size()), "repeater") << std::endl;
     if (!list.debugLogError.empty()) {
         CliError(list.debugLogError);
         return 1;
@@ -51,7 +52,7 @@ int RunRepeaters(CCommon& common, const CliArgs& args) {
         if (!UseConfiguredListServers(args.FlagValue("--settings").value_or(""))) return 1;
         const std::string url = args.FlagValue("--url").value_or(ProgramListServers().repeatersHttps);
         ListDownload d = DownloadList(1, url, list.directory, "repeater_database.csv");
-        for (const DownloadBox& box : d.download.boxes) CliError(box.text);
+        for (const std::string& notice : DownloadNotices(d)) CliError(notice);
         if (d.code != kListDownloadOk) {
             CliError(d.message.empty() ? "Download failed. " : d.message);
             return 1;

@@ -7,6 +7,7 @@
 #include "online/list_filter.h"
 #include "online/list_locations.h"
 #include "online/user_database.h"
+#include "codeplug/counted_words.h"
 
 namespace {
 const char* const kUsage =
@@ -22,7 +23,7 @@ int Stored(CUserLists& lists, int result) {
         CliError(lists.lastError.empty() ? "The list was not stored." : lists.lastError);
         return 1;
     }
-    std::cout << "Stored " << lists.lastStoredCount << " users" << std::endl;
+    std::cout << "Stored " << Counted(lists.lastStoredCount, "user") << std::endl;
     return 0;
 }
 
@@ -50,7 +51,7 @@ int RunUsers(CCommon&, const CliArgs& args) {
         const ListServers& servers = ProgramListServers();
         const std::string from = !url.empty() ? url : lastHeard ? servers.lastHeard : servers.userDatabaseHttps;
         ListDownload d = DownloadList(1, from, lists.directory, lastHeard ? "lastheard_0.csv" : "database.csv");
-        for (const DownloadBox& box : d.download.boxes) CliError(box.text);
+        for (const std::string& notice : DownloadNotices(d)) CliError(notice);
         if (d.code != kListDownloadOk) {
             CliError(d.message.empty() ? "Download failed. " : d.message);
             return 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include "cli_command.h"
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "replace_question.h"
 
 // The export or import function of a subsystem: a count, or below 1 on failure.
@@ -32,11 +33,13 @@ inline int RunExportCommand(CCommon& common, const CliArgs& args, const std::str
         CliError("Failed to export " + what + " too .. \n\n" + args.positional[1]);
         return 1;
     }
-    std::cout << "Exported " << n << " " << what << std::endl;
+    std::cout << "Exported " << Counted(n, SingularOf(what), what) << std::endl;
     return 0;
 }
 
-// The line an import prints for `n` imported records; "Imported N <what>" when not given.
+// The line an import prints for `n` imported records, saying how many of how
+// many went in and why the rest did not; "Imported N <what>" when not given.
+// After a failed import it follows the failure when it is not empty.
 using ImportResultLine = std::function<std::string(int n)>;
 
 // FILE IN OUT.rdt
@@ -49,10 +52,11 @@ inline int RunImportCommand(CCommon& common, const CliArgs& args, const std::str
     const int n = run(common, args.positional[1]);
     if (n < 1) {
         CliError("Failed to import " + what + " from .. \n\n" + args.positional[1]);
+        if (const std::string why = resultLine ? resultLine(n) : std::string(); !why.empty()) CliError(why);
         return 1;
     }
     if (!MayReplace(common, args.positional[2])) return 1;
     if (common.SaveCodeplugFile(0, args.positional[2]) != 0) return 1;
-    std::cout << (resultLine ? resultLine(n) : "Imported " + std::to_string(n) + " " + what) << std::endl;
+    std::cout << (resultLine ? resultLine(n) : "Imported " + Counted(n, SingularOf(what), what)) << std::endl;
     return 0;
 }

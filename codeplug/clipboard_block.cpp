@@ -1,5 +1,6 @@
 #include "clipboard_block.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include "codeplug.h"
 #include "field_codecs.h"
@@ -42,8 +43,10 @@ std::vector<uint8_t> BuildClipboardBlock(const RecordListKind& kind, c_codeplug&
 }
 
 int PasteClipboardBlock(const RecordListKind& kind, c_codeplug& slot, const uint8_t* data, size_t size,
-                        CUserInterface* ui, int* pasted) {
+                        CUserInterface* ui, int* pasted, ImportTally* tally) {
     if (pasted) *pasted = 0;
+    ImportTally ignored;
+    ImportTally& offered = tally ? *tally : ignored;
     if (kind.clipboardFormat.empty() || !HasList(kind, slot)) return kPasteNoCodeplug;
     auto fail = [&](int code, const char* text) {
         if (ui) ui->ShowMessage(text, MsgIcon::Error);
@@ -60,14 +63,21 @@ int PasteClipboardBlock(const RecordListKind& kind, c_codeplug& slot, const uint
     const int capacity = kind.capacity(slot);
     const int used = UsedCount(kind, slot);
     const int n = int(std::min<uint64_t>(count, uint64_t(capacity - used)));
-    if (n <= 0) return fail(kPasteNoFreeSpace, "Error: no free space. ");
+    if (n <= 0) {
+        offered.LeaveOut(ListFullReason(kind.listName), int(std::min<uint64_t>(count, INT32_MAX)));
+        return fail(kPasteNoFreeSpace, "Error: no free space. ");
+    }
 
     uint8_t* ext = Extensions(kind, slot);
     const uint8_t* in = data + kClipboardHeaderSize;
     int done = 0;
-    for (uint64_t i = 0; i < count && done < n; ++i, in += each) {
+    uint64_t i = 0;
+    for (; i < count && done < n; ++i, in += each) {
         // A record without a name would leave a gap in the list: it is skipped.
-        if (!IsRecordUsed(in + kind.nameOffset)) continue;
+        if (!IsRecordUsed(in + kind.nameOffset)) {
+            offered.LeaveOut("had no name");
+            continue;
+        }
         std::memcpy(RecordAt(kind, slot, used + done), in, size_t(kind.recordSize));
         if (ext) {
             uint8_t* e = ext + size_t(used + done) * kind.extensionSize;
@@ -75,7 +85,10 @@ int PasteClipboardBlock(const RecordListKind& kind, c_codeplug& slot, const uint
             else std::memset(e, 0, size_t(kind.extensionSize));
         }
         ++done;
+        offered.Take();
     }
+    // What is left of the block found the list full.
+    offered.LeaveOut(ListFullReason(kind.listName), int(std::min<uint64_t>(count - i, INT32_MAX)));
     if (done == 0) return fail(kPasteIncorrectFormat, "Error: incorrect clipboard format. ");
     if (kind.afterPaste) kind.afterPaste(slot);
     if (pasted) *pasted = done;

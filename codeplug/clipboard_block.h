@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "import_tally.h"
 #include "record_list.h"
 
 struct c_codeplug;
@@ -29,6 +30,7 @@ enum PasteResultCode {
 // Appends the block's records after the last used record, as many as fit.
 // Returns the index of the first pasted record (and their number in
 // *pasted), or a PasteResultCode after telling the user through `ui`. A
-// foreign or truncated block changes nothing.
+// foreign or truncated block changes nothing. `tally` (when given) counts the
+// block's records: those pasted, those without a name, those with no room.
 int PasteClipboardBlock(const RecordListKind& kind, c_codeplug& slot, const uint8_t* data, size_t size,
-                        CUserInterface* ui, int* pasted = nullptr);
+                        CUserInterface* ui, int* pasted = nullptr, ImportTally* tally = nullptr);

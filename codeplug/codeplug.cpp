@@ -197,6 +197,13 @@ bool CCommon::HasPasswords(int slotIndex) const {
            img[mm::kRadioProgPassword] != 0xFF;
 }
 
+std::string SlotSummary(const c_codeplug& slot) {
+    if (slot.Empty()) return "empty";
+    const size_t slash = slot.fileName.find_last_of('/');
+    const std::string file = TrimName(slash == std::string::npos ? slot.fileName : slot.fileName.substr(slash + 1));
+    return ModelDisplayName(slot.model) + ", " + (file.empty() ? std::string("not saved yet") : file);
+}
+
 // ---------------------------------------------------------------- load
 
 int ValidateCodeplugFile(const uint8_t* data, int64_t size) {
@@ -221,13 +228,14 @@ int CCommon::LoadCodeplugFile(int slotIndex, const std::string& name, bool messa
     // device never blocks the program, a huge file is never loaded.
     uint64_t fileSize = 0;
     std::vector<uint8_t> buffer;
+    std::string error;
     const int read = ReadRegularFile(
         name,
         [&](uint64_t size) {
             fileSize = size;
             return size == templates[BLANK_MD390].size() || size == templates[BLANK_UV390].size();
         },
-        buffer);
+        buffer, &error);
     switch (read) {
     case kReadOk: break;
     case kReadMissing: return -2;
@@ -236,7 +244,13 @@ int CCommon::LoadCodeplugFile(int slotIndex, const std::string& name, bool messa
         return fail(-5, "Code plug file size error ..\n\n" + name);
     case kReadNoMemory: return fail(-6, "error: not enough memory ..\n\n" + name);
     case kReadFailed: return fail(-8, "error: reading file ..\n\n" + name);
-    default: return fail(-3, "Could not open the code plug file ..\n\n" + name);
+    case kReadNotRegular: return fail(-3, "Could not open the code plug file ..\n\n" + name + "\n\nIt is not a file.");
+    default: {
+        // The system's reason ("Permission denied") ends the reader's sentence.
+        const size_t colon = error.rfind(": ");
+        const std::string why = colon == std::string::npos ? std::string() : "\n\n" + error.substr(colon + 2) + ".";
+        return fail(-3, "Could not open the code plug file ..\n\n" + name + why);
+    }
     }
     const size_t size = buffer.size();
 
@@ -253,8 +267,12 @@ int CCommon::LoadCodeplugFile(int slotIndex, const std::string& name, bool messa
                              std::to_string(LayoutImageSize(model)) + " bytes long. ");
     if (SetCodeplug(slotIndex, model, name, int64_t(size), buffer.data()) < 0)
         return fail(-11, "Failed to set codeplug .. \n\n" + name);
-    NormaliseNames(slotList[size_t(slotIndex)]);
-    slotList[size_t(slotIndex)].history.Reset(slotList[size_t(slotIndex)].image);
+    // The tidy-up is part of opening: the saved state is taken after it, so a
+    // file nobody edited is not modified, and the next save writes it tidied.
+    c_codeplug& slot = slotList[size_t(slotIndex)];
+    NormaliseNames(slot);
+    MarkSaved(slotIndex);
+    slot.history.Reset(slot.image);
     return 0;
 }
 

@@ -52,9 +52,11 @@ public:
 
     char decimalSign = '.';
     std::string programDirectory;
-    // Folder of the last CSV file chosen; the CSV file dialogs start there
-    // (the program's folder while empty). Kept in the settings file.
+    // Folder of the last channel or contact file chosen; their file dialogs
+    // start there. Kept in the settings file.
     std::string csvFolder;
+    // Folder of the last user or repeater list imported, the same way.
+    std::string listFolder;
     std::array<std::vector<uint8_t>, TEMPLATE_COUNT> templates;
     int32_t currentSlot = 0;
     std::vector<c_codeplug> slotList;
@@ -91,6 +93,10 @@ private:
     bool Ask(const std::string& text, bool warningIcon = false);
     void Message(const std::string& text);
 };
+
+// What a slot holds, in words: "MD390, my.rdt" (the file's name without its
+// folder), "MD-UV390, not saved yet", or "empty".
+std::string SlotSummary(const c_codeplug& slot);
 
 int ValidateCodeplugFile(const uint8_t* data, int64_t size);
 // Writes the slot's image through WriteFileSafely. Returns the bytes written,

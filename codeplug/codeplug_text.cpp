@@ -6,6 +6,7 @@
 #include <set>
 #include <yaml-cpp/exceptions.h>
 #include "codeplug.h"
+#include "counted_words.h"
 #include "field_text.h"
 #include "member_list.h"
 #include "radio_model.h"
@@ -196,7 +197,7 @@ public:
     // The errors to show: the first kReportedErrors, then how many more there were.
     std::vector<TextError> Errors() const {
         std::vector<TextError> shown = errors;
-        if (uncounted > 0) shown.push_back({0, 0, "and " + std::to_string(uncounted) + " more errors"});
+        if (uncounted > 0) shown.push_back({0, 0, "and " + Counted(uncounted, "more error", "more errors")});
         return shown;
     }
     bool Failed() const { return !errors.empty(); }

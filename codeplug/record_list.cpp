@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "codeplug.h"
+#include "counted_words.h"
 #include "declared_references.h"
 #include "field_codecs.h"
 #include "records.h"
@@ -73,8 +74,10 @@ static std::string QuestionFor(const RecordListKind& kind, c_codeplug& slot, int
     const auto& refs = ReferencesInto(kind.listName);
     std::string lines;
     for (size_t r = 0; r < refs.size(); ++r)
-        if (!refs[r].questionLabel.empty() && counts[r] > 0)
-            lines += std::to_string(counts[r]) + refs[r].questionLabel + "\n";
+        if (!refs[r].questionLabel.empty() && counts[r] > 0) {
+            const std::string& label = refs[r].questionLabel;   // " zones "; one is " zone "
+            lines += std::to_string(counts[r]) + (counts[r] == 1 ? SingularOf(label) : label) + "\n";
+        }
     if (lines.empty()) return {};
     const std::string name = ReadNameField(RecordAt(kind, slot, number - 1) + kind.nameOffset, kind.nameUnits, number);
     return "\"" + name + "\" is used in .. \n\n" + lines + "\n" + kind.deleteQuestion;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
@@ -16,7 +17,6 @@
 namespace {
 constexpr int kNameUnits = 16;
 
-std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 // The first `units` UTF-16 units of a UTF-8 text, cut at a character boundary.
 std::string CutToUnits(const std::string& utf8, int units) {
@@ -248,36 +248,36 @@ AreaReport AddChannelsForArea(c_codeplug& slot, const std::vector<const t_repeat
 }
 
 std::string AreaReport::UndoName() const {
-    std::string name = "channels for " + area + ": " + Count(channels, "channel", "channels") + ", " + Count(zones, "zone", "zones");
-    if (scanListsWanted) name += ", " + Count(scanLists, "scan list", "scan lists");
+    std::string name = "channels for " + area + ": " + Counted(channels, "channel", "channels") + ", " + Counted(zones, "zone", "zones");
+    if (scanListsWanted) name += ", " + Counted(scanLists, "scan list", "scan lists");
     return name;
 }
 
 std::vector<std::string> AreaReport::Lines() const {
     if (noCodeplug) return {"No codeplug to add channels to."};
     std::vector<std::string> lines;
-    std::string made = "Created " + Count(channels, "channel", "channels") + (scanListsWanted ? ", " : " and ") +
-                       Count(zones, "zone", "zones");
-    if (scanListsWanted) made += " and " + Count(scanLists, "scan list", "scan lists");
+    std::string made = "Created " + Counted(channels, "channel", "channels") + (scanListsWanted ? ", " : " and ") +
+                       Counted(zones, "zone", "zones");
+    if (scanListsWanted) made += " and " + Counted(scanLists, "scan list", "scan lists");
     lines.push_back(made + " for " + area + ".");
     std::vector<std::string> out;
-    if (noFrequency) out.push_back(Count(noFrequency, "repeater", "repeaters") + " without a transmit frequency");
-    if (outsideBands) out.push_back(Count(outsideBands, "repeater", "repeaters") + " outside the radio's bands (" + bands + ")");
+    if (noFrequency) out.push_back(Counted(noFrequency, "repeater", "repeaters") + " without a transmit frequency");
+    if (outsideBands) out.push_back(Counted(outsideBands, "repeater", "repeaters") + " outside the radio's bands (" + bands + ")");
     if (duplicates)
-        out.push_back(Count(duplicates, "channel", "channels") +
+        out.push_back(Counted(duplicates, "channel", "channels") +
                       " already in the codeplug (same frequencies, colour code and slot)");
     if (noChannelSpace)
-        out.push_back(Count(noChannelSpace, "channel", "channels") + ": no channel space left (the list holds " +
+        out.push_back(Counted(noChannelSpace, "channel", "channels") + ": no channel space left (the list holds " +
                       std::to_string(channelCapacity) + ")");
     if (noZoneSpace)
-        out.push_back(Count(noZoneSpace, "zone", "zones") + ": no zone space left (the list holds " +
-                      std::to_string(zoneCapacity) + "); " + Count(channelsWithoutZone, "channel is", "channels are") +
+        out.push_back(Counted(noZoneSpace, "zone", "zones") + ": no zone space left (the list holds " +
+                      std::to_string(zoneCapacity) + "); " + Counted(channelsWithoutZone, "channel is", "channels are") +
                       " in no zone");
     if (noScanListSpace)
-        out.push_back(Count(noScanListSpace, "scan list", "scan lists") + ": no scan list space left (the list holds " +
+        out.push_back(Counted(noScanListSpace, "scan list", "scan lists") + ": no scan list space left (the list holds " +
                       std::to_string(scanListCapacity) + ")");
     if (beyondScanList)
-        out.push_back(Count(beyondScanList, "channel", "channels") + " beyond their zone's scan list (a scan list holds " +
+        out.push_back(Counted(beyondScanList, "channel", "channels") + " beyond their zone's scan list (a scan list holds " +
                       std::to_string(kScanListMemberSlots) + ")");
     if (!out.empty()) {
         lines.push_back("Left out:");

@@ -1,6 +1,7 @@
 #include "online/list_to_codeplug.h"
 #include <cstring>
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/record_init.h"
@@ -11,6 +12,8 @@ constexpr int kContactNameOffset = 4;
 constexpr int kChannelNameOffset = 32;
 
 int32_t ContactId(const tyt_code_plug_contact_entry& c) { return int32_t(c.b[0] | c.b[1] << 8 | c.b[2] << 16); }
+
+const char* const kNoFrequencyReason = "were left out: their repeater has no transmit frequency";
 
 int FirstFreeChannel(c_codeplug& slot) {
     for (int i = 0; i < slot.views.channelCount; ++i)
@@ -57,17 +60,23 @@ int AppendContact(c_codeplug& slot, const tyt_code_plug_contact_entry& record) {
 }
 
 int AddUsersToContacts(c_codeplug& slot, const std::vector<const t_database_file_entry*>& users,
-                       const InsertContactHook& insert) {
+                       const InsertContactHook& insert, ImportTally* tally) {
     if (slot.Empty() || !slot.views.contacts) return 0;
+    ImportTally ignored;
+    ImportTally& count = tally ? *tally : ignored;
     int added = 0;
-    for (const t_database_file_entry* user : users) {
-        const tyt_code_plug_contact_entry record = ContactFromUser(*user);
-        const int position = FindContactById(slot, user->dmrId);
+    for (size_t i = 0; i < users.size(); ++i) {
+        const tyt_code_plug_contact_entry record = ContactFromUser(*users[i]);
+        const int position = FindContactById(slot, users[i]->dmrId);
         const int at = insert ? insert(position, record) : AppendContact(slot, record);
-        if (at < 0) break;   // the list is full
+        if (at < 0) {
+            count.LeaveOut(ListFullReason("contacts"), int(users.size() - i));
+            break;
+        }
         ++added;
+        count.Take();
     }
-    if (added) NoteEdit(slot, "add " + std::to_string(added) + (added == 1 ? " contact" : " contacts"));
+    if (added) NoteEdit(slot, "add " + Counted(added, "contact"));
     return added;
 }
 
@@ -79,22 +88,26 @@ RepeaterChannelsResult AddRepeatersToChannels(c_codeplug& slot, const std::vecto
     }
     const int bandA = slot.image[mm::kBandA];
     for (const t_repeater_database_file_entry* e : repeaters) {
-        if (e->txFrequency < 1) continue;
+        if (e->txFrequency < 1) {
+            r.tally.LeaveOut(kNoFrequencyReason, 2);
+            continue;
+        }
         const uint64_t rx = uint64_t(e->txFrequency);
         const int64_t tx = int64_t(e->txFrequency) + e->offset;
         const std::string call = EntryText(e->callsign);
-        for (int timeSlot = 1; timeSlot <= 2 && !r.noSpace; ++timeSlot) {
-            const int at = FirstFreeChannel(slot);
+        for (int timeSlot = 1; timeSlot <= 2; ++timeSlot) {
+            const int at = r.noSpace ? -1 : FirstFreeChannel(slot);
             if (at < 0) {
                 r.noSpace = true;
-                break;
+                r.tally.LeaveOut(ListFullReason("channels"));
+                continue;
             }
             MakeRepeaterChannel(slot.model, bandA, &slot.views.channels[at], call + (timeSlot == 1 ? " S1" : " S2"),
                                 timeSlot, e->colourCode, rx, uint64_t(tx > 0 ? tx : 0));
             ++r.added;
+            r.tally.Take();
         }
-        if (r.noSpace) break;
     }
-    if (r.added) NoteEdit(slot, "add " + std::to_string(r.added) + (r.added == 1 ? " channel" : " channels"));
+    if (r.added) NoteEdit(slot, "add " + Counted(r.added, "channel"));
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <vector>
+#include "codeplug/import_tally.h"
 #include "codeplug/records.h"
 #include "online/repeater_database.h"
 #include "online/user_database.h"
@@ -25,9 +26,10 @@ int AppendContact(c_codeplug& slot, const tyt_code_plug_contact_entry& record);
 
 // Adds users as contacts, each in front of a contact with the same ID, else at
 // the end; stops when the list is full. Returns how many were added and
-// records one undo step.
+// records one undo step; `tally` (when given) counts the users added and
+// those that did not fit.
 int AddUsersToContacts(c_codeplug& slot, const std::vector<const t_database_file_entry*>& users,
-                       const InsertContactHook& insert);
+                       const InsertContactHook& insert, ImportTally* tally = nullptr);
 
 // Adds each repeater (transmit frequency of 1 Hz or more) as two digital
 // channels "CALL S1" and "CALL S2" (time slots 1 and 2), each in the first
@@ -36,5 +38,8 @@ struct RepeaterChannelsResult {
     int added = 0;
     bool noCodeplug = false;   // "No codeplug to add channels too."
     bool noSpace = false;      // "No more channel space available."
+    // Two channels offered per repeater: those added, those that did not fit,
+    // those of repeaters without a transmit frequency.
+    ImportTally tally;
 };
 RepeaterChannelsResult AddRepeatersToChannels(c_codeplug& slot, const std::vector<const t_repeater_database_file_entry*>& repeaters);

@@ -1,4 +1,5 @@
 #include "online/talkgroup_list.h"
+#include "codeplug/counted_words.h"
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <filesystem>
@@ -313,13 +314,11 @@ int CTalkgroupList::ParseTalkgroupText(const uint8_t* bytes, size_t size) {
 }
 
 std::string TalkgroupStoredText(const CTalkgroupList& list) {
-    std::string text = "Stored " + std::to_string(list.talkgroups.size()) + " talkgroups";
+    std::string text = "Stored " + Counted(static_cast<long long>(list.talkgroups.size()), "talkgroup");
     if (list.lastRefused)
-        text += "; " + std::to_string(list.lastRefused) + (list.lastRefused == 1 ? " entry was" : " entries were") +
-                " not a talkgroup";
+        text += "; " + Counted(list.lastRefused, "entry was", "entries were") + " not a talkgroup";
     if (list.lastRepeated)
-        text += "; " + std::to_string(list.lastRepeated) + (list.lastRepeated == 1 ? " ID was" : " IDs were") +
-                " given twice";
+        text += "; " + Counted(list.lastRepeated, "ID was", "IDs were") + " given twice";
     return text;
 }
 

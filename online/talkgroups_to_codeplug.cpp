@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/contact_list.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/group_list.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int kGroupCall = 1;
 constexpr const char* kDefaultGroupListName = "Talkgroups";
 
-std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 // The contacts of a slot as the adding steps need them: the group-call
 // contact of each ID, and where the next new contact goes.
@@ -70,7 +70,7 @@ TalkgroupAddResult AddTalkgroupsToContacts(c_codeplug& slot, const std::vector<c
     ContactPlaces places(slot);
     for (const t_talkgroup_entry* tg : talkgroups) places.NumberFor(*tg, r);
     if (r.contactsMade)
-        NoteEdit(slot, "add " + Count(r.contactsMade, "talkgroup", "talkgroups") + " to contacts", {"contacts", {}});
+        NoteEdit(slot, "add " + Counted(r.contactsMade, "talkgroup", "talkgroups") + " to contacts", {"contacts", {}});
     return r;
 }
 
@@ -118,7 +118,7 @@ TalkgroupAddResult AddTalkgroupsToGroupList(c_codeplug& slot, const std::vector<
         ++r.members;
     }
     WriteGroupMembers(slot, list, members);
-    NoteEdit(slot, "add " + Count(r.members, "talkgroup", "talkgroups") + " to RX group list " + r.groupListName,
+    NoteEdit(slot, "add " + Counted(r.members, "talkgroup", "talkgroups") + " to RX group list " + r.groupListName,
              {"group lists", {list}});
     return r;
 }
@@ -127,24 +127,24 @@ std::vector<std::string> TalkgroupAddResult::Lines() const {
     std::vector<std::string> lines;
     if (noCodeplug) return {"No codeplug to add talkgroups to."};
     if (noGroupListSpace) return {"No RX group list space left: all lists are used."};
-    const std::string contacts = Count(contactsMade, "contact", "contacts");
+    const std::string contacts = Counted(contactsMade, "contact", "contacts");
     if (groupList) {
         lines.push_back((newGroupList ? "Made the RX group list \"" + groupListName + "\" and added "
                                       : "Added ") +
-                        Count(members, "talkgroup", "talkgroups") +
+                        Counted(members, "talkgroup", "talkgroups") +
                         (newGroupList ? std::string() : " to the RX group list \"" + groupListName + "\"") + " (" +
                         contacts + " made).");
-        if (alreadyMembers) lines.push_back(Count(alreadyMembers, "talkgroup was", "talkgroups were") + " already in the list.");
+        if (alreadyMembers) lines.push_back(Counted(alreadyMembers, "talkgroup was", "talkgroups were") + " already in the list.");
         if (beyondGroupList)
-            lines.push_back(Count(beyondGroupList, "talkgroup", "talkgroups") + " did not fit: an RX group list holds " +
+            lines.push_back(Counted(beyondGroupList, "talkgroup", "talkgroups") + " did not fit: an RX group list holds " +
                             std::to_string(kGroupMemberSlots) + " members.");
     } else {
         lines.push_back("Added " + contacts + ".");
         if (alreadyContacts)
-            lines.push_back(Count(alreadyContacts, "talkgroup was", "talkgroups were") + " already among the contacts.");
+            lines.push_back(Counted(alreadyContacts, "talkgroup was", "talkgroups were") + " already among the contacts.");
     }
     if (noContactSpace)
-        lines.push_back(Count(noContactSpace, "talkgroup", "talkgroups") + " found no contact space: the list holds " +
+        lines.push_back(Counted(noContactSpace, "talkgroup", "talkgroups") + " found no contact space: the list holds " +
                         std::to_string(contactCapacity) + " contacts.");
     return lines;
 }

@@ -62,7 +62,8 @@ bool CRadioLink::TransferReadCodeplug(uint8_t* destination, int64_t destinationS
     return true;
 }
 
-bool CRadioLink::TransferWriteCodeplug(const uint8_t* image, int64_t imageSize, int32_t slotModel) {
+bool CRadioLink::TransferWriteCodeplug(const uint8_t* image, int64_t imageSize, int32_t slotModel,
+                                       const std::function<bool()>& goAhead) {
     SetProgress(0);
     Log("write codeplug .. ");
     const uint8_t* data = image;
@@ -95,6 +96,7 @@ bool CRadioLink::TransferWriteCodeplug(const uint8_t* image, int64_t imageSize, 
         return Refuse("the radio is an " + RadioModelName(state.model_string) + ", the codeplug is for the " +
                       slotName + ": nothing was written ");
     }
+    if (goAhead && !goAhead()) return Failed(" nothing was written ");
     if (is832) {
         if (!WriteCodeplug832(data)) return false;
         Log(" done ");

@@ -78,12 +78,7 @@ int RunRadioCommand(CCommon& common, CUserInterface& ui, const RadioCommandOptio
 
     link.rebootPause = 0;
     link.ScanDevices();
-    // The model a radio reports, or why there is none.
-    const auto modelOf = [&](const RadioJobResult& result) {
-        if (!result.ok) return std::string("(no answer)");
-        if (!link.state.model_string.empty()) return link.state.model_string;
-        return std::string(link.IsNormalUserMode() ? "(no model)" : "(firmware mode)");
-    };
+    const auto modelOf = [&](const RadioJobResult& result) { return ReportedModel(link, result); };
     if (sub == "list") {
         if (link.deviceList.empty()) err("No radio in DFU mode found.");
         const std::vector<t_usb_device> devices = link.deviceList;

@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/user_interface.h"
 #include "radio/contact_database_image.h"
 #include "radio/firmware_file.h"
@@ -188,7 +189,8 @@ RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot
     return Ended(ok, ok ? std::string() : "Failed to read the codeplug.");
 }
 
-RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui) {
+RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui,
+                                    const std::function<bool()>& goAhead) {
     if (link.IsBusy() || link.JobActive()) return Refused();
     const JobScope scope(link);
     link.CloseLink(true);
@@ -200,14 +202,28 @@ RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot,
     if (!link.IsNormalUserMode()) return GiveUp(link, &ui, kNormalUserModeText);
 
     link.RefreshButtons();
-    const bool ok = link.TransferWriteCodeplug(target->image.data(), int64_t(target->image.size()), target->model);
-    RebootAndRelease(link, ok);
+    bool declined = false;
+    std::function<bool()> ask;
+    if (goAhead) ask = [&] { return !(declined = !goAhead()); };
+    const bool ok =
+        link.TransferWriteCodeplug(target->image.data(), int64_t(target->image.size()), target->model, ask);
+    RebootAndRelease(link, ok || declined);
+    if (declined) {
+        PauseAfterReboot(link);
+        return Ended(false, "Nothing was written: the question was answered No.");
+    }
     // A radio of another model: the box names both.
     const std::string failure = link.state.refusal.empty() ? std::string("Could not write the codeplug ")
                                                            : "Could not write the codeplug: " + link.state.refusal;
     if (!ok) ErrorBox(ui, failure);
     PauseAfterReboot(link);
     return Ended(ok, ok ? std::string() : failure);
+}
+
+std::string ReportedModel(const CRadioLink& link, const RadioJobResult& query) {
+    if (!query.ok) return "(no answer)";
+    if (!link.state.model_string.empty()) return link.state.model_string;
+    return link.IsNormalUserMode() ? "(no model)" : "(firmware mode)";
 }
 
 RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const std::function<std::string()>& chooseFile) {
@@ -271,10 +287,11 @@ RadioJobResult UserDatabaseWritten(CRadioLink& link, CUserInterface& ui, bool ok
     RebootAndRelease(link, ok);
     std::string cut;
     if (ok) {
-        link.Log(std::to_string(written) + " users written ");
+        link.Log(Counted(static_cast<long long>(written), "user") + " written ");
         // What does not fit is not dropped silently.
         if (written < total) {
-            cut = std::to_string(written) + " of " + std::to_string(total) + " users were written: the rest do not fit " +
+            cut = std::to_string(written) + " of " + Counted(static_cast<long long>(total), "user") +
+                  (written == 1 ? " was" : " were") + " written: the rest do not fit " +
                   room + ". \r\n\nWrite only some countries (a country filter) to make the database fit. ";
             link.Log(cut);
             ui.ShowMessage(cut, MsgIcon::Warning);

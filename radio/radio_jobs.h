@@ -26,7 +26,14 @@ RadioJobResult QueryRadio(CRadioLink& link, bool askModel = false);
 RadioJobResult RebootRadio(CRadioLink& link);
 RadioJobResult ReadCodeplugFromRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui,
                                      const std::function<void(int slot)>& slotFilled = {});
-RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui);
+// goAhead (when given) is asked once the radio was found to take the slot's
+// codeplug, before anything is written; a radio of another model is refused
+// without asking it.
+RadioJobResult WriteCodeplugToRadio(CRadioLink& link, CCommon& common, int slot, CUserInterface& ui,
+                                    const std::function<bool()>& goAhead = {});
+// The model string a queried radio reported ("MD390"), or why there is none:
+// "(no answer)", "(no model)", "(firmware mode)".
+std::string ReportedModel(const CRadioLink& link, const RadioJobResult& query);
 // chooseFile is asked for the file name after the read (empty: not saved).
 RadioJobResult SaveSpiFlashToFile(CRadioLink& link, CUserInterface& ui, const std::function<std::string()>& chooseFile);
 RadioJobResult EraseUserDatabase(CRadioLink& link, CUserInterface& ui);

@@ -163,7 +163,10 @@ public:
     // slotModel: the model the image was made for; an 832 KiB image goes only
     // into a radio that reports that model (any 832 KiB radio when 0), a 256 KiB
     // image only into an MD-380/390. A refusal comes before anything is erased.
-    bool TransferWriteCodeplug(const uint8_t* image, int64_t imageSize, int32_t slotModel = 0);
+    // goAhead (when given) is asked once the radio is known to take the image,
+    // before anything is erased; false leaves the radio as it was.
+    bool TransferWriteCodeplug(const uint8_t* image, int64_t imageSize, int32_t slotModel = 0,
+                               const std::function<bool()>& goAhead = {});
     // The contact database of the 832 KiB radios' own firmware, from chip address
     // 0x200000 (the image of BuildContactDatabaseImage).
     bool WriteContactDatabase(const std::vector<uint8_t>& image);

@@ -25,6 +25,7 @@ t_app_settings ReadSettingsFile(const QString& path, const t_app_settings& defau
     s.firmwarePath = ini.String("FileDir", "FirmwarePath", s.firmwarePath);
     s.flashPath = ini.String("FileDir", "FlashPath", s.flashPath);
     s.csvPath = ini.String("FileDir", "CsvPath", s.csvPath);
+    s.listPath = ini.String("FileDir", "ListPath", s.listPath);
     const QString point = ini.String("Misc", "DecimapPoint", QString(QLatin1Char(s.decimalSign)));
     if (!point.isEmpty() && (point[0] == QLatin1Char('.') || point[0] == QLatin1Char(',')))
         s.decimalSign = point[0].toLatin1();
@@ -56,6 +57,7 @@ bool WriteSettingsFile(const QString& path, const t_app_settings& s) {
     ini.Set("FileDir", "FirmwarePath", s.firmwarePath);
     ini.Set("FileDir", "FlashPath", s.flashPath);
     ini.Set("FileDir", "CsvPath", s.csvPath);
+    ini.Set("FileDir", "ListPath", s.listPath);
     ini.Set("Misc", "DecimapPoint", QString(QLatin1Char(s.decimalSign)));
     ini.SetBoolean("Misc", "WarningBeep", s.warningBeep);
     ini.SetInteger("Misc", "Tab", s.tab);

@@ -16,6 +16,7 @@ struct t_app_settings {
     std::array<QString, 4> files;                    // slot file names; empty: no File key
     QString codeplugPath, firmwarePath;
     QString flashPath, csvPath;                      // last folders of flash read-outs and CSV files
+    QString listPath;                                // last folder of an imported user or repeater list
     char decimalSign = '.';
     bool warningBeep = true;
     int tab = 0;                                     // active tab; checked by the main window

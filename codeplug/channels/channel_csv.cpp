@@ -318,7 +318,7 @@ int ExportChannels(CCommon& common, const std::string& rawFileName) {
     }
 }
 
-int ImportChannels(CCommon& common, const std::string& rawFileName, ImportNoteList* notes) {
+int ImportChannels(CCommon& common, const std::string& rawFileName, ImportNoteList* notes, ImportTally* tally) {
     if (!HasChannels(common)) return -1;
     const std::string fileName = Trim(rawFileName);
     if (fileName.empty()) return -2;
@@ -338,13 +338,16 @@ int ImportChannels(CCommon& common, const std::string& rawFileName, ImportNoteLi
         Report(common, "Could not read the file ..\n\n" + fileName);
         return -6;
     }
-    return ImportChannelsFromBuffer(common, reinterpret_cast<const char*>(data.data()), data.size(), notes);
+    return ImportChannelsFromBuffer(common, reinterpret_cast<const char*>(data.data()), data.size(), notes, tally);
 }
 
-int ImportChannelsFromBuffer(CCommon& common, const char* bytes, size_t byteCount, ImportNoteList* notes) {
+int ImportChannelsFromBuffer(CCommon& common, const char* bytes, size_t byteCount, ImportNoteList* notes,
+                             ImportTally* tally) {
     if (!HasChannels(common)) return -1;
     ImportNoteList unused;
     ImportNoteList& noted = notes ? *notes : unused;
+    ImportTally ignored;
+    ImportTally& count = tally ? *tally : ignored;
     // UTF-8, or Windows-1252 for a file that is not UTF-8 throughout.
     const std::string text = DecodeFileText(std::string_view(bytes, byteCount)).utf8;
     const char* data = text.data();
@@ -383,11 +386,14 @@ int ImportChannelsFromBuffer(CCommon& common, const char* bytes, size_t byteCoun
         const std::string_view line(data + first, last - first);
         if (line.empty()) continue;
         ++lineNumber;
-        if (line.size() == 1) continue;
         // Fields past the 52nd are not needed; splitting stops there.
-        const auto fields =
-            SplitCsvFields(line, {.maxFields = size_t(kColumnCount), .controlAsSpace = true});
-        if (int(fields.size()) < kColumnCount) continue;
+        const auto fields = line.size() == 1 ? std::vector<std::string>{}
+                            : SplitCsvFields(line, {.maxFields = size_t(kColumnCount), .controlAsSpace = true});
+        if (int(fields.size()) < kColumnCount) {
+            // Before the header nothing is a channel yet.
+            if (headerSeen) count.LeaveOut("could not be read: fewer than " + std::to_string(kColumnCount) + " fields");
+            continue;
+        }
         if (!headerSeen) {
             if (!IsHeaderLine(line)) {
                 Report(common, "error: invalid header line on line " + std::to_string(lineNumber) + ".");
@@ -398,13 +404,19 @@ int ImportChannelsFromBuffer(CCommon& common, const char* bytes, size_t byteCoun
         }
         tyt_code_plug_channel_entry rec;
         std::vector<std::string> changes;
-        if (!BuildChannel(fields, s, used, rec, changes)) continue;
+        if (!BuildChannel(fields, s, used, rec, changes)) {
+            count.LeaveOut("could not be read: no name or a value out of range");
+            continue;
+        }
         const std::string key = Lower(ReadNameField(rec.b + kNameOffset, kNameUnits, -1));
         auto it = byName.find(key);
         if (it != byName.end()) {
             s.views.channels[it->second] = rec;
         } else {
-            if (firstFree >= capacity) continue;   // full: the line is dropped
+            if (firstFree >= capacity) {
+                count.LeaveOut(ListFullReason("channels"));
+                continue;
+            }
             s.views.channels[firstFree] = rec;
             byName.emplace(key, firstFree);
             ++firstFree;
@@ -412,6 +424,7 @@ int ImportChannelsFromBuffer(CCommon& common, const char* bytes, size_t byteCoun
         // Only what was stored was changed on the way.
         for (const std::string& change : changes) noted.Add(thisLine, change);
         ++stored;
+        count.Take();
     }
     return stored;
 }

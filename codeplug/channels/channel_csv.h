@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "codeplug/field_table.h"
+#include "codeplug/import_tally.h"
 
 class CCommon;
 struct ImportNoteList;
@@ -32,8 +33,12 @@ int ExportChannels(CCommon& common, const std::string& fileName);
 // -6 (read failed). A wrong header stores nothing and gives 0. The file is
 // read as UTF-8, or as Windows-1252 when it is not UTF-8 throughout. A name
 // longer than 16 characters is cut to them; `notes` (when given) names each
-// name that was cut or held characters the radio cannot show.
-int ImportChannels(CCommon& common, const std::string& fileName, ImportNoteList* notes = nullptr);
+// name that was cut or held characters the radio cannot show. `tally` (when
+// given) counts the channel lines after the header: those stored and, with
+// the reason, those left out.
+int ImportChannels(CCommon& common, const std::string& fileName, ImportNoteList* notes = nullptr,
+                   ImportTally* tally = nullptr);
 
 // The import of a buffer already read (the file procedure and the fuzz target use it).
-int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size, ImportNoteList* notes = nullptr);
+int ImportChannelsFromBuffer(CCommon& common, const char* data, size_t size, ImportNoteList* notes = nullptr,
+                             ImportTally* tally = nullptr);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/contact_list.h"
 #include "codeplug/field_codecs.h"
 #include "codeplug/field_text.h"
@@ -403,21 +404,22 @@ int ExportContacts(CCommon& common, const std::string& fileName) {
     return -4;
 }
 
+ImportTally ContactImportNotes::Tally(int imported) const {
+    ImportTally tally;
+    tally.Take(imported);
+    tally.LeaveOut(ListFullReason("contacts"), didNotFit);
+    tally.LeaveOut("could not be read", refusedCount);
+    return tally;
+}
+
 std::string ContactImportNotes::ResultLine(int imported) const {
-    std::string line = "Imported " + std::to_string(imported) + " contacts";
-    if (didNotFit > 0)
-        line += "; " + std::to_string(didNotFit) + " did not fit: the list holds " + std::to_string(capacity);
-    return line;
+    return Tally(imported).Summary("Imported", "contact", "contacts");
 }
 
 std::vector<std::string> ContactImportNotes::Lines() const {
-    std::vector<std::string> lines;
-    if (didNotFit > 0)
-        lines.push_back(std::to_string(didNotFit) + (didNotFit == 1 ? " contact" : " contacts") +
-                        " did not fit: the list holds " + std::to_string(capacity));
-    lines.insert(lines.end(), refused.begin(), refused.end());
+    std::vector<std::string> lines = refused;
     if (refusedCount > int(refused.size()))
-        lines.push_back("and " + std::to_string(refusedCount - int(refused.size())) + " more lines refused");
+        lines.push_back("and " + Counted(refusedCount - int(refused.size()), "more line", "more lines") + " refused");
     const auto notes = changed.Lines();
     lines.insert(lines.end(), notes.begin(), notes.end());
     return lines;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "codeplug/import_notes.h"
+#include "codeplug/import_tally.h"
 
 class CCommon;
 
@@ -30,9 +31,11 @@ struct ContactImportNotes {
     ImportNoteList changed;             // names stored with '?' for characters the radio cannot show
 
     bool Empty() const { return didNotFit == 0 && refusedCount == 0 && changed.count == 0; }
-    // "Imported 9999 contacts; 90001 did not fit: the list holds 10000"
+    // The contacts offered: `imported`, those that did not fit, those refused.
+    ImportTally Tally(int imported) const;
+    // "Imported 9999 of 100000 contacts; 90001 did not fit: the contact list is full"
     std::string ResultLine(int imported) const;
-    // One line per note: what did not fit, the refused lines, how many more were refused.
+    // The refused lines, how many more were refused, then the names changed on the way.
     std::vector<std::string> Lines() const;
 };
 

@@ -1,4 +1,5 @@
 #include "conversion_report.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/radio_model.h"
 
 void ConversionReport::Add(ConversionNote note, std::string section, std::string text, int count) {
@@ -24,15 +25,14 @@ std::string ConversionReport::Summary() const {
     for (size_t i = 0; i < listCounts.size(); ++i) {
         const auto& [list, count] = listCounts[i];
         // "1 scan list": the lists are named in the plural.
-        const std::string noun = count == 1 && !list.empty() && list.back() == 's' ? list.substr(0, list.size() - 1) : list;
-        text += (i ? ", " : " ") + std::to_string(count) + " " + noun;
+        text += (i ? ", " : " ") + Counted(count, SingularOf(list), list);
     }
     // A value only the source has is left out as much as a record that does not fit.
     text += "; " + std::to_string(Count(ConversionNote::LeftOut) + Count(ConversionNote::NoPlace)) + " left out";
     if (const int changed = Count(ConversionNote::Cleared) + Count(ConversionNote::NotHeld))
         text += ", " + std::to_string(changed) + " changed";
     if (const int outside = Count(ConversionNote::OutOfBand))
-        text += ", " + std::to_string(outside) + (outside == 1 ? " channel" : " channels") + " outside the bands";
+        text += ", " + Counted(outside, "channel") + " outside the bands";
     return text;
 }
 

@@ -5,11 +5,13 @@
 #include <QSplitter>
 #include "codeplug/channel_list.h"
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/import_notes.h"
 #include "codeplug/channels/channel_csv.h"
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_file_folders.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/common/ui_panel_scroll_area.h"
 
@@ -59,16 +61,21 @@ QMenu* TChannelsForm::ShowPopupMenu(const QPoint& globalPos) { return list->Show
 
 void TChannelsForm::ImportFrom(const QString& fileName) {
     ImportNoteList notes;
-    const int n = ImportChannels(common, fileName.toStdString(), &notes);
+    ImportTally tally;
+    const int n = ImportChannels(common, fileName.toStdString(), &notes, &tally);
     if (n >= 1) list->NoteChange("import of " + QFileInfo(fileName).fileName().toStdString(), {});
     if (common.ui) {
-        // The names the import changed follow the result, one note a line.
+        // How many of the file's channels went in, why the others did not,
+        // then the names the import changed, one note a line.
+        const std::string left = tally.TookAll() ? std::string() : "\n\n" + tally.ReasonText();
         std::string changed;
         for (const std::string& line : notes.Lines()) changed += (changed.empty() ? "\n\n" : "\n") + line;
-        if (n >= 1) common.ui->ShowMessage(QString::asprintf("Imported %d channels from .. \n\n", n).toStdString() +
-                                               fileName.toStdString() + changed,
-                                           notes.count ? MsgIcon::Warning : MsgIcon::Information);
-        else common.ui->ShowMessage("Failed to import channels from .. \n\n" + fileName.toStdString(), MsgIcon::Error);
+        const bool clean = tally.TookAll() && notes.count == 0;
+        if (n >= 1)
+            common.ui->ShowMessage(tally.Headline("Imported", "channel", "channels") + " from .. \n\n" +
+                                       fileName.toStdString() + left + changed,
+                                   clean ? MsgIcon::Information : MsgIcon::Warning);
+        else common.ui->ShowMessage("Failed to import channels from .. \n\n" + fileName.toStdString() + left, MsgIcon::Error);
     }
     Refresh(true, 0);
 }
@@ -76,13 +83,13 @@ void TChannelsForm::ImportFrom(const QString& fileName) {
 void TChannelsForm::ExportTo(const QString& fileName) {
     const int n = ExportChannels(common, fileName.toStdString());
     if (!common.ui) return;
-    if (n >= 1) common.ui->ShowMessage(QString::asprintf("Exported %d channels too .. \n\n", n).toStdString() +
-                                           fileName.toStdString(), MsgIcon::Information);
+    if (n >= 1) common.ui->ShowMessage("Exported " + Counted(n, "channel") + " too .. \n\n" + fileName.toStdString(),
+                                       MsgIcon::Information);
     else common.ui->ShowMessage("Failed to export channels too .. \n\n" + fileName.toStdString(), MsgIcon::Error);
 }
 
 QString TChannelsForm::CsvFolder() const {
-    return QString::fromStdString(common.csvFolder.empty() ? common.programDirectory : common.csvFolder);
+    return StartFolder(QString::fromStdString(common.csvFolder), QString::fromStdString(common.programDirectory));
 }
 
 void TChannelsForm::RememberCsvFolder(const QString& fileName) {

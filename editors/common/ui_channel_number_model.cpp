@@ -44,7 +44,7 @@ QVariant TChannelNumberModel::headerData(int section, Qt::Orientation orientatio
     switch (section) {
     case ColumnNumber: return QStringLiteral("No.");
     case ColumnName: return QStringLiteral("Name");
-    case ColumnMode: return QStringLiteral("ID");
+    case ColumnMode: return QStringLiteral("Mode");
     default: return QString();
     }
 }

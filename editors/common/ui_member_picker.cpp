@@ -18,6 +18,7 @@
 #include "codeplug/record_list.h"
 #include "editors/common/ui_channel_number_model.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_column_fit.h"
 #include "editors/common/ui_record_list_view.h"
 
 namespace {
@@ -122,6 +123,12 @@ void TMemberPicker::Refresh() {
     }
     availableModel->SetNumbers(std::move(availableNumbers));
     memberModel->SetNumbers(std::move(memberNumbers));
+    // Numbers and names (16 characters at most) as wide as those shown; the
+    // mode takes what is left.
+    for (QTableView* t : {available, members}) {
+        FitColumnToContents(t, TChannelNumberModel::ColumnNumber, 0, QStringLiteral("3000"));
+        FitColumnToContents(t, TChannelNumberModel::ColumnName, 0);
+    }
     UpdateTitle();
     UpdateButtons();
 }

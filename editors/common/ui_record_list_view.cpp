@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_edit_menu.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_column_fit.h"
 #include "editors/common/ui_name_delegate.h"
 #include "editors/common/ui_record_clipboard.h"
 
@@ -43,14 +43,11 @@ void SetUpListTable(QTableView* table) {
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(0, 1);
+    ShowFullTextOfCutCells(table);
 }
 
 void FitListColumn(QTableView* table, int column, const QString& widest) {
-    // A cell's text sits inside the focus frame's margin on either side, and
-    // the grid line takes one pixel more.
-    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
-    const int cell = table->fontMetrics().horizontalAdvance(widest) + margin;
-    table->setColumnWidth(column, std::max(cell, table->horizontalHeader()->sectionSizeHint(column)));
+    table->setColumnWidth(column, std::max(CellWidthFor(table, widest), table->horizontalHeader()->sectionSizeHint(column)));
 }
 
 int ListTableWidth(const QTableView* table) {
@@ -389,8 +386,9 @@ void TRecordListView::PasteRecords() {
         return;
     }
     int pasted = 0;
+    ImportTally tally;
     const int first = PasteClipboardBlock(kind, common.Current(), reinterpret_cast<const uint8_t*>(data.constData()),
-                                          size_t(data.size()), common.ui, &pasted);
+                                          size_t(data.size()), common.ui, &pasted, &tally);
     if (first == kPasteIncorrectFormat) ReleaseClipboardRecords();
     if (first < 0) return;
     std::vector<int> pastedRows;
@@ -398,6 +396,11 @@ void TRecordListView::PasteRecords() {
     Note("paste", pasted, pastedRows);
     list->clearSelection();
     Refresh(true, first);
+    // Records left out are counted and the reason named.
+    if (!tally.TookAll() && common.ui)
+        common.ui->ShowMessage(tally.Headline("Pasted", options.singular, options.plural) + ".\n\n" +
+                                   tally.ReasonText() + ".",
+                               MsgIcon::Warning);
 }
 
 void TRecordListView::SelectAll() {

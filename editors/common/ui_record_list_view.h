@@ -147,7 +147,8 @@ private:
 };
 
 // The look and selection of every list of records or channels: whole rows,
-// several at a time, no header column, a 1-pixel first column.
+// several at a time, no header column, a 1-pixel first column, the full text
+// of a cut cell as its hint.
 void SetUpListTable(QTableView* table);
 // Makes `column` as wide as its caption or `widest` (the widest text its
 // cells show), whichever needs more, in the table's own fonts.

@@ -1,5 +1,7 @@
 #include "tdigital_contacts_form.h"
+#include <algorithm>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -7,9 +9,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
+#include "codeplug/counted_words.h"
 #include "codeplug/contact_list.h"
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_column_fit.h"
+#include "editors/common/ui_file_folders.h"
 #include "editors/common/ui_record_list_view.h"
 #include "codeplug/contacts/contact_fields.h"
 #include "codeplug/contacts/contact_files.h"
@@ -58,13 +63,19 @@ TDigitalContactsForm::TDigitalContactsForm(CCommon& c, QWidget* parent) : TListE
     table->setItemDelegateForColumn(TContactListModel::ColumnDmrId, new TDmrIdDelegate(table));
     table->horizontalHeader()->setMinimumSectionSize(1);
     // Every column in view beside the user database: as wide as the texts
-    // its cells show at most, Rx Tone taking what is left.
+    // its cells show at most, Rx Tone taking what is left. Name and Type
+    // follow the contacts shown.
     FitListColumn(table, TContactListModel::ColumnNumber, QStringLiteral("10000"));
-    FitListColumn(table, TContactListModel::ColumnName, QStringLiteral("Local Repeater 1"));
     FitListColumn(table, TContactListModel::ColumnDmrId, QStringLiteral("16777215"));
-    FitListColumn(table, TContactListModel::ColumnType, QStringLiteral("Private call"));
     FitListColumn(table, TContactListModel::ColumnRxTone, QStringLiteral("Yes"));
+    const auto fitTexts = [table] {
+        // A name holds at most 16 characters: no cap is needed.
+        FitColumnToContents(table, TContactListModel::ColumnName, 0, QStringLiteral("Local Repeater 1"));
+        FitColumnToContents(table, TContactListModel::ColumnType, 0, QStringLiteral("Private call"));
+    };
+    fitTexts();
     table->setMinimumWidth(ListTableWidth(table));
+    connect(view, &TRecordListView::Refreshed, table, fitTexts);
 
     importBtn = MakeBitBtn(this, "ImportButton", "Import");
     exportBtn = MakeBitBtn(this, "ExportButton", "Export");
@@ -127,13 +138,14 @@ void TDigitalContactsForm::ImportFrom(const QString& fileName) {
     const int n = ImportContacts(common, fileName.toStdString(), &notes);
     list->Refresh(true);
     if (!common.ui) return;
-    // What was left out follows the result, one note a line.
-    std::string left;
-    for (const std::string& line : notes.Lines()) left += (left.empty() ? "\n\n" : "\n") + line;
+    // What was left out follows the result: why, then each refused line.
+    const ImportTally tally = notes.Tally(std::max(n, 0));
+    std::string left = tally.TookAll() ? std::string() : "\n\n" + tally.ReasonText();
+    for (const std::string& line : notes.Lines()) left += "\n" + line;
     if (n < 1)
         common.ui->ShowMessage("Failed to import contacts from .. \n\n" + fileName.toStdString() + left, MsgIcon::Error);
     else
-        common.ui->ShowMessage(QString::asprintf("Imported %d contacts from .. \n\n", n).toStdString() +
+        common.ui->ShowMessage(tally.Headline("Imported", "contact", "contacts") + " from .. \n\n" +
                                    fileName.toStdString() + left,
                                notes.Empty() ? MsgIcon::Information : MsgIcon::Warning);
 }
@@ -142,8 +154,8 @@ void TDigitalContactsForm::ExportTo(const QString& fileName) {
     const int n = ExportContacts(common, fileName.toStdString());
     if (!common.ui) return;
     if (n < 1) common.ui->ShowMessage("Failed to export contacts too .. \n\n" + fileName.toStdString(), MsgIcon::Error);
-    else common.ui->ShowMessage(QString::asprintf("Exported %d contacts too .. \n\n", n).toStdString() +
-                                    fileName.toStdString(), MsgIcon::Information);
+    else common.ui->ShowMessage("Exported " + Counted(n, "contact") + " too .. \n\n" + fileName.toStdString(),
+                                MsgIcon::Information);
 }
 
 namespace {
@@ -151,18 +163,24 @@ const char* const kFileFilters = "*.txt (*.txt);;*.csv (*.csv);;*.* (*)";
 const char* const kCsvFilter = "*.csv (*.csv)";
 } // namespace
 
+// Contact files start where the last CSV file was chosen, as channel files do.
+QString TDigitalContactsForm::FileFolder() const {
+    return StartFolder(QString::fromStdString(common.csvFolder), QString::fromStdString(common.programDirectory));
+}
+
 void TDigitalContactsForm::ChooseImportFile() {
     QString filter = kCsvFilter;
-    const QString name = QFileDialog::getOpenFileName(this, "Import", QString::fromStdString(common.programDirectory),
-                                                      kFileFilters, &filter);
-    if (!name.isEmpty()) ImportFrom(name);
+    const QString name = QFileDialog::getOpenFileName(this, "Import", FileFolder(), kFileFilters, &filter);
+    if (name.isEmpty()) return;
+    common.csvFolder = QFileInfo(name).absolutePath().toStdString();
+    ImportFrom(name);
 }
 
 void TDigitalContactsForm::ChooseExportFile() {
     QString filter = kCsvFilter;
-    QString name = QFileDialog::getSaveFileName(this, "Export", QString::fromStdString(common.programDirectory),
-                                                kFileFilters, &filter);
+    QString name = QFileDialog::getSaveFileName(this, "Export", FileFolder(), kFileFilters, &filter);
     if (name.isEmpty()) return;
+    common.csvFolder = QFileInfo(name).absolutePath().toStdString();
     // The chosen type's extension is added unless the name already ends in it.
     for (const QString ext : {QString(".txt"), QString(".csv")})
         if (filter.startsWith("*" + ext) && !name.toLower().endsWith(ext)) name += ext;

@@ -26,6 +26,7 @@ public:
 
 private:
     void UpdateFileButtons(bool selectionChanged);
+    QString FileFolder() const;
     void ChooseImportFile();
     void ChooseExportFile();
 

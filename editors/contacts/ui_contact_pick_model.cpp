@@ -4,6 +4,12 @@
 
 TContactPickModel::TContactPickModel(CCommon& c, QObject* parent) : TChannelNumberModel(c, QString(), parent) {}
 
+// The third column holds the DMR ID, not a channel's mode.
+QVariant TContactPickModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section == ColumnMode && orientation == Qt::Horizontal && role == Qt::DisplayRole) return QStringLiteral("ID");
+    return TChannelNumberModel::headerData(section, orientation, role);
+}
+
 QVariant TContactPickModel::CellText(int number, int column) const {
     c_codeplug& s = common.Current();
     if (!s.views.contacts || number < 1 || number > s.views.contactCount) return {};

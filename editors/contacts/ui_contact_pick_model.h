@@ -7,6 +7,7 @@ class TContactPickModel : public TChannelNumberModel {
     Q_OBJECT
 public:
     explicit TContactPickModel(CCommon& common, QObject* parent = nullptr);
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 protected:
     QVariant CellText(int number, int column) const override;

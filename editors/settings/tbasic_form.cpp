@@ -1,5 +1,4 @@
 #include "tbasic_form.h"
-#include <cstring>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -104,21 +103,15 @@ void TBasicForm::Display() {
     bandA->setEnabled(true);
     bandB->setEnabled(!singleBand);
     if (!singleBand) TFieldBinder::SelectValue(bandB, b[2]);
-    NormaliseSerialNumber();
+    ShowSerialNumber();
 }
 
-// The radio keeps its serial number in upper-case letters and digits only;
-// a codeplug holding it in another form is rewritten when it is shown.
-void TBasicForm::NormaliseSerialNumber() {
-    uint8_t* block = info->Block();
-    if (!block) return;
-    uint8_t* field = block + BasicInfoTable().Find("serial number")->offset;
-    uint8_t before[basic_info::kSerialBytes];
-    std::memcpy(before, field, sizeof before);
-    const QString shown = serialEdit->text();
-    const QString cleaned = QString::fromStdString(WriteSerialNumber(field, shown.toStdString()));
-    if (cleaned != shown) serialEdit->setText(cleaned);
-    if (std::memcmp(before, field, sizeof before) != 0) NoteEdit(common.Current(), "normalise serial number", PagePlace(this));
+// The radio keeps its serial number in upper-case letters and digits only,
+// and the field shows it so. Showing never writes: the stored bytes stay as
+// they are until the codeplug is edited.
+void TBasicForm::ShowSerialNumber() {
+    const QString cleaned = QString::fromStdString(NormalisedSerial(serialEdit->text().toStdString()));
+    if (cleaned != serialEdit->text()) serialEdit->setText(cleaned);
 }
 
 void TBasicForm::BandChosen(int which, QComboBox* box, int index) {

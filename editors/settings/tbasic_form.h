@@ -20,7 +20,7 @@ public:
 private:
     bool Usable() const;
     void Display();
-    void NormaliseSerialNumber();
+    void ShowSerialNumber();
     void BandChosen(int which, QComboBox* box, int index);
 
     TFieldBinder* info = nullptr;    // the basic information block

@@ -19,6 +19,13 @@ using namespace buttons;
 namespace {
 const char* kListHint = "The required time for your side button long presses";
 
+// "What a long press of the Upper Side Button does", "... of the P1 button does".
+QString PressHint(const ButtonDesc& button, bool longPress) {
+    QString name = QString::fromStdString(button.label).trimmed();
+    if (!name.contains("Button")) name += " button";
+    return QString("What a %1 press of the %2 does").arg(longPress ? "long" : "short", name);
+}
+
 QTableView* Table(const char* name, QAbstractItemModel* model, QWidget* parent) {
     auto* view = new QTableView(parent);
     view->setObjectName(name);
@@ -50,7 +57,7 @@ TButtonsForm::TButtonsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent,
             for (const bool longPress : {false, true}) {
                 auto* list = new QComboBox(box);
                 list->setObjectName(QString::fromStdString(longPress ? b.longName : b.shortName));
-                list->setToolTip(kListHint);
+                list->setToolTip(PressHint(b, longPress));
                 const FieldDesc& f = *table.Find(ButtonFieldName(b, longPress));
                 binder->Bind(list, f, "choose " + f.name);
                 row->addWidget(list);

@@ -1,7 +1,6 @@
 #include "online/ui/trepeaters_form.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,9 +62,8 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
         const bool debug = CtrlHeld();
         // The second filter, "*.csv", is the one chosen at first.
         QString csv = QStringLiteral("*.csv (*.csv)");
-        const QString name = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(list.directory),
-                                                          QStringLiteral("*.txt (*.txt);;*.csv (*.csv);;*.* (*)"), &csv);
-        if (!name.trimmed().isEmpty()) ImportFrom(name, debug);
+        const QString name = ChooseListFile(QStringLiteral("*.txt (*.txt);;*.csv (*.csv);;*.* (*)"), &csv);
+        if (!name.isEmpty()) ImportFrom(name, debug);
     });
     connect(AddSelectedToChannelsButton, &QPushButton::clicked, this, [this] { AddRepeatersToChannels(true); });
     connect(ChannelsForAreaButton, &QPushButton::clicked, this, [this] { ChannelsForArea(); });
@@ -149,10 +147,14 @@ void TRepeatersForm::AddRepeatersToChannels(bool summary) {
         TimedMessage(this, QStringLiteral("No codeplug to add channels too."), TimedKind::Error, 3);
         return;
     }
-    if (r.noSpace) TimedMessage(this, QStringLiteral("No more channel space available."), TimedKind::Error, 3);
-    if (summary)
-        TimedMessage(this, QStringLiteral("Added %1 new channels .. 2 slots per repeater").arg(r.added),
-                     TimedKind::Information, 3);
+    // What was left out is always told: how many of how many went in, and why.
+    if (summary || !r.tally.TookAll()) {
+        QString text = QString::fromStdString(r.tally.Headline("Added", "new channel", "new channels")) +
+                       QStringLiteral(" .. 2 slots per repeater");
+        if (!r.tally.TookAll()) text += QStringLiteral("\n\n") + QString::fromStdString(r.tally.ReasonText());
+        if (r.noSpace) text = QStringLiteral("No more channel space available.\n\n") + text;
+        TimedMessage(this, text, r.tally.TookAll() ? TimedKind::Information : TimedKind::Error, 3);
+    }
     if (r.added) Q_EMIT ChannelsAdded(r.added);
 }
 

@@ -1,6 +1,5 @@
 #include "online/ui/tuser_database_view.h"
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -11,6 +10,7 @@
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_column_fit.h"
 #include "online/list_filter.h"
 #include "online/list_locations.h"
 #include "online/program_lists.h"
@@ -59,9 +59,8 @@ TUserDatabaseView::TUserDatabaseView(CCommon& common, InsertContactHook insert, 
     connect(List, &QTableView::doubleClicked, this, [this] { AddSelectedToContacts(); });
     connect(DownloadLastHeardDatabaseBitBtn, &QPushButton::clicked, this, [this] { StartDownload(2); });
     connect(ImportDatabaseButton, &QPushButton::clicked, this, [this] {
-        const QString name = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(lists.directory),
-                                                          QStringLiteral("*.csv (*.csv);;*.txt (*.txt);;*.* (*)"));
-        if (!name.trimmed().isEmpty()) ImportFrom(name);
+        const QString name = ChooseListFile(QStringLiteral("*.csv (*.csv);;*.txt (*.txt);;*.* (*)"), nullptr);
+        if (!name.isEmpty()) ImportFrom(name);
     });
     connect(AddToContactsBitBtn, &QPushButton::clicked, this, [this] { AddSelectedToContacts(); });
 
@@ -89,10 +88,20 @@ void TUserDatabaseView::Refresh(int topRow) {
     const ListFilter filter = CurrentFilter();
     lists.shownCountry = filter.HasCountry() ? CountryFilterComboBox->currentText().trimmed().toStdString() : std::string();
     model->Show(&Shown(), FilterUsers(Shown(), filter));
+    FitColumns();
     List->clearSelection();
     if (topRow > 0) List->scrollTo(model->index(topRow, 0), QAbstractItemView::PositionAtTop);
     UpdateTitle(true);
     UpdateButtons();
+}
+
+// Call sign, name, city and state as wide as their longest texts shown (a
+// very long one is cut, its hint shows it whole); the country takes the rest.
+void TUserDatabaseView::FitColumns() {
+    constexpr size_t kCandidates = 64;
+    const struct { int column, characters; } columns[] = {{2, 16}, {3, 32}, {4, 30}, {5, 30}};
+    for (const auto& c : columns)
+        FitColumnToTexts(List, c.column, model->LongestTexts(c.column, kCandidates), CharactersWidth(List, c.characters));
 }
 
 void TUserDatabaseView::SelectionChanged() {
@@ -137,10 +146,15 @@ void TUserDatabaseView::AddSelectedToContacts() {
     std::vector<const t_database_file_entry*> users;
     for (int row : rows)
         if (const t_database_file_entry* e = model->Entry(row)) users.push_back(e);
-    const int added = AddUsersToContacts(slot, users, insertContact);
+    ImportTally tally;
+    const int added = AddUsersToContacts(slot, users, insertContact, &tally);
     ProgressLabel->clear();
     UpdateButtons();
     if (added) Q_EMIT ContactsAdded(added);
+    // Users left out are counted and the reason named.
+    if (!tally.TookAll() && common.ui)
+        common.ui->ShowMessage(tally.Headline("Added", "contact", "contacts") + ".\n\n" + tally.ReasonText() + ".",
+                               added ? MsgIcon::Warning : MsgIcon::Error);
 }
 
 void TUserDatabaseView::DeleteSelected() {

@@ -54,6 +54,7 @@ protected:
 
 private:
     void UpdateTitle(bool refresh);
+    void FitColumns();
     void UpdateButtons();
     const std::vector<t_database_file_entry>& Shown() const;
 

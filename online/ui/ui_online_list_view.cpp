@@ -1,6 +1,8 @@
 #include "online/ui/ui_online_list_view.h"
 #include <algorithm>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,7 +14,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include "codeplug/codeplug.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_column_fit.h"
+#include "editors/common/ui_file_folders.h"
 #include "online/download.h"
 #include "online/ui/ui_list_download.h"
 #include "online/user_database.h"
@@ -36,6 +41,7 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     List->verticalHeader()->setDefaultSectionSize(List->fontMetrics().height() + 4);
     List->setContextMenuPolicy(Qt::CustomContextMenu);
     List->installEventFilter(this);
+    ShowFullTextOfCutCells(List);
     ProgressLabel = new QLabel(this);
     ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
     progressBar = new QProgressBar(this);
@@ -54,8 +60,11 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     SearchBox->setClearButtonEnabled(true);
     SearchBox->installEventFilter(this);
 
-    httpsDownloadButton = MakeBitBtn(this, "DownloadDatabaseBitBtn1", QStringLiteral("Download Database"), look.downloadHttpsHint);
-    httpDownloadButton = MakeBitBtn(this, "DownloadDatabaseBitBtn2", QStringLiteral("Download Database"), look.downloadHttpHint);
+    // The captions tell the two downloads apart, not only their hints.
+    httpsDownloadButton =
+        MakeBitBtn(this, "DownloadDatabaseBitBtn1", QStringLiteral("Download Database (HTTPS)"), look.downloadHttpsHint);
+    httpDownloadButton =
+        MakeBitBtn(this, "DownloadDatabaseBitBtn2", QStringLiteral("Download Database (HTTP)"), look.downloadHttpHint);
     ImportDatabaseButton = MakeBitBtn(this, "ImportDatabaseButton", QStringLiteral("Import"), look.importHint);
     DeleteButton = MakeBitBtn(this, look.deleteName, QStringLiteral("Delete"), QStringLiteral("Delete the selected entries "));
     connect(httpsDownloadButton, &QPushButton::clicked, this, [this] { StartDownload(0); });
@@ -181,6 +190,15 @@ void TOnlineListView::DeleteRows(const QString& text, const std::function<int()>
     Refresh(top);
 }
 
+QString TOnlineListView::ChooseListFile(const QString& filters, QString* selectedFilter) {
+    const QString folder =
+        StartFolder(QString::fromStdString(common.listFolder), QString::fromStdString(common.programDirectory));
+    const QString name = QFileDialog::getOpenFileName(this, QString(), folder, filters, selectedFilter);
+    if (name.trimmed().isEmpty()) return {};
+    common.listFolder = QFileInfo(name).absolutePath().toStdString();
+    return name;
+}
+
 QMenu* TOnlineListView::NewPopupMenu(const char* name) {
     if (popup) popup->deleteLater();
     popup = new QMenu(this);
@@ -214,7 +232,7 @@ void TOnlineListView::DownloadFinished(const ListDownload& result) {
         for (QPushButton* b : downloadButtons) b->setEnabled(true);
         return;
     }
-    for (const DownloadBox& box : result.download.boxes) ReportError(QString::fromStdString(box.text));
+    for (const std::string& notice : DownloadNotices(result)) ReportError(QString::fromStdString(notice));
     if (result.code != kListDownloadOk) {
         ReportError(QString::fromStdString(result.message));
         return;

@@ -81,6 +81,9 @@ protected:
     bool StartListDownload(const std::string& url, const std::string& directory, const QString& copyName);
     // The ".csv" copy of an accepted download; a failure is shown.
     void KeepDownloadCopy(const ListDownload& result);
+    // The open dialog of the Import button, in the folder of the last list
+    // imported; that folder is remembered. Empty when cancelled.
+    QString ChooseListFile(const QString& filters, QString* selectedFilter);
     // A pop-up menu that replaces the last one.
     QMenu* NewPopupMenu(const char* name);
     // Deletes the selected rows: the list is emptied first (its rows point into

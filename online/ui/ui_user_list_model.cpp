@@ -1,9 +1,40 @@
 #include "online/ui/ui_user_list_model.h"
+#include <algorithm>
+#include <cstring>
 #include <QMimeData>
 #include <QStringList>
 
 namespace {
 const char* const kColumns[] = {"", "DMR ID", "Callsign", "Name", "City", "State", "Country"};
+
+// The text field of a column (2 .. 6), null for the others.
+const char* Field(const t_database_file_entry& e, int column, size_t& size) {
+    switch (column) {
+    case 2: size = sizeof e.callsign; return e.callsign;
+    case 3: size = sizeof e.name; return e.name;
+    case 4: size = sizeof e.city; return e.city;
+    case 5: size = sizeof e.state; return e.state;
+    case 6: size = sizeof e.country; return e.country;
+    default: size = 0; return nullptr;
+    }
+}
+} // namespace
+
+std::vector<QString> TUserListModel::LongestTexts(int column, size_t count) const {
+    // By length in characters first (cheap), then the candidates are measured by the caller.
+    std::vector<std::pair<size_t, int>> byLength;
+    for (int row = 0; row < int(rows.size()); ++row) {
+        size_t size = 0;
+        const t_database_file_entry* e = Entry(row);
+        const char* text = e ? Field(*e, column, size) : nullptr;
+        if (text) byLength.emplace_back(strnlen(text, size), row);
+    }
+    count = std::min(count, byLength.size());
+    std::partial_sort(byLength.begin(), byLength.begin() + ptrdiff_t(count), byLength.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<QString> texts;
+    for (size_t i = 0; i < count; ++i) texts.push_back(data(index(byLength[i].second, column), Qt::DisplayRole).toString());
+    return texts;
 }
 
 void TUserListModel::Show(const std::vector<t_database_file_entry>* source, std::vector<int> shown) {

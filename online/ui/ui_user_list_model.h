@@ -12,6 +12,9 @@ public:
     // Shows `rows` (indices into `list`); the list must outlive the next Show.
     void Show(const std::vector<t_database_file_entry>* list, std::vector<int> rows);
     const t_database_file_entry* Entry(int row) const;
+    // The longest texts the rows show in a text column (2 .. 6), at most
+    // `count` of them: among them is the widest (a list may have a million rows).
+    std::vector<QString> LongestTexts(int column, size_t count) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -60,10 +60,6 @@ TProgramRadioForm::TProgramRadioForm(CCommon& common, TextSectionList sections, 
     link.hooks.processEvents = [this] { KeepPainting(); };
     link.hooks.waiting = [this](double elapsed, double timeout) { ShowWaiting(elapsed, timeout); };
 
-    firmwareFolder = flashFolder = QCoreApplication::applicationDirPath();
-    flashSaveDialog->setDirectory(firmwareFolder);
-    firmwareOpenDialog->setDirectory(firmwareFolder);
-
     USBDeviceComboBox->clear();
     USBDeviceComboBox->setEnabled(false);
 
@@ -232,12 +228,13 @@ bool TProgramRadioForm::PrepareFor(int index) {
     return true;
 }
 
+// The slot's model and file, kept current: a read from the radio or a save
+// elsewhere changes them while the window is open.
 void TProgramRadioForm::ShowSlotName() {
     const c_codeplug* slot = common.Slot(slotIndex);
     if (!slot) return;
-    const QString name = QFileInfo(FromFileName(slot->fileName)).fileName().trimmed();
-    CodeplugLabel->setText(name.isEmpty() ? QStringLiteral(" Codeplug %1 .. empty ").arg(slotIndex + 1)
-                                          : QStringLiteral(" Codeplug %1 .. %2 ").arg(slotIndex + 1).arg(name));
+    const QString text = QStringLiteral(" Codeplug %1 .. %2 ").arg(slotIndex + 1).arg(FromFileName(SlotSummary(*slot)));
+    if (CodeplugLabel->text() != text) CodeplugLabel->setText(text);
 }
 
 bool TProgramRadioForm::SlotHasCodeplug() const {
@@ -393,6 +390,7 @@ void TProgramRadioForm::ScanDevices() {
 }
 
 void TProgramRadioForm::RefreshButtons() {
+    ShowSlotName();
     const bool ok = !IsBusy() && SelectedDevice() >= 0;
     USBDeviceComboBox->setEnabled(ok && USBDeviceComboBox->count() > 1);
     // A slot without a codeplug (a radio is about to be read into it) offers
@@ -446,7 +444,8 @@ void TProgramRadioForm::DeviceChosen(int) {
 void TProgramRadioForm::QueryClicked() {
     if (IsBusy() || SelectedDevice() < 0) return;
     SyncSelection();
-    RunJob([this] { QueryRadio(link); });
+    // The model string too, as the command line shows it.
+    RunJob([this] { AppendLog("model: " + ReportedModel(link, QueryRadio(link, true))); });
 }
 
 void TProgramRadioForm::RebootClicked() {
@@ -464,17 +463,18 @@ void TProgramRadioForm::ReadCodeplugClicked() {
 }
 
 void TProgramRadioForm::WriteCodeplugClicked() {
-    if (!SlotHasCodeplug()) return;
-    // What would misbehave in the radio is shown first; No keeps the radio as it is.
-    if (!IsBusy()) {
-        const auto findings = CheckCodeplug(sections, *common.Slot(slotIndex));
-        if (!findings.empty()) {
-            ui.Beep(800, 500);
-            if (!ui.AskYesNo(CheckQuestion(findings), MsgIcon::Question, false)) return;
-        }
-    }
+    if (!SlotHasCodeplug() || IsBusy()) return;
+    // What would misbehave in the radio is asked about once the radio was
+    // found to take this codeplug (one of another model is refused without a
+    // question); No keeps the radio as it is.
+    const auto findings = CheckCodeplug(sections, *common.Slot(slotIndex));
+    const auto goAhead = [this, &findings] {
+        if (findings.empty()) return true;
+        ui.Beep(800, 500);
+        return ui.AskYesNo(CheckQuestion(findings), MsgIcon::Question, false);
+    };
     SyncSelection();
-    RunJob([this] { WriteCodeplugToRadio(link, common, slotIndex, ui); });
+    RunJob([this, &goAhead] { WriteCodeplugToRadio(link, common, slotIndex, ui, goAhead); });
 }
 
 std::string TProgramRadioForm::ChooseFlashFile() {

@@ -131,6 +131,7 @@ private slots:
         s.firmwarePath = "/fw";
         s.flashPath = "/flash";
         s.csvPath = "/csv";
+        s.listPath = "/lists";
         s.decimalSign = ',';
         s.warningBeep = false;
         s.tab = 12;
@@ -140,7 +141,7 @@ private slots:
                  QByteArray("[MainForm]\nTop=40\nLeft=50\nWidth=1000\nHeight=600\n\n"
                             "[Misc]\nStyle=Fusion\nDecimapPoint=,\nWarningBeep=0\nTab=12\n\n"
                             "[CodePlug]\nSelected=2\nFile0=/c/one.rdt\nFile2=/c/three.rdt\n\n"
-                            "[FileDir]\nCodeplugPath=/c\nFirmwarePath=/fw\nFlashPath=/flash\nCsvPath=/csv\n\n"
+                            "[FileDir]\nCodeplugPath=/c\nFirmwarePath=/fw\nFlashPath=/flash\nCsvPath=/csv\nListPath=/lists\n\n"
                             "[Contacts]\nCountry=Germany\n"));
         const t_app_settings r = ReadSettingsFile(path, t_app_settings{});
         QCOMPARE(r.top, 40); QCOMPARE(r.left, 50); QCOMPARE(r.width, 1000); QCOMPARE(r.height, 600);
@@ -153,6 +154,7 @@ private slots:
         QCOMPARE(r.firmwarePath, QString("/fw"));
         QCOMPARE(r.flashPath, QString("/flash"));
         QCOMPARE(r.csvPath, QString("/csv"));
+        QCOMPARE(r.listPath, QString("/lists"));
         QCOMPARE(r.decimalSign, ',');
         QCOMPARE(r.warningBeep, false);
         QCOMPARE(r.tab, 12);

@@ -5,9 +5,9 @@
 #include <memory>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -17,7 +17,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include "app/editor_factory.h"
 #include "app/gui_user_interface.h"
@@ -28,6 +30,10 @@
 #include "codeplug/field_table.h"
 #include "codeplug/record_init.h"
 #include "codeplug/contacts/contact_fields.h"
+#include "codeplug/group_list.h"
+#include "codeplug/zone_list.h"
+#include "online/program_lists.h"
+#include "online/user_database.h"
 #include "editors/common/editor_page.h"
 #include "shown_main_form.h"
 #include "tests/support/widget_test_main.h"
@@ -360,21 +366,159 @@ private Q_SLOTS:
         QVERIFY(rightmost > viewport.width() / 2);
     }
 
-    // The settings window's Lists page shows each caption in full.
-    void listsPageCaptionsAreNotClipped() {
+    // The settings window's Lists page keeps every caption and every address
+    // box at its full size, apart from each other, at the window's default
+    // and its minimum size, in the light and the dark theme; at the default
+    // size the whole page is in view.
+    void listsPageIsLegibleAtDefaultAndMinimumSize_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("minimum");
+        for (const QString theme : {QString("Fusion"), QString(ThemeManager::kDarkTheme)}) {
+            QTest::newRow(qPrintable(theme + " default")) << theme << false;
+            QTest::newRow(qPrintable(theme + " minimum")) << theme << true;
+        }
+    }
+    void listsPageIsLegibleAtDefaultAndMinimumSize() {
+        QFETCH(QString, theme);
+        QFETCH(bool, minimum);
         Start();
+        QVERIFY(ThemeManager::ApplyTheme(theme));
         TSettingsForm* settings = form->SettingsForm();
         settings->ShowSettingsWindow(true);
         QVERIFY(QTest::qWaitForWindowExposed(settings));
-        auto* page = In<QGroupBox>(settings, "ListsPage");
-        int labels = 0;
-        for (QLabel* label : page->findChildren<QLabel*>()) {
-            const int needed = label->fontMetrics().horizontalAdvance(label->text());
-            QVERIFY2(label->width() >= needed, qPrintable(label->text()));
-            QVERIFY2(page->contentsRect().contains(label->geometry()), qPrintable(label->text()));
-            ++labels;
+        if (minimum) settings->resize(settings->width(), settings->minimumHeight());
+        auto* page = In<QWidget>(settings, "ListsPage");
+        // The page may sit on a tab of its own, and may scroll.
+        for (QWidget* w = page; w && w != settings; w = w->parentWidget())
+            if (auto* pages = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                pages->setCurrentWidget(w);
+        QTRY_VERIFY(page->isVisible());
+        QTest::qWait(50);
+        QWidget* view = page->parentWidget();
+        if (!minimum)
+            QVERIFY2(view->rect().contains(QRect(page->mapTo(view, QPoint(0, 0)), page->size())),
+                     "the page is not all in view at the default size");
+
+        const QList<QLabel*> labels = page->findChildren<QLabel*>();
+        const QList<QLineEdit*> edits = page->findChildren<QLineEdit*>();
+        QCOMPARE(labels.size(), 6);
+        QCOMPARE(edits.size(), 6);
+        for (QLabel* label : labels) {
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+            QVERIFY2(label->height() >= label->sizeHint().height(), qPrintable(label->text()));
+            QVERIFY2(page->rect().contains(label->geometry()), qPrintable(label->text()));
+            for (QLineEdit* edit : edits)
+                QVERIFY2(!label->geometry().intersects(edit->geometry()),
+                         qPrintable(label->text() + " overlaps " + edit->objectName()));
         }
-        QCOMPARE(labels, 6);
+        for (QLineEdit* edit : edits) {
+            QVERIFY2(edit->height() >= edit->sizeHint().height(),
+                     qPrintable(QString("%1 is %2 px high").arg(edit->objectName()).arg(edit->height())));
+            QVERIFY2(page->rect().contains(edit->geometry()), qPrintable(edit->objectName()));
+        }
+        ThemeManager::ApplyTheme("Fusion");
+    }
+
+    // At the default size every column is as wide as what it shows while
+    // there is room: the contacts' names and call types, the member lists'
+    // names, the user database's name, city and state, with the country
+    // taking what is left; a text still cut shows whole as the cell's hint.
+    void columnsFitWhatTheyShow() {
+        QTemporaryDir listFolder;
+        CUserLists& users = ProgramUserLists();
+        const std::string keptFolder = users.directory;
+        users.directory = listFolder.path().toStdString();
+        const QString longCity = "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch";
+        const QByteArray csv = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY\n"
+                               "7300001,CA3ABC,Maria Jose,Gonzalez,Santiago de Compostela,Region Metropolitana,Chile\n"
+                               "2341234,G4XYZ,Alexander,Smith,Milton Keynes,Buckinghamshire,United Kingdom\n"
+                               "2351235,GW4LLL,Dafydd,Jones," + longCity.toLatin1() + ",Wales,United Kingdom\n";
+        QCOMPARE(users.ParseDatabaseText(0, reinterpret_cast<const uint8_t*>(csv.constData()), size_t(csv.size())), 0);
+
+        Start();
+        AtSize(TMainForm::kDefaultSize);
+        c_codeplug& slot = common->Current();
+        const char* contacts[] = {"Worldwide TG 91", "Wide Area Wessex", "WWWWWWWWWWWWWWWW"};
+        for (int i = 0; i < 3; ++i) {
+            InitContactRecord(&slot.views.contacts[i], contacts[i]);
+            SetField(slot.views.contacts[i].b, ContactCallTypeField(), i == 2 ? 2 : 1);   // the last a private call
+        }
+        InitGroupRecord(&slot.views.groupLists[0], "Group");
+        std::vector<uint16_t> members(kGroupMemberSlots, 0);
+        members[0] = 1;
+        members[1] = 2;
+        WriteGroupMembers(slot, 0, members);
+        for (int i = 0; i < 3; ++i) InitChannelAt(&slot, i, i == 0 ? "Wide Area Wessex" : "Mountain Top Rpt");
+        std::vector<uint16_t> bank(size_t(ZoneBankCapacity(slot)), 0);
+        for (uint16_t c = 1; c <= 3; ++c) bank[c - 1] = c;
+        WriteZoneBank(slot, 0, 0, bank);
+        form->SelectSlot(0);
+        form->Editor(TAB_CONTACTS)->StartUpLoad();
+
+        // No cell cut that the column has room for (the view cuts a text laid
+        // out wider than the cell less the focus margins); the Rx Tone and the
+        // country take the rest.
+        auto cut = [](QTableView* list, int row, int column) {
+            const QModelIndex index = list->model()->index(row, column);
+            const qreal margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            QTextLayout layout(index.data().toString(), list->font(), list);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e6);
+            const qreal width = line.naturalTextWidth();
+            layout.endLayout();
+            return width + margin > list->visualRect(index).width();
+        };
+        auto* contactList = In<QTableView>(Page(TAB_CONTACTS), "ListView");
+        QTRY_COMPARE(contactList->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            for (int column : {2, 4})
+                QVERIFY2(!cut(contactList, row, column), qPrintable(contactList->model()->index(row, column).data().toString()));
+
+        auto* database = In<QTableView>(Page(TAB_CONTACTS), "DatabaseListView");
+        QTRY_COMPARE(database->model()->rowCount(), 3);
+        int farthest = 0;
+        for (int row = 0; row < 3; ++row) {
+            const QString city = database->model()->index(row, 4).data().toString();
+            for (int column = 2; column <= 6; ++column)
+                if (city != longCity || column != 4)
+                    QVERIFY2(!cut(database, row, column), qPrintable(database->model()->index(row, column).data().toString()));
+            farthest = std::max(farthest, database->visualRect(database->model()->index(row, 6)).right());
+        }
+        QVERIFY(farthest >= database->viewport()->width() - 2);   // the country reaches the edge
+
+        // The city too long for any column shows whole as its hint; a whole text has none.
+        int longRow = 0;
+        while (database->model()->index(longRow, 4).data().toString() != longCity) ++longRow;
+        QVERIFY(cut(database, longRow, 4));
+        auto hintAt = [](QTableView* list, const QModelIndex& index) -> QString {
+            QToolTip::hideText();
+            QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+            const QPoint at = list->visualRect(index).center();
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(hintAt(database, database->model()->index(longRow, 4)), longCity);
+        QCOMPARE(hintAt(database, database->model()->index(longRow, 5)), QString());
+
+        // The member lists of the group lists and of the zones.
+        Page(TAB_RX_GROUPS);
+        ClickRow(In<QTableView>(Page(TAB_RX_GROUPS), "ListView"), 0);
+        auto* groupMembers = In<QTableView>(Page(TAB_RX_GROUPS), "MemberListView");
+        QTRY_COMPARE(groupMembers->model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) QVERIFY(!cut(groupMembers, row, 2));
+        QCOMPARE(groupMembers->model()->headerData(3, Qt::Horizontal).toString(), QString("ID"));   // the DMR ID
+        Page(TAB_ZONES);
+        ClickRow(In<QTableView>(Page(TAB_ZONES), "ListView"), 0);
+        QTableView* zoneMembers = nullptr;
+        for (QTableView* t : Page(TAB_ZONES)->findChildren<QTableView*>())
+            if (t->objectName().startsWith("MemberListView") && t->isVisible()) zoneMembers = t;
+        QVERIFY(zoneMembers);
+        QTRY_COMPARE(zoneMembers->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) QVERIFY(!cut(zoneMembers, row, 2));
+        QCOMPARE(zoneMembers->model()->headerData(3, Qt::Horizontal).toString(), QString("Mode"));
+        users.directory = keptFolder;
     }
 
     // In the dark theme an unchecked box stands out from the window.

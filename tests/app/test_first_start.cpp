@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -21,11 +23,14 @@
 #include <QToolButton>
 #include <QtTest>
 #include "app/command_line.h"
+#include "app/editor_factory.h"
 #include "app/gui_user_interface.h"
 #include "settings_file/ini_file.h"
 #include "app/main_form.h"
 #include "app/start_page.h"
 #include "codeplug/codeplug.h"
+#include "codeplug/radio_model.h"
+#include "editors/common/editor_page.h"
 #include "quiet_ui.h"
 #include "tests/support/widget_test_main.h"
 
@@ -269,6 +274,104 @@ private slots:
         QVERIFY(ParseCommandLine({"-h"}).help);
         QCOMPARE(ParseCommandLine({"--frob"}).error, std::string("unknown option: --frob"));
         QCOMPARE(ParseCommandLine({"--", "--odd.rdt"}).files, std::vector<std::string>{"--odd.rdt"});
+    }
+
+    // A file nobody edited opens unmodified, whatever opening tidies in it:
+    // one saved straight from New, of every model (the DM-1701's Basic tab
+    // showing its serial number too), opened from the command line.
+    void untouchedFilesOpenUnmodified_data() {
+        QTest::addColumn<int>("model");
+        for (int model = MODEL_MD380; model <= MODEL_DM1701; ++model)
+            QTest::newRow(ModelDisplayName(model).c_str()) << model;
+    }
+    void untouchedFilesOpenUnmodified() {
+        QFETCH(int, model);
+        const QString file = Path("new.rdt");
+        {
+            CScriptedUserInterface yes(true);
+            CCommon maker(&yes);
+            QVERIFY(maker.NewCodeplug(model));
+            QCOMPARE(maker.SaveCodeplugFile(0, file.toStdString()), 0);
+        }
+        Start();
+        form->OpenFilesIntoFreeSlots({file});
+        QVERIFY(!common->Current().Empty());
+        QVERIFY(Tabs()->isVisible());
+        QCOMPARE(Tabs()->currentIndex(), 0);   // the Basic tab, shown
+        QVERIFY(!common->IsModified(0));
+        QCOMPARE(Get<QLabel>("ModifiedStatusLabel")->text(), QString());
+        QVERIFY(!Get<QToolButton>("UndoToolButton")->isEnabled());
+        // Close asks nothing.
+        QTest::mouseClick(Get<QToolButton>("CloseToolButton"), Qt::LeftButton);
+        QVERIFY2(answers->seen.isEmpty(), qPrintable(answers->seen.join('|')));
+        QVERIFY(common->Current().Empty());
+    }
+
+    // A file given on the command line that cannot be opened is named, with why.
+    void commandLineFilesThatCannotBeOpenedAreNamed() {
+        Start();
+        const QString missing = Path("missing.rdt"), folder = Path("folder.rdt");
+        QVERIFY(QDir(dir->path()).mkdir("folder.rdt"));
+        form->OpenFilesIntoFreeSlots({missing, folder});
+        QCOMPARE(answers->seen, QStringList({"Could not open the code plug file ..\n\n" + missing + "\n\nThe file does not exist.",
+                                             "Could not open the code plug file ..\n\n" + folder + "\n\nIt is not a file."}));
+        QVERIFY(common->Current().Empty());
+        QVERIFY(Page()->isVisible());
+    }
+
+    // Installed, the program's own folder is no place for the user's files:
+    // the dialogs start in the documents folder (the home folder without
+    // one), then where the user last went for that kind of file.
+    void fileDialogsStartInTheUsersFolders() {
+        const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        const QString user = Path("home");
+        QVERIFY(QDir().mkpath(user + "/Documents"));
+        qputenv("HOME", user.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (user + "/.config").toUtf8());
+        struct Restore {
+            QByteArray home, config;
+            ~Restore() {
+                qputenv("HOME", home);
+                if (config.isNull()) qunsetenv("XDG_CONFIG_HOME");
+                else qputenv("XDG_CONFIG_HOME", config);
+            }
+        } restore{home, config};
+
+        form.reset();
+        common = std::make_unique<CCommon>(ui.get());
+        common->programDirectory = Path("installed/bin").toStdString();   // not a folder the user may write
+        form = std::make_unique<TMainForm>(*common, *ui, iniPath);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY(form->StartedUp());
+
+        QString started;
+        auto noteFolder = [&started](QWidget* w) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w)) started = dialog->directory().absolutePath();
+            w->close();
+        };
+        answers->Then(noteFolder);
+        QTest::mouseClick(Get<QToolButton>("OpenToolButton"), Qt::LeftButton);
+        QCOMPARE(started, user + "/Documents");
+
+        // The channel files too; without a documents folder, the home folder.
+        QVERIFY(QDir(user + "/Documents").removeRecursively());
+        QVERIFY(common->NewCodeplug(MODEL_UV390));
+        form->SelectSlot(0);
+        Tabs()->setCurrentIndex(TAB_CHANNELS);
+        answers->Then(noteFolder);
+        QTest::mouseClick(form->Editor(TAB_CHANNELS)->findChild<QPushButton*>("ImportBitBtn"), Qt::LeftButton);
+        QCOMPARE(started, user);
+
+        // Once a codeplug was saved somewhere, Open starts there.
+        const QString saved = Path("plugs/mine.rdt");
+        QVERIFY(QDir().mkpath(Path("plugs")));
+        answers->ChooseFile(saved);
+        QTest::mouseClick(Get<QToolButton>("SaveAsToolButton"), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(saved));
+        answers->Then(noteFolder);
+        QTest::mouseClick(Get<QToolButton>("OpenToolButton"), Qt::LeftButton);
+        QCOMPARE(started, Path("plugs"));
     }
 
     // Run once per desktop size (ctest gives the offscreen screen).

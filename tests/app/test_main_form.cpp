@@ -252,7 +252,7 @@ private slots:
             order << line.section('=', 0, 0);
         QCOMPARE(order, QStringList({"[MainForm]", "Top", "Left", "Width", "Height", "Geometry", "[Misc]", "Style",
                                      "DecimapPoint", "WarningBeep", "Tab", "[CodePlug]", "Selected",
-                                     "[FileDir]", "CodeplugPath", "FirmwarePath", "FlashPath", "CsvPath", "[Contacts]", "Country", "[Lists]",
+                                     "[FileDir]", "CodeplugPath", "FirmwarePath", "FlashPath", "CsvPath", "ListPath", "[Contacts]", "Country", "[Lists]",
                                      "UserDatabaseHttps", "UserDatabaseHttp", "LastHeard", "RepeatersHttps",
                                      "RepeatersHttp", "Talkgroups"}));
         const CIniFile ini = Ini();
@@ -420,8 +420,9 @@ private slots:
         QCOMPARE(common->Current().model, int(MODEL_UV380));
         QVERIFY(Tabs()->isVisible());
         QCOMPARE(Tabs()->currentIndex(), 0);
-        for (const char* b : {"SaveToolButton", "SaveAsToolButton", "ReloadToolButton", "CloseToolButton"})
+        for (const char* b : {"SaveToolButton", "SaveAsToolButton", "CloseToolButton"})
             QVERIFY2(Get(b)->isEnabled(), b);
+        QVERIFY(!Get("ReloadToolButton")->isEnabled());   // no file to read again
         QCOMPARE(Get("Codeplug1ToolButton")->toolTip(), QString("MD-UV380, not saved yet"));
         QVERIFY(Get("Codeplug1ToolButton")->font().bold());
         QVERIFY(!Get("Codeplug2ToolButton")->font().bold());
@@ -525,7 +526,7 @@ private slots:
         Click("ExitToolButton");
         QVERIFY(form->isVisible());
         QCOMPARE(driver->boxes.size(), size_t(1));
-        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1. \n\nDiscard it ? "));
+        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1 (MD380, not saved yet). \n\nDiscard it ? "));
         QCOMPARE(driver->boxes[0].defaultButton, QMessageBox::No);
         QVERIFY(QFile::exists(iniPath));   // written before asking
         QCOMPARE(Ini().Integer("CodePlug", "Selected", -1), 1);
@@ -536,7 +537,7 @@ private slots:
         driver->Answer(QMessageBox::No);
         QTest::keyClick(form.get(), Qt::Key_Escape);   // Esc runs the same sequence
         QVERIFY(form->isVisible());
-        QCOMPARE(driver->boxes.back().text, QString("Unsaved code plug 3. \n\nDiscard it ? "));
+        QCOMPARE(driver->boxes.back().text, QString("Unsaved code plug 3 (MD-UV390, not saved yet). \n\nDiscard it ? "));
 
         driver->Answer(QMessageBox::Yes);
         driver->Answer(QMessageBox::Yes);
@@ -601,7 +602,7 @@ private slots:
         driver->Answer(QMessageBox::No);
         QTest::keyClick(list, Qt::Key_Escape);
         QCOMPARE(driver->boxes.size(), size_t(1));
-        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1. \n\nDiscard it ? "));
+        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1 (MD380, not saved yet). \n\nDiscard it ? "));
         QVERIFY(form->isVisible());
         driver->Answer(QMessageBox::Yes);
         QVERIFY(form->close());
@@ -891,7 +892,7 @@ private slots:
         driver->Answer(QMessageBox::No);
         QTest::keyClick(form.get(), Qt::Key_X, Qt::AltModifier);   // "E&xit" asks for the unsaved slot
         QTRY_COMPARE(driver->boxes.size(), size_t(1));
-        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1. \n\nDiscard it ? "));
+        QCOMPARE(driver->boxes[0].text, QString("Unsaved code plug 1 (MD380, not saved yet). \n\nDiscard it ? "));
         QVERIFY(form->isVisible());
         driver->Answer(QMessageBox::Yes);
         QVERIFY(form->close());
@@ -914,7 +915,8 @@ private slots:
         QVERIFY(form->close());
     }
 
-    void saveNeedsACodeplugAndAName() {
+    // Save without a codeplug says so; on a codeplug never saved it is Save As.
+    void saveOnANewCodeplugOpensSaveAs() {
         Start();
         QVERIFY(!Get("SaveToolButton")->isEnabled());
         driver->Answer(QMessageBox::Ok);
@@ -923,12 +925,21 @@ private slots:
         QCOMPARE(driver->boxes.back().icon, QMessageBox::Critical);
 
         NewModel("UV380");
-        driver->Answer(QMessageBox::Ok);
+        QVERIFY(!Get("ReloadToolButton")->isEnabled());
+        driver->ChooseFile(Path("first"));
         Click("SaveToolButton");
-        QCOMPARE(driver->boxes.back().text, QString("No codeplug filename\r\n\nTry 'Save as'"));
-        QCOMPARE(driver->boxes.back().icon, QMessageBox::Critical);
-        QCOMPARE(driver->boxes.back().title, QString("Quillmere"));
-        QCOMPARE(driver->boxes.size(), size_t(2));
+        QTRY_VERIFY(driver->Done());
+        QCOMPARE(driver->boxes.size(), size_t(1));   // no box, the dialog instead
+        QCOMPARE(QString::fromStdString(common->Current().fileName), Path("first.rdt"));
+        QCOMPARE(QFileInfo(Path("first.rdt")).size(), qint64(852533));
+        QVERIFY(!common->IsModified(0));
+        QVERIFY(Get("ReloadToolButton")->isEnabled());
+
+        // The quit question names the file of the slot it asks about.
+        common->Current().image[1000] ^= 0x01;
+        driver->Answer(QMessageBox::No);
+        QVERIFY(!form->close());
+        QCOMPARE(driver->boxes.back().text, QString("Unsaved code plug 1 (MD-UV380, first.rdt). \n\nDiscard it ? "));
         driver->Answer(QMessageBox::Yes);
         QVERIFY(form->close());
     }
@@ -1038,7 +1049,7 @@ private slots:
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText("channels");
             static_cast<QDialog*>(dialog)->accept();
         });
-        driver->Answer(QMessageBox::Ok);   // "Exported 1 channels too .. "
+        driver->Answer(QMessageBox::Ok);   // "Exported 1 channel too .. "
         QTest::mouseClick(form->Editor(TAB_CHANNELS)->findChild<QPushButton*>("ExportBitBtn"), Qt::LeftButton);
         QCOMPARE(shownFolder, oldFolder);
         QVERIFY(QFile::exists(newFolder + "/channels.csv"));

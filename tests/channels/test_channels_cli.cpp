@@ -46,7 +46,7 @@ TEST_F(ChannelsCliTest, ExportEditImportAndSave) {
     ASSERT_EQ(Cli("new UV390 " + P("a.rdt")).status, 0);
     CliRun r = Cli("export-channels " + P("a.rdt") + " " + P("a.csv"));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Exported 1 channels\n");
+    EXPECT_EQ(r.out, "Exported 1 channel\n");
 
     // a second channel: the first line again under another name
     std::string csv = Read(P("a.csv"));
@@ -63,6 +63,42 @@ TEST_F(ChannelsCliTest, ExportEditImportAndSave) {
     const auto& v = common.slotList[0].views;
     EXPECT_EQ(ReadNameField(v.channels[1].b + 32, 16, -1), "Second");
     EXPECT_EQ(0, memcmp(v.channels[0].b, v.channels[1].b, 32));
+}
+
+// 3000 new channels into a codeplug that holds one: the last does not fit,
+// and the result says so; lines that are no channel are counted with theirs.
+TEST_F(ChannelsCliTest, ImportSaysHowManyWentInAndWhyTheRestDidNot) {
+    ASSERT_EQ(Cli("new UV390 " + P("a.rdt")).status, 0);
+    ASSERT_EQ(Cli("export-channels " + P("a.rdt") + " " + P("a.csv")).status, 0);
+    const std::string csv = Read(P("a.csv"));
+    const size_t firstLine = csv.find('\n') + 1;
+    const std::string header = csv.substr(0, firstLine), line = csv.substr(firstLine);
+    std::string many = header;
+    for (int i = 0; i < 3000; ++i) {
+        std::string named = line;
+        char name[17];
+        std::snprintf(name, sizeof name, "Import %-9d", i);
+        named.replace(1, 16, name);
+        many += named;
+    }
+    std::ofstream(P("many.csv"), std::ios::binary) << many;
+    CliRun r = Cli("import-channels " + P("a.rdt") + " " + P("many.csv") + " " + P("b.rdt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Imported 2999 of 3000 channels; 1 did not fit: the channel list is full\n");
+
+    std::ofstream(P("odd.csv"), std::ios::binary) << header << line << "\"Short\",\"1\",\"2\"\n";
+    r = Cli("import-channels " + P("a.rdt") + " " + P("odd.csv") + " " + P("c.rdt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Imported 1 of 2 channels; 1 could not be read: fewer than 52 fields\n");
+
+    // Nothing went in: the failure says why.
+    std::string fresh = header;
+    for (int i = 0; i < 2; ++i) fresh += std::string(line).replace(1, 16, "Fresh " + std::to_string(i) + "         ");
+    std::ofstream(P("fresh.csv"), std::ios::binary) << fresh;
+    r = Cli("import-channels " + P("b.rdt") + " " + P("fresh.csv") + " " + P("e.rdt"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Imported 0 of 2 channels; 2 did not fit: the channel list is full"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(P("e.rdt")));
 }
 
 TEST_F(ChannelsCliTest, FailuresExitOneAndWriteNothing) {
@@ -85,7 +121,7 @@ TEST_F(ChannelsCliTest, FailuresExitOneAndWriteNothing) {
     EXPECT_FALSE(fs::exists(P("out.rdt")));
     r = Cli("import-channels " + P("md.rdt") + " " + P("md.csv") + " " + P("out.rdt") + " --yes");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Imported 1 channels\n");
+    EXPECT_EQ(r.out, "Imported 1 channel\n");
     EXPECT_TRUE(fs::exists(P("out.rdt")));
 }
 

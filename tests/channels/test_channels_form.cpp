@@ -303,7 +303,7 @@ private Q_SLOTS:
         QTest::keyClick(List(), Qt::Key_Delete);
         QCOMPARE(ui.questions.size(), size_t(1));
         QCOMPARE(QString::fromStdString(ui.questions[0]),
-                 QString("\"Ch2\" is used in .. \n\n1 zones \n\nDelete the channel ? "));
+                 QString("\"Ch2\" is used in .. \n\n1 zone \n\nDelete the channel ? "));
         QCOMPARE(List()->model()->rowCount(), 5);
         ui.answers = {true};
         QTest::mouseClick(Find<QPushButton>("DeleteBitBtn"), Qt::LeftButton);
@@ -453,14 +453,15 @@ private Q_SLOTS:
         MenuAction(menu, "Paste")->trigger();
         QCOMPARE(List()->model()->rowCount(), 3000);
         QCOMPARE(ReadNameField(Channel(3000) + 32, 16, -1), std::string("Ch5"));
-        QVERIFY(ui.messages.empty());
+        // What did not fit is counted and the reason named.
+        QCOMPARE(ui.messages, std::vector<std::string>{"Pasted 5 of 20 channels.\n\n15 did not fit: the channel list is full."});
         menu = form->ShowPopupMenu(QPoint(10, 10));
         QVERIFY(!MenuAction(menu, "Paste")->isEnabled());
         QVERIFY(!MenuAction(menu, "Add")->isEnabled());
         QVERIFY(!Find<QPushButton>("AddBitBtn")->isEnabled());
         form->PasteRecords();
-        QCOMPARE(ui.messages.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(ui.messages[0]), QString("Error: no free space. "));
+        QCOMPARE(ui.messages.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(ui.messages[1]), QString("Error: no free space. "));
 
         // a foreign block under our type is refused and taken off the clipboard
         Load(2, MODEL_MD390, 3);

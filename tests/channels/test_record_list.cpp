@@ -159,8 +159,8 @@ TEST_F(ChannelOpsTest, DeleteQuestionCountsHoldersAndNoChangesNothing) {
     EXPECT_EQ(DeleteChannel(S(), 5, &ui), kListAnsweredNo);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0],
-              "\"Ch5\" is used in .. \n\n1 emergency systems \n2 zones \n1 scan lists \n1 DTMF settings \n"
-              "1 GPS settings \n\nDelete the channel ? ");
+              "\"Ch5\" is used in .. \n\n1 emergency system \n2 zones \n1 scan list \n1 DTMF setting \n"
+              "1 GPS setting \n\nDelete the channel ? ");
     EXPECT_EQ(ui.questionIcons[0], MsgIcon::Question);
     EXPECT_TRUE(S().image == before);
 

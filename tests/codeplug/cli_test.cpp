@@ -20,10 +20,11 @@ TEST(Cli, NewInfoResave) {
     const auto saved = ReadFile(uv);
     EXPECT_EQ(saved, common.templates[BLANK_UV390]);
 
+    // A file nobody edited is not modified, whatever opening tidied in it.
     CliRun r = Cli("info " + uv);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "model: 4 MD-UV390\nsize: 852533\nmodified: yes\npasswords: no\nchannels: 1 of 3000\n"
+              "model: 4 MD-UV390\nsize: 852533\nmodified: no\npasswords: no\nchannels: 1 of 3000\n"
               "zones: 1 of 250\nscan lists: 1 of 250\ncontacts: 1 of 10000\nrx group lists: 1 of 250\n"
               "text messages: 1 of 50\nemergency systems: 1 of 32\nserial: \nband a: 400-480 MHz\n"
               "band b: 136-174 MHz\nlast programmed: 2018-08-14 10:20:43\nradio name: \nradio id: 1234\n");

@@ -138,7 +138,9 @@ TEST_F(Document, NormalisationWipesListsAfterTheFirstEmptyName) {
 
     ASSERT_EQ(Load(dir / "n.rdt"), 0);
     const c_codeplug& s = common.slotList[0];
-    EXPECT_TRUE(common.IsModified(0));   // snapshot taken before normalising
+    // The tidy-up is part of opening: nothing to save until the user edits.
+    EXPECT_FALSE(common.IsModified(0));
+    EXPECT_FALSE(common.slotList[0].history.CanUndo());
     for (int i = 5; i < 50; ++i)
         EXPECT_EQ(Slice(s.image, mm::kTextMessages + size_t(i) * 288, 288), std::vector<uint8_t>(288, 0)) << i;
     EXPECT_EQ(ReadNameField(s.views.textMessages[4].b, 144, -1), "Message 4");
@@ -150,8 +152,10 @@ TEST_F(Document, NormalisationWipesListsAfterTheFirstEmptyName) {
     EXPECT_EQ(std::memcmp(s.views.channels[2].b, blank.b, 64), 0);
     EXPECT_EQ(std::memcmp(s.views.channels[999].b, blank.b, 64), 0);
 
-    // Saved and loaded again, nothing needs changing any more.
+    // The next save writes the tidied image.
     ASSERT_EQ(WriteCodeplugFile(&common.slotList[0], (dir / "n2.rdt").string()), 262709);
+    EXPECT_EQ(ReadFile(dir / "n2.rdt"), s.image);
+    common.slotList[0].image[mm::kZones] ^= 1;
     ASSERT_EQ(Load(dir / "n2.rdt", 2), 0);
     EXPECT_FALSE(common.IsModified(2));
     EXPECT_TRUE(common.IsModified(0)) << "loading into slot 2 leaves slot 0 as it was";

@@ -196,8 +196,8 @@ TEST_F(ContactFileTest, ImportRefusalsAndAFullList) {
     EXPECT_EQ(Used(), 1000);
     EXPECT_EQ(ContactName(1000), "N1");
     EXPECT_EQ(ContactName(1), "Updated");
-    EXPECT_EQ(notes.ResultLine(3), "Imported 3 contacts; 3 did not fit: the list holds 1000");
-    EXPECT_EQ(notes.Lines(), std::vector<std::string>{"3 contacts did not fit: the list holds 1000"});
+    EXPECT_EQ(notes.ResultLine(3), "Imported 3 of 6 contacts; 3 did not fit: the contact list is full");
+    EXPECT_TRUE(notes.Lines().empty());
 }
 
 // Each line the import refuses is named with its number and the reason;

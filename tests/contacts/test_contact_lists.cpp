@@ -88,14 +88,14 @@ TEST_F(ContactReferenceTest, DeleteAsksWithEveryKindOfHolderCounted) {
     ui.answers = {false};
     EXPECT_EQ(DeleteContact(S(), 2, &ui), -3);
     ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(ui.questions[0], "\"Base\" is used in .. \n\n1 groups \n2 channels \n\nDelete the contact ? ");
+    EXPECT_EQ(ui.questions[0], "\"Base\" is used in .. \n\n1 group \n2 channels \n\nDelete the contact ? ");
     EXPECT_EQ(ContactName(2), "Base");
 
     SetAllHolders(5);
     ui.answers = {true};
     EXPECT_EQ(DeleteContact(S(), 5, &ui), 0);
-    EXPECT_EQ(ui.questions[1], "\"C5\" is used in .. \n\n1 side buttons \n1 key pad contacts \n1 groups \n"
-                               "1 channels \n1 GPS settings \n\nDelete the contact ? ");
+    EXPECT_EQ(ui.questions[1], "\"C5\" is used in .. \n\n1 side button \n1 key pad contact \n1 group \n"
+                               "1 channel \n1 GPS setting \n\nDelete the contact ? ");
     // the analogue channel's contact goes with the contact, without a question
     EXPECT_EQ(DeleteContact(S(), 2, &ui), -3);
     ui.answers = {true};
@@ -163,7 +163,7 @@ TEST_F(GroupListOpsTest, DeleteClearsDigitalAndAnalogueChannelsAndRenumbers) {
     Channel(3)[12] = 2;   // analogue naming the deleted list
     ui.answers = {true};
     EXPECT_EQ(DeleteGroup(S(), 2, &ui), 0);
-    EXPECT_EQ(ui.questions.at(0), "\"G2\" is used in .. \n\n1 channels \n\nDelete the group ? ");
+    EXPECT_EQ(ui.questions.at(0), "\"G2\" is used in .. \n\n1 channel \n\nDelete the group ? ");
     EXPECT_EQ(Channel(1)[12], 0);
     EXPECT_EQ(Channel(2)[12], 2);
     EXPECT_EQ(Channel(3)[12], 0);
@@ -244,7 +244,7 @@ TEST_F(TextMessageOpsTest, DeleteClearsTheEntryAndRenumbersOnlyMessageEntries) {
     SetEntry(3, 0x29, 4);   // analogue
     ui.answers = {true};
     EXPECT_EQ(DeleteTextMessage(S(), 2, &ui), 0);
-    EXPECT_EQ(ui.questions.at(0), "\"M2\" is used in .. \n\n1 one touch button accesses \n\nDelete the text message ? ");
+    EXPECT_EQ(ui.questions.at(0), "\"M2\" is used in .. \n\n1 one touch button access \n\nDelete the text message ? ");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(OneTouch(0)[i], 0);
     EXPECT_EQ(OneTouch(1)[1], 3);
     EXPECT_EQ(OneTouch(2)[1], 4);

@@ -24,7 +24,7 @@ TEST_F(ContactsCliTest, ExportImportAndList) {
     ASSERT_EQ(Cli("new UV390 " + P("a.rdt")).status, 0);
     CliRun r = Cli("export-contacts " + P("a.rdt") + " " + P("a.csv"));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Exported 1 contacts\n");
+    EXPECT_EQ(r.out, "Exported 1 contact\n");
     std::ofstream(P("in.csv")) << "\"91\",\"World\",\"Group call\",\"No\"\r\n1234567,\"A;b\",Private call,Yes\r\n";
     r = Cli("import-contacts " + P("a.rdt") + " " + P("in.csv") + " " + P("b.rdt") + " --yes");
     EXPECT_EQ(r.status, 0);
@@ -45,8 +45,8 @@ TEST_F(ContactsCliTest, FailuresExitNonZeroAndWriteNothing) {
     EXPECT_NE(Cli("export-contacts " + P("a.rdt")).status, 0);
 }
 
-// What an import leaves out is said: on stdout how many did not fit, on
-// stderr each refused line with the file's name.
+// What an import leaves out is said: on stdout how many of how many went in
+// and why the rest did not, on stderr each refused line with the file's name.
 TEST_F(ContactsCliTest, ImportSaysWhatItLeftOut) {
     ASSERT_EQ(Cli("new UV390 " + P("a.rdt")).status, 0);   // one contact of 10000
     {
@@ -56,9 +56,8 @@ TEST_F(ContactsCliTest, ImportSaysWhatItLeftOut) {
     }
     const CliRun r = Cli("import-contacts " + P("a.rdt") + " " + P("many.csv") + " " + P("b.rdt"));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Imported 9999 contacts; 90001 did not fit: the list holds 10000\n");
-    EXPECT_EQ(r.err, P("many.csv") + ": 90001 contacts did not fit: the list holds 10000\n" + P("many.csv") +
-                         ": line 1: \"16777216\" is not a DMR ID (0 .. 16777215)\n" + P("many.csv") +
+    EXPECT_EQ(r.out, "Imported 9999 of 100002 contacts; 90001 did not fit: the contact list is full; 2 could not be read\n");
+    EXPECT_EQ(r.err, P("many.csv") + ": line 1: \"16777216\" is not a DMR ID (0 .. 16777215)\n" + P("many.csv") +
                          ": line 2: unknown call type \"Foo\"\n");
     EXPECT_NE(Cli("info " + P("b.rdt")).out.find("contacts: 10000 of 10000\n"), std::string::npos);
 }

@@ -170,7 +170,7 @@ private Q_SLOTS:
         ui.answers = {true};
         QTest::keyClick(List(), Qt::Key_Delete);
         QCOMPARE(ui.questions.size(), size_t(1));
-        QCOMPARE(ui.questions[0], std::string("\"C2\" is used in .. \n\n1 channels \n\nDelete the contact ? "));
+        QCOMPARE(ui.questions[0], std::string("\"C2\" is used in .. \n\n1 channel \n\nDelete the contact ? "));
         QCOMPARE(Title(), QString("Contacts  used 3 of 1000  1 selected "));
         QCOMPARE(GetLE16(s.views.channels[0].b + 6), 0);
         QCOMPARE(GetLE16(s.views.channels[1].b + 6), 2);
@@ -226,14 +226,14 @@ private Q_SLOTS:
         QCOMPARE(ui.messages.back(), "Exported 5 contacts too .. \n\n" + csv.toStdString());
         std::ofstream((dir / "in.txt").string()) << "[CONTACTS]\r\ncount=1\r\n[Contact1]\r\n0=New\r\n1=2\r\n2=77\r\n3=1\r\n";
         form->ImportFrom(QString::fromStdString((dir / "in.txt").string()));
-        QCOMPARE(ui.messages.back(), "Imported 1 contacts from .. \n\n" + (dir / "in.txt").string());
+        QCOMPARE(ui.messages.back(), "Imported 1 contact from .. \n\n" + (dir / "in.txt").string());
         QCOMPARE(List()->model()->rowCount(), 6);
         QCOMPARE(Cell(5, ColName), QString("New"));
         // What was left out follows the result.
         std::ofstream((dir / "odd.csv").string()) << "78,Odd,Foo,No\r\n79,Fine,Group call,No\r\n";
         form->ImportFrom(QString::fromStdString((dir / "odd.csv").string()));
-        QCOMPARE(ui.messages.back(), "Imported 1 contacts from .. \n\n" + (dir / "odd.csv").string() +
-                                         "\n\nline 1: unknown call type \"Foo\"");
+        QCOMPARE(ui.messages.back(), "Imported 1 of 2 contacts from .. \n\n" + (dir / "odd.csv").string() +
+                                         "\n\n1 could not be read\nline 1: unknown call type \"Foo\"");
         QCOMPARE(List()->model()->rowCount(), 7);
         form->ImportFrom(QString::fromStdString((dir / "none.txt").string()));
         QCOMPARE(ui.messages.back(), "Failed to import contacts from .. \n\n" + (dir / "none.txt").string());

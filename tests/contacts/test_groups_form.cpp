@@ -163,7 +163,7 @@ private Q_SLOTS:
         ui.answers = {false};   // keep list 2, delete list 3 anyway
         QMenu* menu = form->List()->ShowPopupMenu(QPoint(10, 10));
         MenuAction(menu, "Delete")->trigger();
-        QCOMPARE(ui.questions, std::vector<std::string>({"\"G2\" is used in .. \n\n1 channels \n\nDelete the group ? "}));
+        QCOMPARE(ui.questions, std::vector<std::string>({"\"G2\" is used in .. \n\n1 channel \n\nDelete the group ? "}));
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(s.views.channels[0].b[12], 2);
         QCOMPARE(s.views.channels[1].b[12], 0);

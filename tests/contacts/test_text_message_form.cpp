@@ -100,7 +100,7 @@ private Q_SLOTS:
         ClickCell(List(), 1, ColMessage);
         ui.answers = {true};
         QTest::keyClick(List(), Qt::Key_Delete);
-        QCOMPARE(ui.questions.at(0), std::string("\"M2\" is used in .. \n\n1 one touch button accesses \n\nDelete the text message ? "));
+        QCOMPARE(ui.questions.at(0), std::string("\"M2\" is used in .. \n\n1 one touch button access \n\nDelete the text message ? "));
         QCOMPARE(e[0], 0);
         QCOMPARE(f[1], 3);
         QCOMPARE(Message(2), std::string("M3"));

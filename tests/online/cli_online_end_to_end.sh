@@ -25,7 +25,7 @@ grep -qx 'Stored 3 users' "$work/import.txt" || fail "import said: $(cat "$work/
 if "$cli" users import "$work/absent.csv" --dir "$work" 2>/dev/null; then fail "a missing file was imported"; fi
 
 printf '262123,AB1CD,Town,Land,Germany,439.5,1,-7.6,PEER,TS1 TS2,AB1CD,info,1,net\n' > "$work/rptrs.csv"
-"$cli" repeaters import "$work/rptrs.csv" --dir "$work" | grep -qx 'Stored 1 repeaters' || fail "repeaters import"
+"$cli" repeaters import "$work/rptrs.csv" --dir "$work" | grep -qx 'Stored 1 repeater' || fail "repeaters import"
 "$cli" repeaters show --search 439.5 --dir "$work" | grep -q "^262123	AB1CD	439.50000	-7.600	431.90000	 *1	Town" ||
   fail "repeaters show: $("$cli" repeaters show --dir "$work")"
 

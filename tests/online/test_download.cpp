@@ -325,7 +325,8 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
         const char* said;
     };
     const std::vector<Case> cases = {
-        {"500 with a list", "users download --url " + Url(running.port, "/error-with-list?status=500"), 1, "HTTP response code: 500"},
+        {"500 with a list", "users download --url " + Url(running.port, "/error-with-list?status=500"), 1,
+         "Download failed. The server answered with HTTP status 500."},
         {"404", "repeaters download --url " + Url(running.port, "/error-with-list?status=404"), 1,
          "Download failed. The server answered with HTTP status 404."},
         {"empty answer", "users download --url " + Url(running.port, "/empty"), 1, "Download failed. The answer was empty."},
@@ -349,7 +350,7 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
          "Could not create the folder"},
         {"store into an occupied name", "users import {dir}/users.csv --dir {dir}/occupied", 1,
          "Could not store the user database in"},
-        {"a new folder is made", "users import {dir}/users.csv --dir {dir}/new/sub", 0, "Stored 1 users"},
+        {"a new folder is made", "users import {dir}/users.csv --dir {dir}/new/sub", 0, "Stored 1 user"},
         {"a list", "users download --url " + Url(running.port, "/error-with-list?status=200"), 0, "Stored 2000 users"},
     };
     for (const Case& c : cases) {
@@ -402,6 +403,12 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exitCode) << c.what << ": " << out;
         EXPECT_NE(out.find(c.said), std::string::npos) << c.what << ": " << out;
         if (c.exitCode != 0) {
+            // A download's reason is said once, in the failure message.
+            const std::string said = c.said, failed = "Download failed. ";
+            if (said.rfind(failed, 0) == 0) {
+                const std::string reason = said.substr(failed.size());
+                EXPECT_EQ(out.find(reason, out.find(reason) + 1), std::string::npos) << c.what << ": " << out;
+            }
             EXPECT_EQ(out.find("Stored"), std::string::npos) << c.what << ": " << out;
             EXPECT_EQ(FileText(dir.File("database.csv")), "old") << c.what;
             EXPECT_EQ(FileText(dir.File("repeater_database.csv")), "old") << c.what;
@@ -424,13 +431,13 @@ TEST(Download, TheCommandLineToolTellsWhatItLeftOutOrCouldNotWrite) {
                                             "16777215,E,N,C,S,L\n";
     auto [status, out] = RunCli("users import " + dir.File("users.csv") + " --dir " + dir.path);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << out;
-    EXPECT_NE(out.find("Stored 1 users"), std::string::npos) << out;
+    EXPECT_NE(out.find("Stored 1 user\n"), std::string::npos) << out;
 
     std::ofstream(dir.File("rptrs.csv")) << "262123,AB1CD,Town,Land,Country,439.5,1\n";
     std::filesystem::create_directory(dir.File("repeater_parse_debug.txt"));
     std::tie(status, out) = RunCli("repeaters import " + dir.File("rptrs.csv") + " --debug --dir " + dir.path);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << out;
-    EXPECT_NE(out.find("Stored 1 repeaters"), std::string::npos) << out;
+    EXPECT_NE(out.find("Stored 1 repeater\n"), std::string::npos) << out;
     EXPECT_NE(out.find("The debug log " + dir.File("repeater_parse_debug.txt") + " could not be written: "),
               std::string::npos)
         << out;

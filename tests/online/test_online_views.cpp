@@ -131,6 +131,7 @@ private Q_SLOTS:
         const int base = UsedContactCount(common->Current());
         QTest::mouseClick(add, Qt::LeftButton);
         QCOMPARE(added.count(), 1);
+        QVERIFY(ui.messages.empty());   // all went in: nothing to say
         c_codeplug& slot = common->Current();
         QCOMPARE(ReadNameField(slot.views.contacts[base].b + 4, 16, -1), std::string("DL1ABC Anna"));
         QCOMPARE(ReadNameField(slot.views.contacts[base + 1].b + 4, 16, -1), std::string("X1ABCD Alexandri"));
@@ -151,6 +152,8 @@ private Q_SLOTS:
         list2->selectAll();
         withEditor.AddSelectedToContacts();
         QCOMPARE(positions, (std::vector<int>{-1, base, base + 1}));   // F1ABC: none; the others before their contacts
+        // The user that found the list full is counted and the reason named.
+        QCOMPARE(ui.messages, std::vector<std::string>{"Added 2 of 3 contacts.\n\n1 did not fit: the contact list is full."});
     }
 
     void userViewDeletesClearsAndShowsLastHeard() {
@@ -219,6 +222,9 @@ private Q_SLOTS:
             view.show();
             auto* button = Find<QPushButton>(&view, "DownloadDatabaseBitBtn1");
             QVERIFY(!button->isEnabled());   // locked out after creation
+            // The captions tell the two downloads apart.
+            QCOMPARE(button->text(), QString("Download Database (HTTPS)"));
+            QCOMPARE(Find<QPushButton>(&view, "DownloadDatabaseBitBtn2")->text(), QString("Download Database (HTTP)"));
             QSignalSpy finished(view.Downloads(), &TListDownload::Finished);
             QVERIFY(view.StartDownload(0));
             QVERIFY(!view.StartDownload(1));   // one at a time
@@ -239,8 +245,8 @@ private Q_SLOTS:
             ui.messages.clear();
             QVERIFY(view.StartDownload(1));
             QVERIFY(finished.wait(10000));
-            QVERIFY(std::find(ui.messages.begin(), ui.messages.end(), "HTTP response code: 500 ") != ui.messages.end());
-            QCOMPARE(ui.messages.back(), std::string("Download failed. The server answered with HTTP status 500."));
+            // One box names the failure and its reason.
+            QCOMPARE(ui.messages, std::vector<std::string>{"Download failed. The server answered with HTTP status 500."});
             QCOMPARE(lists.database.size(), size_t(500));
             QCOMPARE(lists.FindDatabaseEntry(2000000), -2);
             QCOMPARE(std::filesystem::file_size(dir->File("database.csv")), copy);
@@ -383,9 +389,14 @@ private Q_SLOTS:
         for (int i = capacity - 3; i < capacity; ++i)
             names << QString::fromStdString(ReadNameField(slot.views.channels[i].b + 32, 16, -1));
         QCOMPARE(names, QStringList({"CALL S1", "CALL S2", "CALL2 S1"}));
-        const QStringList shown = TimedTexts();
-        QVERIFY2(shown.contains("No more channel space available."), qPrintable(shown.join('|')));
-        QVERIFY(shown.contains("Added 3 new channels .. 2 slots per repeater"));
+        // One message: how many of how many went in, and why the others did not.
+        const QStringList shown = TimedTexts().filter("channel");
+        QCOMPARE(shown.size(), 1);
+        const QString text = shown.value(0);
+        QVERIFY2(text.startsWith("No more channel space available.\n\nAdded 3 of 6 new channels .. 2 slots per repeater\n\n"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("\n1 did not fit: the channel list is full"), qPrintable(text));
+        QVERIFY2(text.contains("2 were left out: their repeater has no transmit frequency"), qPrintable(text));
         QCOMPARE(slot.history.UndoName(), std::string("add 3 channels"));
         const uint8_t* s2 = slot.views.channels[capacity - 2].b;
         QCOMPARE(int(s2[1] >> 4), 1);         // colour code

@@ -388,7 +388,7 @@ TEST(UserDatabase, IsWrittenBehindTheFirstMebibyte) {
     EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin() + 0x100000));
     EXPECT_TRUE(std::all_of(flash.begin() + 0x100000 + 39, flash.end(), [](uint8_t b) { return b == 0xFF; }));
     EXPECT_TRUE(rig.Logged("writing user database .. "));
-    EXPECT_TRUE(rig.Logged("1 users written "));
+    EXPECT_TRUE(rig.Logged("1 user written "));
 
     JobRig none;
     EXPECT_FALSE(WriteUserDatabase(none.link, none.ui, {}).started);

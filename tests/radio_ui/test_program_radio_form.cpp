@@ -101,6 +101,7 @@ private slots:
     void WriteCodeplugPutsTheSlotIntoTheRadio();
     void LargerRadiosTakeTheirCodeplug();
     void WriteCodeplugAsksFirstWhenTheCheckFindsProblems();
+    void CodeplugOfAnotherModelIsRefusedBeforeTheQuestion();
     void FaultDuringReadLeavesTheWindowUsable();
     void NothingElseStartsWhileAJobRuns();
     void RadioThatStaysBusyDoesNotFreezeTheWindow();
@@ -190,9 +191,9 @@ void TestProgramRadioForm::LabelNamesTheSlot() {
     };
     const Case cases[] = {
         {1, true, " Codeplug 2 .. empty "},
-        {0, true, " Codeplug 1 .. My plug.rdt "},
-        {4, false, " Codeplug 1 .. My plug.rdt "},
-        {-1, false, " Codeplug 1 .. My plug.rdt "},
+        {0, true, " Codeplug 1 .. MD390, My plug.rdt "},
+        {4, false, " Codeplug 1 .. MD390, My plug.rdt "},
+        {-1, false, " Codeplug 1 .. MD390, My plug.rdt "},
     };
     for (const Case& c : cases) {
         QCOMPARE(rig.form->PrepareFor(c.slot), c.accepted);
@@ -300,6 +301,7 @@ void TestProgramRadioForm::QueryLogsTheRadioAndClosesIt() {
                              "SPI flash chip: 16777216 bytes, W25Q128FV"})
         QVERIFY2(rig.Logged(QString::fromLatin1(line)), qPrintable(rig.Log()));
     QVERIFY(rig.Logged("Opening " + QString::fromStdString(CEmulatedUsbBackend::PathOf(0)) + " "));
+    QVERIFY2(rig.Logged("model: MD390"), qPrintable(rig.Log()));   // as the command line shows it
     QVERIFY(!rig.form->IsBusy());
     QVERIFY(rig.W("ReadCodeplugRadioBitBtn")->isEnabled());
     QVERIFY(rig.ui.events.empty());   // a query answers in the log only
@@ -344,6 +346,8 @@ void TestProgramRadioForm::ReadCodeplugFillsTheSlot() {
     QVERIFY(std::equal(memory.begin(), memory.end(), slot.image.begin() + kHeaderSize));
     QCOMPARE(filled.size(), 1);
     QCOMPARE(filled[0][0].toInt(), 1);
+    // The header follows the slot: it holds the radio's codeplug now, never saved.
+    QCOMPARE(rig.W<QLabel>("CodeplugLabel")->text(), QStringLiteral(" Codeplug 2 .. MD390, not saved yet "));
     QVERIFY(rig.Logged("read codeplug "));
     QVERIFY(rig.Logged(" done "));
     QVERIFY(rig.Logged("rebooting the radio .. "));
@@ -431,19 +435,25 @@ void TestProgramRadioForm::LargerRadiosTakeTheirCodeplug() {
     QCOMPARE(rig.W("WriteFirmwareBitBtn")->toolTip(), QStringLiteral("Write new firmware to the radio"));
 }
 
-void TestProgramRadioForm::WriteCodeplugAsksFirstWhenTheCheckFindsProblems() {
-    // A section whose own check flags the image's first radio byte.
+namespace {
+// A section whose own check flags the image when `flagged` says so.
+TextSection ProbeSection(bool (*flagged)(const c_codeplug& slot)) {
     TextSection probe;
     probe.key = "probe";
     static const FieldTable table{"probe", 1, {}};
     probe.table = [](const c_codeplug&) { return &table; };
     probe.records = [](c_codeplug& slot) { return slot.image.data() + kHeaderSize; };
     probe.capacity = [](const c_codeplug&) { return 0; };
-    probe.check = [](c_codeplug& slot, int, const std::string& label, std::vector<std::string>& out) {
-        if (slot.image[kHeaderSize] == 0x42) out.push_back(label + ": flagged");
+    probe.check = [flagged](c_codeplug& slot, int, const std::string& label, std::vector<std::string>& out) {
+        if (flagged(slot)) out.push_back(label + ": flagged");
     };
+    return probe;
+}
+} // namespace
 
-    RadioUiRig rig(1, {}, TextSectionList({probe}));
+void TestProgramRadioForm::WriteCodeplugAsksFirstWhenTheCheckFindsProblems() {
+    // The check flags the image's first radio byte.
+    RadioUiRig rig(1, {}, TextSectionList({ProbeSection([](const c_codeplug& slot) { return slot.image[kHeaderSize] == 0x42; })}));
     std::vector<uint8_t> memory = Pattern(kRadioMemory256, 12);
     memory[0] = 0x42;
     LoadSlot(rig.common, 2, memory);
@@ -461,6 +471,24 @@ void TestProgramRadioForm::WriteCodeplugAsksFirstWhenTheCheckFindsProblems() {
         QVERIFY(rig.ui.EachPrecededByBeep(question, 800, 500));
         QVERIFY(rig.Radio().CodeplugMemory() == (answer ? memory : before));
     }
+}
+
+// An MD-UV390 codeplug for an MD-390 radio: refused at once, with no question
+// about what the check found (a Yes there could not write it anyway).
+void TestProgramRadioForm::CodeplugOfAnotherModelIsRefusedBeforeTheQuestion() {
+    RadioUiRig rig(1, {}, TextSectionList({ProbeSection([](const c_codeplug&) { return true; })}));
+    const std::vector<uint8_t>& uv = rig.common.templates[BLANK_UV390];
+    QVERIFY(rig.common.SetCodeplug(0, MODEL_UV390, "uv.rdt", int64_t(uv.size()), uv.data()) >= 0);
+    const std::vector<uint8_t> before = rig.Radio().CodeplugMemory();
+    QVERIFY(ShowWithRadios(rig, 0, 1));
+    rig.ui.answer = true;
+    QTest::mouseClick(rig.W("WriteCodeplugRadioBitBtn"), Qt::LeftButton);
+    QVERIFY(std::none_of(rig.ui.events.begin(), rig.ui.events.end(), [](const UiEvent& e) { return e.kind == "ask"; }));
+    const auto boxes = rig.ui.Boxes();
+    QCOMPARE(int(boxes.size()), 1);
+    QVERIFY2(boxes[0].find("the codeplug is for the MD-UV390") != std::string::npos, boxes[0].c_str());
+    QVERIFY(rig.Radio().CodeplugMemory() == before);
+    QVERIFY(!rig.form->IsBusy());
 }
 
 void TestProgramRadioForm::FaultDuringReadLeavesTheWindowUsable() {
@@ -682,7 +710,7 @@ void TestProgramRadioForm::EraseAndWriteUserDatabase() {
     QVERIFY2(std::equal(expected.begin(), expected.end(), flash.begin() + 0x100000), qPrintable(rig.Log()));
     QCOMPARE(flash[0x100000 + expected.size()], uint8_t(0xFF));
     QVERIFY(rig.ui.Boxes().empty());
-    QVERIFY2(rig.Logged("1 users written "), qPrintable(rig.Log()));
+    QVERIFY2(rig.Logged("1 user written "), qPrintable(rig.Log()));
 
     // "Write only the countries shown" writes the shown list instead.
     UserDatabaseLine other = user;
@@ -841,11 +869,6 @@ void TestProgramRadioForm::FirmwareDialogStartsInTheFirmwareFolder() {
     EmulatedRadioOptions firmwareMode;
     firmwareMode.firmwareMode = true;
     RadioUiRig rig(1, firmwareMode);
-    // Both dialogs start in the program's folder.
-    const QString programFolder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
-    for (const char* name : {"SaveDialogBin", "OpenDialogBin"})
-        QCOMPARE(rig.W<QFileDialog>(name)->directory().canonicalPath(), programFolder);
-
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("fw"));
     const std::vector<uint8_t> payload = Pattern(0x4400, 11);

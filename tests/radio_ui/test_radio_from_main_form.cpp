@@ -163,9 +163,9 @@ void TestRadioFromMainForm::RadioButtonReadsIntoTheCurrentSlot() {
 
     QVERIFY(seen.readDone);
     QVERIFY(!form->isVisible());
-    QCOMPARE(seen.label, QStringLiteral(" Codeplug 1 .. plug.rdt "));
+    QCOMPARE(seen.label, QStringLiteral(" Codeplug 1 .. MD390, plug.rdt "));
     // The slot now holds what the radio had, not the file.
-    QCOMPARE(seen.labelAfterRead, QStringLiteral(" Codeplug 1 .. empty "));
+    QCOMPARE(seen.labelAfterRead, QStringLiteral(" Codeplug 1 .. MD390, not saved yet "));
     QCOMPARE(seen.folderGiven, dir.path());
     QCOMPARE(main.FirmwareFolder(), dir.filePath("firmware"));
     QCOMPARE(seen.flashFolderGiven, QCoreApplication::applicationDirPath());

@@ -63,16 +63,15 @@ private Q_SLOTS:
         QVERIFY(!rig->common.IsModified(0));
     }
 
-    void serialNumberIsNormalisedWhenShown() {
-        rig->LoadPatched(MODEL_MD390, 0x145, {'a', 'b', '-', '1', '2', 0xFF});
+    // The field shows the number as the radio keeps it; showing writes nothing.
+    void serialNumberShowsNormalisedAndIsNotWritten() {
+        const std::vector<uint8_t> stored{'a', 'b', '-', '1', '2', 0xFF};
+        rig->LoadPatched(MODEL_MD390, 0x145, stored);
         QCOMPARE(Text("SerialNumberEdit"), QString("AB12"));
-        std::vector<uint8_t> expect{'A', 'B', '1', '2', 0x00};
-        expect.resize(16, 0xFF);
-        QCOMPARE(std::vector<uint8_t>(rig->At(0x145), rig->At(0x155)), expect);
-        QVERIFY(rig->common.IsModified(0));
-        QCOMPARE(rig->common.Current().history.UndoName(), std::string("normalise serial number"));
+        QCOMPARE(std::vector<uint8_t>(rig->At(0x145), rig->At(0x145 + stored.size())), stored);
+        QVERIFY(!rig->common.IsModified(0));
+        QVERIFY(!rig->common.Current().history.CanUndo());
 
-        // Sixteen characters have no terminator; a normalised number stays as it is.
         rig->LoadPatched(MODEL_UV390, 0x145, {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'});
         QCOMPARE(Text("SerialNumberEdit"), QString("0123456789ABCDEF"));
         QVERIFY(!rig->common.IsModified(0));

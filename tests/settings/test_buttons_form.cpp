@@ -95,6 +95,16 @@ private Q_SLOTS:
             QCOMPARE(Box(l)->currentText(), QString("Unassigned (Default)"));
         QCOMPARE(Box("LongPressDurationComboBox")->currentText(), QString("1000 ms"));
         QCOMPARE(Box("LongPressDurationComboBox")->toolTip(), QString("The required time for your side button long presses"));
+        // Each list of a side button says what it sets.
+        const struct { const char* list; const char* hint; } hints[] = {
+            {"Type1P1ShortPressComboBox", "What a short press of the Upper Side Button does"},
+            {"Type1P1LongPressComboBox", "What a long press of the Upper Side Button does"},
+            {"Type1P2ShortPressComboBox", "What a short press of the Lower Side Button does"},
+            {"Type1P2LongPressComboBox", "What a long press of the Lower Side Button does"},
+            {"Type3P1LongPressComboBox", "What a long press of the P1 button does"},
+            {"Type4P2ShortPressComboBox", "What a short press of the Side Button 1 does"},
+        };
+        for (const auto& h : hints) QCOMPARE(Box(h.list)->toolTip(), QString(h.hint));
         QCOMPARE(OneTouch()->model()->rowCount(), 6);
         for (int r = 0; r < 6; ++r) {
             QCOMPARE(Cell(OneTouch(), r, 0), QString::number(r + 1));

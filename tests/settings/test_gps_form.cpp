@@ -214,7 +214,7 @@ private Q_SLOTS:
         ui.answers = {true};
         QTest::mouseClick(channels.findChild<QPushButton*>("DeleteBitBtn"), Qt::LeftButton);
         QCOMPARE(ui.questions.size(), size_t(1));
-        QVERIFY(ui.questions[0].find("1 GPS settings ") != std::string::npos);
+        QVERIFY(ui.questions[0].find("1 GPS setting ") != std::string::npos);
         form->ShowPage();
         QCOMPARE(rig::Cell(List(), 7, Col("Revert Channel")), QString("Current Channel"));
         QCOMPARE(rig::Cell(List(), 8, Col("Revert Channel")), QString("D3"));
