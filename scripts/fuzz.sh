@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang and runs them, each from its corpus
 # in fuzz/corpus/<fuzzer>/ (new finds go to build-fuzz/corpus-<fuzzer>/):
 #   scripts/fuzz.sh fuzz_load_codeplug [seconds]
-#   scripts/fuzz.sh all [seconds]            # every fuzzer, one after the other
+#   scripts/fuzz.sh all [seconds]            # every fuzzer, as many at once as there are cores
 # A crashing input is written to build-fuzz/crash-*; put it into the fuzzer's
 # corpus folder, so the replay test keeps checking it.
 set -euo pipefail
@@ -21,14 +21,32 @@ else
   targets=("$target")
 fi
 cmake --build build-fuzz --target "${targets[@]}"
-for t in "${targets[@]}"; do
+# One fuzzer, its output in build-fuzz/<fuzzer>.log.
+run_fuzzer() {
+  local t=$1
   mkdir -p build-fuzz/corpus-"$t" fuzz/corpus/"$t"
-  echo "== $t: ${seconds} s"
   if ! ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz/"$t" -max_total_time="$seconds" -max_len=300000 \
       -artifact_prefix=build-fuzz/ build-fuzz/corpus-"$t" fuzz/corpus/"$t" >build-fuzz/"$t".log 2>&1; then
     tail -n 40 build-fuzz/"$t".log
     echo "$t failed; the input is in build-fuzz/"
-    exit 1
+    return 1
   fi
-  tail -n 1 build-fuzz/"$t".log
+  echo "== $t: ${seconds} s: $(tail -n 1 build-fuzz/"$t".log)"
+}
+# Each fuzzer runs on one core for its full time; as many run at once as
+# there are cores (QM_FUZZ_JOBS).
+jobs="${QM_FUZZ_JOBS:-$(nproc)}"
+pids=()
+failed=0
+for t in "${targets[@]}"; do
+  if ((${#pids[@]} >= jobs)); then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+  fi
+  run_fuzzer "$t" &
+  pids+=($!)
 done
+for pid in "${pids[@]}"; do
+  wait "$pid" || failed=1
+done
+exit "$failed"

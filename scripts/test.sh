@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer + UBSan and runs every test.
+# Builds everything with AddressSanitizer + UBSan and runs every test, then
+# builds and checks the Debian package and runs each fuzzer for a short while.
+# At the end (also when a stage fails) it reports how long each stage took.
+#   QM_TEST_JOBS   tests run at once (default: the number of cores)
+#   QM_FUZZ_SECONDS  how long each fuzzer runs (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+source scripts/stage-times.sh
+
+stage "install packages" scripts/install-deps.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quillmere-ccache}"
 # Paths relative to the checkout, so other clones and worktrees share the cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON
-cmake --build build-test
+stage "configure (sanitizers)" cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON
+stage "build (sanitizers)" cmake --build build-test
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-(cd build-test && ctest --output-on-failure -j2 --timeout 300)
+# The tests keep to their own temporary folders and settings, so they run side
+# by side, as many at a time as there are cores.
+jobs="${QM_TEST_JOBS:-$(nproc)}"
+stage "tests" ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 300
 
 # The Debian package: built from a small release build and checked.
-scripts/package.sh
-scripts/check-package.sh
+stage "package build" scripts/package.sh
+stage "package checks" scripts/check-package.sh
 
 # Each fuzzer for a short while (the replay of their corpora ran with the tests).
 if command -v clang++ >/dev/null; then
-  scripts/fuzz.sh all "${QM_FUZZ_SECONDS:-15}"
+  stage "fuzzing" scripts/fuzz.sh all "${QM_FUZZ_SECONDS:-15}"
 fi
