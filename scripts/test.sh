@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer + UBSan and runs every test, then
 # builds and checks the Debian package and runs each fuzzer for a short while.
 # At the end (also when a stage fails) it reports how long each stage took.
-#   QM_TEST_JOBS   tests run at once (default: the number of cores)
+#   QM_TEST_JOBS   tests run at once (default: twice the number of cores)
 #   QM_FUZZ_SECONDS  how long each fuzzer runs (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +18,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # The tests keep to their own temporary folders and settings, so they run side
-# by side, as many at a time as there are cores.
-jobs="${QM_TEST_JOBS:-$(nproc)}"
+# by side: twice as many as there are cores, as the widget and download tests
+# spend much of their time waiting on timers (on 2 cores: 134 s against 180 s).
+jobs="${QM_TEST_JOBS:-$(($(nproc) * 2))}"
 stage "tests" ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 300
 
 # The Debian package: built from a small release build and checked.
