@@ -12,7 +12,10 @@
 TGroupListChoiceDialog::TGroupListChoiceDialog(c_codeplug& slot, int talkgroups, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("GroupListChoiceDialog"));
     setWindowTitle(QStringLiteral("Add to RX group list"));
-    auto* text = new QLabel(QStringLiteral("Add %1 talkgroups to the RX group list:").arg(talkgroups), this);
+    auto* text = new QLabel(QStringLiteral("Add %1 %2 to the RX group list:")
+                                .arg(talkgroups)
+                                .arg(talkgroups == 1 ? QStringLiteral("talkgroup") : QStringLiteral("talkgroups")),
+                            this);
     text->setObjectName(QStringLiteral("GroupListChoiceLabel"));
     GroupListComboBox = new QComboBox(this);
     GroupListComboBox->setObjectName(QStringLiteral("GroupListComboBox"));
