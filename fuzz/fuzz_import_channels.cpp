@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "codeplug/channel_list.h"
-#include "codeplug/clipboard_block.h"
+#include "codeplug/channels/channel_list.h"
+#include "codeplug/lists/clipboard_block.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/records.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/channels/channel_csv.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_text.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/text/codeplug_text.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/text/text_sections.h"
 #include "codeplug/channels/channel_table.h"
 #include "codeplug/settings/settings_text.h"
 

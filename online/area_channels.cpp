@@ -4,14 +4,14 @@
 #include <set>
 #include <tuple>
 #include <unordered_set>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/io/counted_words.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 #include "online/list_text.h"
 
 namespace {

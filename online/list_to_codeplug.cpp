@@ -1,10 +1,10 @@
 #include "online/list_to_codeplug.h"
 #include <cstring>
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/io/counted_words.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "online/list_text.h"
 
 namespace {

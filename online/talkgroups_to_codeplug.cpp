@@ -3,12 +3,12 @@
 #include <cstring>
 #include <unordered_map>
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
-#include "codeplug/member_list.h"
-#include "codeplug/record_init.h"
+#include "codeplug/io/counted_words.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/lists/member_list.h"
+#include "codeplug/lists/record_init.h"
 #include "online/list_text.h"
 
 namespace {

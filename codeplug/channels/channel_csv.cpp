@@ -9,15 +9,15 @@
 #include <unordered_map>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/csv_fields.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
-#include "codeplug/import_notes.h"
+#include "codeplug/io/csv_fields.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
+#include "codeplug/io/import_notes.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
-#include "codeplug/safe_file.h"
-#include "codeplug/text_encoding.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/io/text_encoding.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/channels/channel_table.h"
 

@@ -2,14 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
 #include <optional>
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_list.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/lists/record_list.h"
+#include "codeplug/text/text_sections.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "contact_cells.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_list.h"
 #include "codeplug/contacts/contact_fields.h"
 
 namespace {

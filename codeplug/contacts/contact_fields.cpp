@@ -1,9 +1,9 @@
 #include "contact_fields.h"
 #include <string>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/group_list.h"
-#include "codeplug/text_message_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/contacts/text_message_list.h"
 #include "codeplug/records.h"
 
 namespace {

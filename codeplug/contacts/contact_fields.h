@@ -1,6 +1,6 @@
 #pragma once
-#include "codeplug/field_table.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/fields/field_table.h"
+#include "codeplug/text/text_sections.h"
 
 // The fields of the contact, RX group list and text message records, read by
 // the editors, the command line listing and the contact files.

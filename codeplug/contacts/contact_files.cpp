@@ -7,13 +7,13 @@
 #include <unordered_map>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
-#include "codeplug/record_list.h"
-#include "codeplug/safe_file.h"
-#include "codeplug/text_encoding.h"
+#include "codeplug/io/counted_words.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
+#include "codeplug/lists/record_list.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/io/text_encoding.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/contacts/contact_fields.h"
 

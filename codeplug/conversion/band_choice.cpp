@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
 #include "codeplug/settings/dtmf_digits.h"

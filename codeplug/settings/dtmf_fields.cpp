@@ -1,10 +1,10 @@
 #include "dtmf_fields.h"
 #include <cstdio>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/dtmf_decode_entry.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/reference_items.h"
+#include "codeplug/settings/dtmf_decode_entry.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/references/reference_items.h"
 #include "codeplug/settings/dtmf_digits.h"
 
 // The tables list only the members each field needs.

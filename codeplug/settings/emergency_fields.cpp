@@ -1,9 +1,9 @@
 #include "emergency_fields.h"
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/reference_items.h"
+#include "codeplug/references/reference_items.h"
 
 // The tables list only the members each field needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

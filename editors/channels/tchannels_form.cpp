@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSplitter>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
+#include "codeplug/io/counted_words.h"
 #include "codeplug/user_interface.h"
-#include "codeplug/import_notes.h"
+#include "codeplug/io/import_notes.h"
 #include "codeplug/channels/channel_csv.h"
 #include "editors/channels/ui_channel_field_panel.h"
 #include "editors/common/ui_bit_button.h"

@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <tuple>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
 #include "codeplug/channels/channel_table.h"

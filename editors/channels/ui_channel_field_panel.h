@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <string>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 
 class CCommon;
 class QComboBox;

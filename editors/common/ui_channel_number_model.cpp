@@ -1,8 +1,8 @@
 #include "ui_channel_number_model.h"
 #include <QMimeData>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 
 TChannelNumberModel::TChannelNumberModel(CCommon& c, QString prefix, QObject* parent)
     : QAbstractTableModel(parent), common(c), unknownModePrefix(std::move(prefix)) {}

@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 
 namespace {
 

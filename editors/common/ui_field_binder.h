@@ -4,7 +4,7 @@
 #include <vector>
 #include <QObject>
 #include <QString>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 
 class CCommon;
 struct c_codeplug;

@@ -3,7 +3,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include "codeplug/basic_info.h"
+#include "codeplug/settings/basic_info.h"
 #include "codeplug/codeplug.h"
 #include "editors/common/ui_field_binder.h"
 

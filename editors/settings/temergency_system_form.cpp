@@ -11,10 +11,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/emergency_system_list.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/settings/emergency_system_list.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_list.h"
+#include "codeplug/lists/record_list.h"
 #include "editors/common/ui_edit_menu.h"
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_field_binder.h"

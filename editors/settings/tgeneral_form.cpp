@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/general_settings.h"
+#include "codeplug/settings/general_settings.h"
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_field_binder.h"
 #include "editors/common/ui_toggle_switch.h"

@@ -2,11 +2,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/member_list.h"
-#include "codeplug/scan_lists.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/member_list.h"
+#include "codeplug/zones/scan_lists.h"
 #include "editors/common/ui_combo_items.h"
 #include "editors/common/ui_member_picker.h"
 #include "editors/common/ui_record_list_view.h"

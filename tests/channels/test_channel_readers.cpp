@@ -10,11 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include "codeplug/codeplug.h"
-#include "codeplug/csv_fields.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
+#include "codeplug/io/csv_fields.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/channels/channel_csv.h"
 #include "codeplug/channels/channel_table.h"
 #include "editors/channels/ui_channel_field_panel.h"

@@ -1,14 +1,14 @@
 // Repeaters of an area made into channels, zones and scan lists in one undo
 // step, on a 256 KiB and an 832 KiB codeplug.
 #include <gtest/gtest.h>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/member_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/member_list.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 #include "online/area_channels.h"
 
 namespace {

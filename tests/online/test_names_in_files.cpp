@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_text.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/text_encoding.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/text/codeplug_text.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/io/text_encoding.h"
+#include "codeplug/text/text_sections.h"
 #include "codeplug/channels/channel_csv.h"
 #include "codeplug/channels/channel_table.h"
 #include "codeplug/contacts/contact_files.h"
