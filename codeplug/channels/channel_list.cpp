@@ -1,4 +1,5 @@
 #include "codeplug/channels/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
@@ -10,7 +11,9 @@ RecordListKind MakeChannelListKind() {
     k.clipboardFormat = "tyt_code_plug_channel_entry";
     k.mimeType = "application/x-quillmere-channels";
     k.recordSize = sizeof(tyt_code_plug_channel_entry);
-    k.nameOffset = kChannelNameOffset;
+    const FieldDesc& name = CommonChannelField("name");
+    k.nameOffset = name.offset;
+    k.nameUnits = name.bitCount / 16;
     k.records = [](c_codeplug& slot) { return slot.views.channels ? slot.views.channels[0].b : nullptr; };
     k.capacity = [](const c_codeplug& slot) { return slot.views.channels ? int(slot.views.channelCount) : 0; };
     k.initRecord = [](c_codeplug& slot, int index, const std::string& name) { InitChannelAt(&slot, index, name); };

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/lists/record_list.h"
 
 struct c_codeplug;
@@ -17,8 +18,3 @@ int InsertChannel(c_codeplug& slot, int position);
 int DeleteChannel(c_codeplug& slot, int number, CUserInterface* ask);
 // places > 0 moves towards the start; returns the new 1-based number.
 int MoveChannel(c_codeplug& slot, int index, int places);
-
-// Channel record fields the references depend on.
-inline int ChannelMode(const uint8_t* record) { return record[0] & 0x03; }
-constexpr int kChannelModeDigital = 2;
-constexpr int kChannelNameOffset = 32;

@@ -9,8 +9,8 @@ RecordListKind MakeContactListKind() {
     k.clipboardFormat = "tyt_code_plug_contact_entry";
     k.mimeType = "application/x-quillmere-contacts";
     k.recordSize = sizeof(tyt_code_plug_contact_entry);
-    k.nameOffset = kContactNameOffset;
-    k.nameUnits = kContactNameUnits;
+    k.nameOffset = ContactNameField().offset;
+    k.nameUnits = ContactNameField().bitCount / 16;
     k.records = [](c_codeplug& slot) { return slot.views.contacts ? slot.views.contacts[0].b : nullptr; };
     k.capacity = [](const c_codeplug& slot) { return slot.views.contacts ? int(slot.views.contactCount) : 0; };
     k.initRecord = [](c_codeplug& slot, int index, const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "codeplug/contacts/contact_fields.h"
 #include "codeplug/lists/record_list.h"
 #include "codeplug/records.h"
 
@@ -11,14 +12,6 @@ class CUserInterface;
 // contact and the GPS systems' contact refer to contacts.
 const RecordListKind& ContactListKind();
 
-// Contact record fields.
-constexpr int kContactNameOffset = 4;
-constexpr int kContactNameUnits = 16;
-constexpr uint32_t kHighestDmrId = 16777215;
-inline uint32_t ContactDmrId(const uint8_t* r) { return uint32_t(r[0]) | uint32_t(r[1]) << 8 | uint32_t(r[2]) << 16; }
-inline void SetContactDmrId(uint8_t* r, uint32_t id) { r[0] = uint8_t(id); r[1] = uint8_t(id >> 8); r[2] = uint8_t(id >> 16); }
-inline int ContactCallType(const uint8_t* r) { return r[3] & 0x07; }
-inline bool ContactRxTone(const uint8_t* r) { return (r[3] & 0x20) != 0; }
 // The call type's display text ("Group call", ... "Unknown").
 const char* ContactCallTypeText(int callType);
 

@@ -1,7 +1,7 @@
 #include "codeplug/contacts/group_list.h"
 #include <algorithm>
 #include <vector>
-#include "codeplug/channels/channel_list.h"
+#include "codeplug/contacts/contact_fields.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/fields/field_codecs.h"
 #include "codeplug/lists/record_init.h"
@@ -13,8 +13,9 @@ RecordListKind MakeGroupListKind() {
     k.clipboardFormat = "tyt_code_plug_group_entry";
     k.mimeType = "application/x-quillmere-group-lists";
     k.recordSize = sizeof(tyt_code_plug_group_entry);
-    k.nameOffset = 0;
-    k.nameUnits = 16;
+    const FieldDesc& name = *GroupListFieldTable().Find("name");
+    k.nameOffset = name.offset;
+    k.nameUnits = name.bitCount / 16;
     k.records = [](c_codeplug& slot) { return slot.views.groupLists ? slot.views.groupLists[0].b : nullptr; };
     k.capacity = [](const c_codeplug& slot) { return slot.views.groupLists ? int(slot.views.groupListCount) : 0; };
     k.initRecord = [](c_codeplug& slot, int index, const std::string& name) {
@@ -28,7 +29,10 @@ RecordListKind MakeGroupListKind() {
     return k;
 }
 
-uint8_t* Slots(c_codeplug& slot, int list) { return slot.views.groupLists[list].b + kGroupMemberOffset; }
+const FieldDesc& MembersField() {
+    static const FieldDesc& members = *GroupListFieldTable().Find("members");
+    return members;
+}
 
 bool ValidList(c_codeplug& slot, int list) {
     return HasList(GroupListKind(), slot) && list >= 0 && list < slot.views.groupListCount;
@@ -37,13 +41,7 @@ bool ValidList(c_codeplug& slot, int list) {
 bool IsContactNumber(c_codeplug& slot, int c) { return c >= 1 && c <= slot.views.contactCount; }
 
 std::vector<uint16_t> ReadSlots(c_codeplug& slot, int list) {
-    std::vector<uint16_t> v(kGroupMemberSlots);
-    for (int m = 0; m < kGroupMemberSlots; ++m) v[size_t(m)] = GetLE16(Slots(slot, list) + 2 * m);
-    return v;
-}
-
-void WriteSlots(c_codeplug& slot, int list, const std::vector<uint16_t>& v) {
-    for (int m = 0; m < kGroupMemberSlots; ++m) PutLE16(Slots(slot, list) + 2 * m, v[size_t(m)]);
+    return GetReferenceSlots(slot.views.groupLists[list].b, nullptr, MembersField());
 }
 
 } // namespace
@@ -65,14 +63,15 @@ int MoveGroup(c_codeplug& slot, int index, int places) { return MoveRecord(Group
 
 int GroupMemberCount(c_codeplug& slot, int list) {
     if (!ValidList(slot, list)) return 0;
+    const std::vector<uint16_t> slots = ReadSlots(slot, list);
     int n = 0;
-    while (n < kGroupMemberSlots && IsContactNumber(slot, GetLE16(Slots(slot, list) + 2 * n))) ++n;
+    while (n < kGroupMemberSlots && IsContactNumber(slot, slots[size_t(n)])) ++n;
     return n;
 }
 
 uint16_t GroupMember(c_codeplug& slot, int list, int member) {
     if (!ValidList(slot, list) || member < 0 || member >= kGroupMemberSlots) return 0;
-    return GetLE16(Slots(slot, list) + 2 * member);
+    return ReadSlots(slot, list)[size_t(member)];
 }
 
 std::vector<uint16_t> ReadGroupMembers(c_codeplug& slot, int list) {
@@ -80,7 +79,8 @@ std::vector<uint16_t> ReadGroupMembers(c_codeplug& slot, int list) {
 }
 
 void WriteGroupMembers(c_codeplug& slot, int list, const std::vector<uint16_t>& slots) {
-    if (ValidList(slot, list) && slots.size() == size_t(kGroupMemberSlots)) WriteSlots(slot, list, slots);
+    if (ValidList(slot, list) && slots.size() == size_t(kGroupMemberSlots))
+        SetReferenceSlots(slot.views.groupLists[list].b, nullptr, MembersField(), slots);
 }
 
 void RemoveGroupMemberSlots(std::vector<uint16_t>& slots, const std::vector<int>& positions, int contactCapacity) {

@@ -1,5 +1,6 @@
 #include "codeplug/contacts/text_message_list.h"
 #include "codeplug/codeplug.h"
+#include "codeplug/contacts/contact_fields.h"
 #include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/lists/record_init.h"
@@ -9,8 +10,9 @@ namespace {
 RecordListKind MakeTextMessageListKind() {
     RecordListKind k;
     k.recordSize = sizeof(tyt_code_plug_text_message_entry);
-    k.nameOffset = 0;
-    k.nameUnits = kTextMessageUnits;
+    const FieldDesc& text = TextMessageFieldTable().fields.front();
+    k.nameOffset = text.offset;
+    k.nameUnits = text.bitCount / 16;
     k.records = [](c_codeplug& slot) { return slot.views.textMessages ? slot.views.textMessages[0].b : nullptr; };
     k.capacity = [](const c_codeplug& slot) { return slot.views.textMessages ? mm::kTextMessageCount : 0; };
     k.initRecord = [](c_codeplug& slot, int index, const std::string& text) { SetTextMessage(&slot, index, text); };

@@ -102,9 +102,11 @@ void SetField(uint8_t* base, const FieldDesc& f, int64_t value) {
     }
 }
 
-std::string GetFieldName(const uint8_t* base, const FieldDesc& f) {
-    return ReadNameField(base + f.offset, f.bitCount / 16, -1);
+std::string GetFieldName(const uint8_t* base, const FieldDesc& f, int numberAsDefault) {
+    return ReadNameField(base + f.offset, f.bitCount / 16, numberAsDefault);
 }
+
+bool RecordNamed(const uint8_t* record, const FieldDesc& nameField) { return IsRecordUsed(record + nameField.offset); }
 
 void SetFieldName(uint8_t* base, const FieldDesc& f, const std::string& utf8) {
     WriteNameField(base + f.offset, f.bitCount / 16, utf8);

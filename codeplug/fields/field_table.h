@@ -116,9 +116,13 @@ struct MergedField {
 // The shown values (FieldDesc::Shown) of the records merged, or the stored ones.
 MergedField MergeField(const std::vector<const uint8_t*>& records, const FieldDesc& f, bool shown = true);
 
-// Name fields, as UTF-8.
-std::string GetFieldName(const uint8_t* base, const FieldDesc& f);
+// Name fields, as UTF-8; with `numberAsDefault` >= 0 an empty name reads
+// "no_name-N".
+std::string GetFieldName(const uint8_t* base, const FieldDesc& f, int numberAsDefault = -1);
 void SetFieldName(uint8_t* base, const FieldDesc& f, const std::string& utf8);
+// Whether a record's name field holds a name: the in-use test of every list
+// (its first unit is neither 0x0000 nor 0xFFFF).
+bool RecordNamed(const uint8_t* record, const FieldDesc& nameField);
 
 // The text of a stored value: its item text (trimmed), else nothing
 // ("Unknown" is the caller's choice for values outside a closed list).

@@ -3,10 +3,10 @@
 // holders' field tables; this file adds only the rules.
 #include <map>
 #include <string>
-#include "codeplug/channels/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/references/declared_references.h"
-#include "codeplug/settings/one_touch_entry.h"
+#include "codeplug/settings/button_settings.h"
 #include "codeplug/zones/scan_lists.h"
 
 namespace {
@@ -20,9 +20,9 @@ bool ChannelNumberIsDigital(c_codeplug& slot, int number) {
 
 // A one-touch entry calls its contact in digital mode, and sends its text
 // message in digital mode with call type "Text Message".
-bool OneTouchCallsContact(const uint8_t* entry) { return OneTouchMode(entry) == kOneTouchModeDigital; }
+bool OneTouchCallsContact(const uint8_t* entry) { return OneTouchEntryMode(entry) == buttons::ModeDigital; }
 bool OneTouchSendsMessage(const uint8_t* entry) {
-    return OneTouchCallsContact(entry) && OneTouchCallType(entry) == kOneTouchCallTypeTextMessage;
+    return OneTouchCallsContact(entry) && OneTouchEntryCallType(entry) == buttons::CallTypeTextMessage;
 }
 
 std::vector<DeclaredReference> Declarations() {

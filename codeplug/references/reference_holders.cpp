@@ -1,5 +1,4 @@
 #include "codeplug/references/reference_holders.h"
-#include "codeplug/channels/channel_list.h"
 #include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/contacts/contact_fields.h"
@@ -8,7 +7,6 @@
 #include "codeplug/fields/field_codecs.h"
 #include "codeplug/settings/gps_system_clear.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/settings/one_touch_entry.h"
 #include "codeplug/records.h"
 #include "codeplug/zones/scan_lists.h"
 #include "codeplug/settings/button_settings.h"
@@ -24,7 +22,7 @@ const HolderList kChannels{
     [](const c_codeplug& s) { return s.views.channels ? int(s.views.channelCount) : 0; },
     [](c_codeplug& s, int i) { return s.views.channels[i].b; },
     nullptr,
-    kChannelNameOffset,
+    CommonChannelField("name").offset,
     [](const c_codeplug& s) -> const FieldTable& { return ChannelFieldTable(s.model); },
     nullptr,
     nullptr,
@@ -98,7 +96,7 @@ const HolderList kGpsSystems{
 
 const HolderList kOneTouchEntries{
     "one touch entries",
-    [](const c_codeplug& s) { return !s.Empty() && s.views.buttonSettings ? kOneTouchEntryCount : 0; },
+    [](const c_codeplug& s) { return !s.Empty() && s.views.buttonSettings ? buttons::kOneTouchCount : 0; },
     [](c_codeplug& s, int i) { return OneTouchEntry(s, i); },
     nullptr,
     -1,
@@ -109,8 +107,8 @@ const HolderList kOneTouchEntries{
 
 const HolderList kQuickContacts{
     "quick contacts",
-    [](const c_codeplug& s) { return s.views.buttonSettings ? kQuickContactCount : 0; },
-    [](c_codeplug& s, int i) { return s.views.buttonSettings + kQuickContactOffset + 2 * i; },
+    [](const c_codeplug& s) { return s.views.buttonSettings ? buttons::kQuickContactCount : 0; },
+    [](c_codeplug& s, int i) { return QuickContactEntry(s, i); },
     nullptr,
     -1,
     [](const c_codeplug&) -> const FieldTable& { return QuickContactTable(); },

@@ -1,5 +1,6 @@
 #include "codeplug/settings/emergency_system_list.h"
 #include "codeplug/codeplug.h"
+#include "codeplug/settings/emergency_fields.h"
 #include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/lists/record_init.h"
@@ -10,7 +11,7 @@ namespace {
 RecordListKind MakeEmergencySystemListKind() {
     RecordListKind k;
     k.recordSize = sizeof(tyt_code_plug_emergency_system_entry);
-    k.nameOffset = 0;
+    k.nameOffset = EmergencySystemField(EmergencyColumn::Name).offset;
     k.records = [](c_codeplug& slot) {
         return slot.views.emergencySystems ? slot.views.EmergencySystemRecords()[0].b : nullptr;
     };

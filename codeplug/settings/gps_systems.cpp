@@ -1,5 +1,5 @@
 #include "gps_systems.h"
-#include "codeplug/channels/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/settings/gps_system_clear.h"
 #include "codeplug/memory_map.h"

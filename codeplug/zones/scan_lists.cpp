@@ -49,7 +49,7 @@ RecordListKind MakeScanListKind() {
     k.clipboardFormat = "tyt_code_plug_scanlist_entry";
     k.mimeType = "application/x-quillmere-scan-lists";
     k.recordSize = sizeof(tyt_code_plug_scanlist_entry);
-    k.nameOffset = 0;
+    k.nameOffset = ScanListField("name").offset;
     k.records = [](c_codeplug& slot) { return slot.views.scanLists ? slot.views.scanLists[0].b : nullptr; };
     k.capacity = [](const c_codeplug& slot) { return slot.views.scanLists ? int(slot.views.scanListCount) : 0; };
     k.initRecord = [](c_codeplug& slot, int index, const std::string& name) {
@@ -79,21 +79,19 @@ const RecordListKind& ScanListKind() {
 
 const FieldDesc& ScanListField(const char* name) { return *ScanListFieldTable().Find(name); }
 
-int ScanListMembersOffset() {
-    static const int offset = ScanListField("members").offset;
-    return offset;
+namespace {
+const FieldDesc& MembersField() {
+    static const FieldDesc& members = ScanListField("members");
+    return members;
 }
+} // namespace
 
 std::vector<uint16_t> ReadScanListMembers(const uint8_t* record) {
-    std::vector<uint16_t> m(kScanListMemberSlots);
-    const uint8_t* p = record + ScanListMembersOffset();
-    for (int i = 0; i < kScanListMemberSlots; ++i) m[size_t(i)] = GetLE16(p + 2 * i);
-    return m;
+    return GetReferenceSlots(record, nullptr, MembersField());
 }
 
 void WriteScanListMembers(uint8_t* record, const std::vector<uint16_t>& slots) {
-    uint8_t* p = record + ScanListMembersOffset();
-    for (int i = 0; i < kScanListMemberSlots && i < int(slots.size()); ++i) PutLE16(p + 2 * i, slots[size_t(i)]);
+    SetReferenceSlots(record, nullptr, MembersField(), slots);
 }
 
 TextSection ScanListTextSection() {

@@ -23,8 +23,6 @@ const FieldDesc& ScanListField(const char* name);
 // The 31 member slots, valid or not, and writing them back.
 std::vector<uint16_t> ReadScanListMembers(const uint8_t* record);
 void WriteScanListMembers(uint8_t* record, const std::vector<uint16_t>& slots);
-// The first member slot's byte offset (the slots are contiguous).
-int ScanListMembersOffset();
 
 // The scan lists in the codeplug as text; the check names priority channels
 // that are not members of their list.

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include "codeplug/channels/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/fields/field_codecs.h"
 #include "codeplug/lists/member_list.h"
@@ -56,7 +56,7 @@ RecordListKind MakeZoneListKind() {
     k.mimeType = "application/x-quillmere-zones";
     k.recordSize = sizeof(tyt_code_plug_zone_entry);
     k.extensionSize = sizeof(tyt_code_plug_zone_extension_entry);
-    k.nameOffset = 0;
+    k.nameOffset = MakeZoneTable(false).fields.front().offset;
     k.records = [](c_codeplug& slot) { return slot.views.zones ? slot.views.zones[0].b : nullptr; };
     k.extensions = [](c_codeplug& slot) {
         return slot.views.zoneExtensions ? slot.views.zoneExtensions[0].b : nullptr;
@@ -100,7 +100,7 @@ void DropZoneMembersFromFirstUnused(c_codeplug& slot) {
     const auto& v = slot.views;
     if (!v.zones || !v.channels) return;
     const int channels = v.channelCount;
-    auto used = [&](int c) { return IsRecordUsed(v.channels[c - 1].b + kChannelNameOffset); };
+    auto used = [&](int c) { return ChannelInUse(v.channels[c - 1].b); };
     for (int z = 0; z < v.zoneCount; ++z)
         for (int bank = 0; bank < ZoneBankCount(slot); ++bank) {
             auto m = ReadZoneBank(slot, z, bank);

@@ -9,7 +9,7 @@
 #include "codeplug/user_interface.h"
 #include "codeplug/io/import_notes.h"
 #include "codeplug/channels/channel_csv.h"
-#include "editors/channels/ui_channel_field_panel.h"
+#include "editors/channels/channel_field_panel.h"
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_file_folders.h"
 #include "editors/common/ui_record_list_view.h"

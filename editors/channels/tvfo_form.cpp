@@ -4,7 +4,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "editors/channels/ui_channel_field_panel.h"
+#include "editors/channels/channel_field_panel.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/common/ui_panel_scroll_area.h"
 

@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int kGroupListCapacity = 250;
-constexpr int kGroupCall = 1;
 } // namespace
 
 TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {

@@ -17,7 +17,7 @@
 #include "codeplug/lists/record_list.h"
 #include "editors/common/ui_edit_menu.h"
 #include "editors/common/ui_bit_button.h"
-#include "editors/common/ui_field_binder.h"
+#include "editors/common/field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "codeplug/settings/emergency_fields.h"
 #include "editors/settings/ui_settings_table.h"

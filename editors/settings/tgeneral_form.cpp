@@ -12,7 +12,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/settings/general_settings.h"
 #include "codeplug/user_interface.h"
-#include "editors/common/ui_field_binder.h"
+#include "editors/common/field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/ui_filtered_line_edit.h"
 
@@ -196,7 +196,7 @@ void TGeneralForm::BuildControls() {
     p->addRow("Mic Level ", mic);
     p->addRow("Tx Mode ", combo("TxModeComboBox", "tx mode"));
     auto* fc = new TToggleSwitch("FCModeToggleSwitch", "Frequency", "Channel", panel1);
-    binder->Bind(fc, Field("freq channel mode"), "switch freq channel mode", 0x00, 0xFF);
+    binder->Bind(fc, Field("freq channel mode"), "switch freq channel mode", {.offValue = 0x00, .onValue = 0xFF});
     p->addRow("Freq/Channel Mode ", fc);
     p->addRow("Mode Select A ", toggle("ModeSelectAToggleSwitch", "mode select a", "Memory", "VFO"));
     p->addRow("Mode Select B ", toggle("ModeSelectBToggleSwitch", "mode select b", "Memory", "VFO"));

@@ -17,7 +17,7 @@
 #include "codeplug/lists/record_init.h"
 #include "codeplug/channels/channel_csv.h"
 #include "codeplug/channels/channel_table.h"
-#include "editors/channels/ui_channel_field_panel.h"
+#include "editors/channels/channel_field_panel.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "queued_user_interface.h"
 

@@ -5,7 +5,7 @@
 #include "codeplug/contacts/contact_list.h"
 #include "codeplug/fields/field_codecs.h"
 #include "codeplug/contacts/group_list.h"
-#include "codeplug/settings/one_touch_entry.h"
+#include "codeplug/settings/button_settings.h"
 #include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
 #include "codeplug/contacts/text_message_list.h"

@@ -67,7 +67,7 @@ struct AreaSlot {
         for (const auto& r : repeaters) all.push_back(&r);
         return all;
     }
-    std::string ChannelName(int index) { return ReadNameField(slot.views.channels[index].b + kChannelNameOffset, 16, -1); }
+    std::string ChannelName(int index) { return ::ChannelName(slot.views.channels[index].b); }
     std::vector<std::string> NewZoneNames() {
         std::vector<std::string> names;
         for (int i = zones0; i < UsedCount(ZoneListKind(), slot); ++i) names.push_back(ReadNameField(slot.views.zones[i].b, 16, -1));

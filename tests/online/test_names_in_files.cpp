@@ -61,14 +61,14 @@ std::string ContactText(const std::string& text) {
     Codeplug c;
     if (ImportContactsFromBuffer(c.common, ContactFileFormat::Text, text.data(), text.size(), "a.txt") != 1)
         return "(not imported)";
-    return ReadNameField(c.S().views.contacts[1].b + kContactNameOffset, kContactNameUnits, -1);
+    return ContactName(c.S().views.contacts[1].b);
 }
 
 std::string ContactCsv(const std::string& text) {
     Codeplug c;
     if (ImportContactsFromBuffer(c.common, ContactFileFormat::Csv, text.data(), text.size(), "a.csv") != 1)
         return "(not imported)";
-    return ReadNameField(c.S().views.contacts[1].b + kContactNameOffset, kContactNameUnits, -1);
+    return ContactName(c.S().views.contacts[1].b);
 }
 
 std::string CodeplugTextFile(const std::string& text) {

@@ -83,7 +83,7 @@ class TestTalkgroupAreaViews : public QObject {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualRect(list->model()->index(row, 2)).center());
     }
     static QString ContactName(c_codeplug& slot, int index) {
-        return QString::fromStdString(ReadNameField(slot.views.contacts[index].b + kContactNameOffset, 16, -1));
+        return QString::fromStdString(::ContactName(slot.views.contacts[index].b));
     }
 
 private Q_SLOTS:
@@ -246,7 +246,7 @@ private Q_SLOTS:
         slot.image[mm::kBandA] = 2;   // 400-480 MHz
         const int contacts0 = UsedCount(ContactListKind(), slot);
         InsertContact(slot, -1);
-        WriteNameField(slot.views.contacts[contacts0].b + kContactNameOffset, 16, "Berlin TG");
+        SetFieldName(slot.views.contacts[contacts0].b, ContactNameField(), "Berlin TG");
         SetContactDmrId(slot.views.contacts[contacts0].b, 2621);
         NoteEdit(slot, "contact");
         const std::vector<uint8_t> before = slot.image;

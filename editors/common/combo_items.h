@@ -15,3 +15,6 @@ inline void SelectValue(QComboBox* box, int64_t value, bool show = true) {
 }
 // The value carried by item `index`.
 inline int64_t ItemValue(const QComboBox* box, int index) { return box->itemData(index).toLongLong(); }
+// Lets the drop-down of a list show its widest item in full (each text with a
+// blank appended, plus a scroll bar when not every item shows).
+void WidenDropDown(QComboBox* box);

@@ -1,17 +1,14 @@
 #pragma once
 #include <functional>
-#include <map>
+#include <string>
 #include <vector>
 #include <QLineEdit>
 #include <QWidget>
-#include <string>
-#include "codeplug/fields/field_table.h"
+#include "codeplug/channels/channel_controls.h"
 
 class CCommon;
-class QComboBox;
 class QLabel;
-class QSlider;
-class TToggleSwitch;
+class TFieldBinder;
 
 // A frequency entry: digits, control keys and one decimal sign get through;
 // Enter is reported instead of being handled.
@@ -25,8 +22,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The field controls of a channel record. The channels editor shows and edits
-// all selected channels through it at once; the VFO editor the shown VFO.
+// The field controls of a channel record, made from the channel controls
+// table (codeplug/channels/channel_controls.h) and bound to the channel table
+// through a TFieldBinder. The channels editor shows and edits all selected
+// channels through it at once; the VFO editor the shown VFO.
 class TChannelFieldPanel : public QWidget {
     Q_OBJECT
 public:
@@ -49,56 +48,38 @@ public:
     QString ShownText(const std::string& fieldName) const;
 
 Q_SIGNALS:
-    // A control wrote into the records.
-    void Edited();
     // A field's change is complete (a choice made, a slider let go, a
     // frequency entered or left): one undo step, named by the field's caption.
     void Committed(const QString& fieldCaption);
 
 private:
-    enum class Kind { Switch, Selector, Reference, Track, Frequency };
-    // One control bound to one field of the channel table by the field's name.
-    struct Binding {
-        Kind kind;
-        std::string field;
-        QString caption;
-        QWidget* control = nullptr;
-        QLabel* label = nullptr;   // a track bar's value label
-        bool captionOnlyWhenKnown = false;   // mode, bandwidth: no caption for a value without an item
-        bool onWhenMixed = false;            // display PTT ID: on unless every record has it off
-        bool dualBandOnly = false;           // shown on the 832 KiB models only
+    // A control made for one entry of the controls table.
+    struct Made {
+        const ChannelControl* control;
+        QWidget* widget;
+        QLabel* valueLabel = nullptr;   // a track bar's item label
     };
 
-    Binding& Bind(Kind kind, QWidget* control, const char* field, const QString& caption);
-    void AddSwitch(const QString& name, const QString& caption, const char* field);
-    void AddSelector(const QString& name, const QString& caption, const char* field, Kind kind = Kind::Selector);
-    void AddTrack(const QString& name, const QString& labelName, const QString& caption, const char* field);
-    void AddRow(const QString& caption, QWidget* control, QWidget* extra = nullptr);
+    void AddControl(const ChannelControl& c);
+    QLabel* AddRow(const QString& caption, QWidget* control, QWidget* extra = nullptr);
+    void AddFrequencyTools();
+    QString CaptionOf(const std::string& field) const;
+    const Made* Find(const std::string& field) const;
 
     const FieldTable& Table() const;
-    const FieldDesc* FieldOf(const Binding& b) const;
-    Binding* Find(const std::string& field);
-    const Binding* Find(const std::string& field) const;
-    MergedField Merge(const Binding& b, bool shown = true) const;
-
-    void ApplyModelLayout();
+    bool InSomeLayout(const std::string& field) const;
     bool SameInEveryLayout(const std::string& field) const;
     const FieldDesc* LayoutField(const std::string& field) const;
-    void FillItems(Binding& b, const FieldDesc* field);
+    void FillItems(const Made& m, const FieldDesc* field);
+    void ApplyModelLayout();
     void RebuildReferenceItems();
-    void RebuildGpsItems();   // "None " and the numbers of the 16 GPS systems
-    void RebuildAdmitItems(const MergedField& mode);
+    void RebuildOfferedItems(const Made& m);
+    void FieldWritten(const std::string& field);
     void ShowValues();
-    void ShowSwitch(Binding& b, const MergedField& m);
-    void ShowTrack(Binding& b, const MergedField& m);
-    void TrackMoved(Binding& b, int position);
-    void Write(const Binding& b, int64_t value);
-    void FrequencyTyped(const Binding& b, const QString& text);
-    void FrequencyEnter(const Binding& b);
+    void Clear();
+    void FrequencyEnter(const std::string& field);
     void CopyFrequencies(int how);   // 0 rx->tx, 1 tx->rx, 2 swap
     void UpdateOffset();
-    void Clear();
-    void Commit(const Binding& b) { Q_EMIT Committed(b.caption); }
 
     int32_t Model() const;
     bool Big() const;
@@ -106,15 +87,15 @@ private:
     CCommon& common;
     Variant variant;
     RecordSource records;
+    TFieldBinder* binder = nullptr;
     int layoutModel = -1;   // the model the items were set up for
 
-    std::vector<Binding> bindings;   // never resized after construction
+    std::vector<Made> made;
     TFrequencyEdit* rxEdit = nullptr;
     TFrequencyEdit* txEdit = nullptr;
     QLabel* offsetLabel = nullptr;
     QLabel* bandHint = nullptr;   // says when a typed frequency was moved into the radio's bands
-    QLabel* lastRowLabel = nullptr;
-    std::vector<QWidget*> dualBandOnly;   // DCDM and non-QT selectors with their labels
+    std::vector<QWidget*> dualBandOnly;   // controls (with their labels) of fields only the 832 KiB layout has
     int rows = 0;
     int firstRow = 0;   // grid rows above the paired field rows
 };
