@@ -85,13 +85,13 @@ TChannelFieldPanel::TChannelFieldPanel(CCommon& c, Variant v, RecordSource sourc
     Clear();
 }
 
-// A frequency box losing its focus while the panel goes commits no field.
+// A box losing its focus while the panel goes commits no field: the binder,
+// and with it every connection to the controls, goes first.
 TChannelFieldPanel::~TChannelFieldPanel() {
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(rxEdit), static_cast<QLineEdit*>(txEdit)}) {
-        if (!edit) continue;
-        edit->disconnect(binder);
-        edit->disconnect(this);
-    }
+    delete binder;
+    binder = nullptr;
+    for (auto* edit : {rxEdit, txEdit})
+        if (edit) edit->disconnect(this);
 }
 
 void TChannelFieldPanel::AddControl(const ChannelControl& c) {

@@ -51,6 +51,10 @@ TChannelsForm::TChannelsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, p
     Refresh(true);
 }
 
+// The panel goes while this form is whole: a box losing its focus as the
+// window closes then finds no half-destroyed form behind the panel.
+TChannelsForm::~TChannelsForm() { delete panel; }
+
 void TChannelsForm::DecimalSignChanged() { panel->RedrawFrequencies(); }
 
 std::vector<int> TChannelsForm::SelectedRows() const { return list->SelectedRows(); }

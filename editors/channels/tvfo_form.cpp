@@ -40,7 +40,9 @@ TVFOForm::TVFOForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
 }
 
 // A text box losing its focus while the form goes commits no field.
-TVFOForm::~TVFOForm() { panel->disconnect(this); }
+// The panel goes while this form is whole: a box losing its focus as the
+// window closes then finds no half-destroyed form behind the panel.
+TVFOForm::~TVFOForm() { delete panel; }
 
 bool TVFOForm::Usable() const {
     const c_codeplug& s = common.Current();
