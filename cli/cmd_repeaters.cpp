@@ -52,7 +52,7 @@ int RunRepeaters(CCommon& common, const CliArgs& args) {
         if (!UseConfiguredListServers(args.FlagValue("--settings").value_or(""))) return 1;
         const std::string url = args.FlagValue("--url").value_or(ProgramListServers().repeatersHttps);
         ListDownload d = DownloadList(1, url, list.directory, "repeater_database.csv");
-        for (const DownloadBox& box : d.download.boxes) CliError(box.text);
+        for (const std::string& notice : DownloadNotices(d)) CliError(notice);
         if (d.code != kListDownloadOk) {
             CliError(d.message.empty() ? "Download failed. " : d.message);
             return 1;

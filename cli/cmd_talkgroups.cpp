@@ -112,7 +112,7 @@ int RunTalkgroups(CCommon& common, const CliArgs& args) {
         DownloadOptions options;
         options.maxBytes = int64_t(kMaxTalkgroupText);
         ListDownload d = DownloadList(1, url, list.directory, "talkgroups.json", {}, options);
-        for (const DownloadBox& box : d.download.boxes) CliError(box.text);
+        for (const std::string& notice : DownloadNotices(d)) CliError(notice);
         if (d.code != kListDownloadOk) {
             CliError(d.message.empty() ? "Download failed. " : d.message);
             return 1;

@@ -51,7 +51,7 @@ int RunUsers(CCommon&, const CliArgs& args) {
         const ListServers& servers = ProgramListServers();
         const std::string from = !url.empty() ? url : lastHeard ? servers.lastHeard : servers.userDatabaseHttps;
         ListDownload d = DownloadList(1, from, lists.directory, lastHeard ? "lastheard_0.csv" : "database.csv");
-        for (const DownloadBox& box : d.download.boxes) CliError(box.text);
+        for (const std::string& notice : DownloadNotices(d)) CliError(notice);
         if (d.code != kListDownloadOk) {
             CliError(d.message.empty() ? "Download failed. " : d.message);
             return 1;

@@ -229,6 +229,13 @@ std::string FailureReason(const DownloadResult& r) {
 }
 } // namespace
 
+std::vector<std::string> DownloadNotices(const ListDownload& d) {
+    std::vector<std::string> notices;
+    if (d.code != kListDownloadOk) return notices;
+    for (const DownloadBox& box : d.download.boxes) notices.push_back(box.text);
+    return notices;
+}
+
 std::string DownloadRefusedText(const std::string& parserReason) {
     return "Download failed. The answer is not a list: " + parserReason;
 }

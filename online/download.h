@@ -98,6 +98,9 @@ ListDownload DownloadList(int id, const std::string& url, const std::string& dir
 // kListDownloadNotCreated / kListDownloadNotSaved with d.message naming the
 // file and the reason.
 int SaveDownloadCopy(ListDownload& d);
+// The download's own notices a handler shows before going on: none when the
+// download failed, since d.message then names the reason already.
+std::vector<std::string> DownloadNotices(const ListDownload& d);
 // The text a handler shows when the parser refused a downloaded body:
 // "Download failed. The answer is not a list: " and the parser's reason.
 std::string DownloadRefusedText(const std::string& parserReason);

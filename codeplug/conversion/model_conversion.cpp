@@ -250,7 +250,10 @@ private:
         uint8_t* outExtension = s.ExtensionAt(dst, index);
         for (const FieldDesc& f : sourceTable.fields) {
             if (f.codec != FieldCodec::ReferenceList) continue;
-            const auto [sourceCapacity, targetCapacity] = Capacities(f.refersTo);
+            // Named copies: a lambda below needs the target's capacity, and clang refuses to capture bindings.
+            const auto cap = Capacities(f.refersTo);
+            const int sourceCapacity = cap.first;
+            const int targetCapacity = cap.second;
             std::vector<uint16_t> members = ::Members(GetReferenceSlots(in, inExtension, f), sourceCapacity);
             const FieldDesc* t = targetTable.Find(f.name);
             const int slots = t && t->codec == FieldCodec::ReferenceList ? ReferenceSlotCount(*t, outExtension) : 0;

@@ -39,7 +39,9 @@ std::vector<TSettingsColumn> Columns(CCommon& common) {
         {EmergencyColumn::HotMicDuration, "Hot Mic Duration"},
     };
     std::vector<TSettingsColumn> columns;
-    for (const auto& [column, caption] : shown) {
+    for (const auto& entry : shown) {
+        const EmergencyColumn column = entry.first;   // a plain copy: lambdas below capture it
+        const QString& caption = entry.second;
         const FieldDesc& f = EmergencySystemField(column);
         TSettingsColumn c;
         c.caption = caption;

@@ -232,7 +232,7 @@ void TOnlineListView::DownloadFinished(const ListDownload& result) {
         for (QPushButton* b : downloadButtons) b->setEnabled(true);
         return;
     }
-    for (const DownloadBox& box : result.download.boxes) ReportError(QString::fromStdString(box.text));
+    for (const std::string& notice : DownloadNotices(result)) ReportError(QString::fromStdString(notice));
     if (result.code != kListDownloadOk) {
         ReportError(QString::fromStdString(result.message));
         return;

@@ -324,7 +324,8 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
         const char* said;
     };
     const std::vector<Case> cases = {
-        {"500 with a list", "users download --url " + Url(running.port, "/error-with-list?status=500"), 1, "HTTP response code: 500"},
+        {"500 with a list", "users download --url " + Url(running.port, "/error-with-list?status=500"), 1,
+         "Download failed. The server answered with HTTP status 500."},
         {"404", "repeaters download --url " + Url(running.port, "/error-with-list?status=404"), 1,
          "Download failed. The server answered with HTTP status 404."},
         {"empty answer", "users download --url " + Url(running.port, "/empty"), 1, "Download failed. The answer was empty."},
@@ -401,6 +402,12 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exitCode) << c.what << ": " << out;
         EXPECT_NE(out.find(c.said), std::string::npos) << c.what << ": " << out;
         if (c.exitCode != 0) {
+            // A download's reason is said once, in the failure message.
+            const std::string said = c.said, failed = "Download failed. ";
+            if (said.rfind(failed, 0) == 0) {
+                const std::string reason = said.substr(failed.size());
+                EXPECT_EQ(out.find(reason, out.find(reason) + 1), std::string::npos) << c.what << ": " << out;
+            }
             EXPECT_EQ(out.find("Stored"), std::string::npos) << c.what << ": " << out;
             EXPECT_EQ(FileText(dir.File("database.csv")), "old") << c.what;
             EXPECT_EQ(FileText(dir.File("repeater_database.csv")), "old") << c.what;

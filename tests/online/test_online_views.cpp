@@ -244,8 +244,8 @@ private Q_SLOTS:
             ui.messages.clear();
             QVERIFY(view.StartDownload(1));
             QVERIFY(finished.wait(10000));
-            QVERIFY(std::find(ui.messages.begin(), ui.messages.end(), "HTTP response code: 500 ") != ui.messages.end());
-            QCOMPARE(ui.messages.back(), std::string("Download failed. The server answered with HTTP status 500."));
+            // One box names the failure and its reason.
+            QCOMPARE(ui.messages, std::vector<std::string>{"Download failed. The server answered with HTTP status 500."});
             QCOMPARE(lists.database.size(), size_t(500));
             QCOMPARE(lists.FindDatabaseEntry(2000000), -2);
             QCOMPARE(std::filesystem::file_size(dir->File("database.csv")), copy);
