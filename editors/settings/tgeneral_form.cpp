@@ -103,11 +103,11 @@ void TGeneralForm::BuildControls() {
     auto idEdit = [&](const char* name, const char* field) {
         QLineEdit* e = DigitEdit(name, content);
         TFieldBinder::TextRule rule;
-        const int offset = Field(field).offset;
-        rule.store = [e, offset](uint8_t* b, const QString& t) {
+        const FieldDesc* idField = &Field(field);
+        rule.store = [e, idField](uint8_t* b, const QString& t) {
             const auto id = ParseRadioId(t.toStdString());
             if (!id) return;
-            PutLE32(b + offset, *id);
+            SetField(b, *idField, int64_t(*id));
             const QString shown = QString::number(*id);
             if (t.trimmed() != shown) e->setText(shown);
         };
