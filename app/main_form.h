@@ -4,7 +4,7 @@
 #include <optional>
 #include <QMainWindow>
 #include <QSize>
-#include "codeplug/sections/all_text_sections.h"
+#include "codeplug/text/all_text_sections.h"
 #include "editor_factory.h"
 #include "recent_files.h"
 

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
 
 TGroupListChoiceDialog::TGroupListChoiceDialog(c_codeplug& slot, int talkgroups, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("GroupListChoiceDialog"));

@@ -15,8 +15,8 @@
 #include "app/editor_factory.h"
 #include "app/main_form.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_text.h"
-#include "codeplug/sections/all_text_sections.h"
+#include "codeplug/text/codeplug_text.h"
+#include "codeplug/text/all_text_sections.h"
 #include "app/tone_generator.h"
 #include "app/window_placement.h"
 

@@ -10,14 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include "codeplug/codeplug.h"
-#include "codeplug/csv_fields.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
+#include "codeplug/io/csv_fields.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/channels/channel_csv.h"
 #include "codeplug/channels/channel_table.h"
-#include "editors/channels/ui_channel_field_panel.h"
+#include "editors/channels/channel_field_panel.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "queued_user_interface.h"
 

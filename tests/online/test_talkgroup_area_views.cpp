@@ -20,16 +20,16 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
-#include "codeplug/safe_file.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 #include "online/list_locations.h"
 #include "online/ui/trepeaters_form.h"
 #include "online/ui/ui_list_download.h"
@@ -88,7 +88,7 @@ class TestTalkgroupAreaViews : public QObject {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualRect(list->model()->index(row, 2)).center());
     }
     static QString ContactName(c_codeplug& slot, int index) {
-        return QString::fromStdString(ReadNameField(slot.views.contacts[index].b + kContactNameOffset, 16, -1));
+        return QString::fromStdString(::ContactName(slot.views.contacts[index].b));
     }
 
 private Q_SLOTS:
@@ -297,7 +297,7 @@ private Q_SLOTS:
         slot.image[mm::kBandA] = 2;   // 400-480 MHz
         const int contacts0 = UsedCount(ContactListKind(), slot);
         InsertContact(slot, -1);
-        WriteNameField(slot.views.contacts[contacts0].b + kContactNameOffset, 16, "Berlin TG");
+        SetFieldName(slot.views.contacts[contacts0].b, ContactNameField(), "Berlin TG");
         SetContactDmrId(slot.views.contacts[contacts0].b, 2621);
         NoteEdit(slot, "contact");
         const std::vector<uint8_t> before = slot.image;
