@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_diff.h"
+#include "codeplug/text/codeplug_diff.h"
 #include "codeplug/radio_model.h"
 #include "editor_factory.h"
 

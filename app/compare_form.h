@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 #include <QWidget>
-#include "codeplug/text_sections.h"
+#include "codeplug/text/text_sections.h"
 
 class CCommon;
 class QComboBox;

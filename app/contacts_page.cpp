@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/record_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/lists/record_list.h"
 #include "editors/common/ui_record_list_view.h"
 #include "online/ui/ttalkgroup_view.h"
 #include "online/ui/tuser_database_view.h"

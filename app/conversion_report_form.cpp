@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "codeplug/conversion/conversion_report.h"
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include "codeplug/user_interface.h"
 
 TConversionReportForm::TConversionReportForm(CUserInterface& ui, QWidget* parent) : QDialog(parent), ui(ui) {

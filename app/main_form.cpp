@@ -458,6 +458,12 @@ bool TMainForm::AskDiscard(const QString& text) {
     return ui.AskYesNo(text.toStdString(), MsgIcon::Question);
 }
 
+bool TMainForm::AskDiscardSlot(int slot) {
+    // "Unsaved code plug 2 (MD390, home.rdt)".
+    const QString summary = QString::fromStdString(SlotSummary(*common.Slot(slot)));
+    return AskDiscard(QStringLiteral("Unsaved code plug %1 (%2). \n\nDiscard it ? ").arg(slot + 1).arg(summary));
+}
+
 void TMainForm::ConfigureFileDialog(QFileDialog& dialog) const {
     dialog.setNameFilters(QString::fromLatin1(kFileFilter).split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(QStringLiteral("rdt"));
@@ -744,9 +750,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     for (int i = 0; i < CCommon::kSlotCount; ++i) {
         if (!common.IsModified(i)) continue;
-        // The question names the slot's file: "Unsaved code plug 2 (MD390, home.rdt)".
-        const QString slot = QString::fromStdString(SlotSummary(*common.Slot(i)));
-        if (!AskDiscard(QStringLiteral("Unsaved code plug %1 (%2). \n\nDiscard it ? ").arg(i + 1).arg(slot))) {
+        if (!AskDiscardSlot(i)) {
             event->ignore();
             return;
         }

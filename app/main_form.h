@@ -4,7 +4,7 @@
 #include <optional>
 #include <QMainWindow>
 #include <QSize>
-#include "codeplug/sections/all_text_sections.h"
+#include "codeplug/text/all_text_sections.h"
 #include "editor_factory.h"
 #include "recent_files.h"
 
@@ -128,6 +128,8 @@ private:
     void CreateShortcuts();
     void PageChanged();
     bool AskDiscard(const QString& text);
+    // Asks before a slot's unsaved changes go, naming the slot and its file.
+    bool AskDiscardSlot(int slot);
     bool RadioReachable() const;
     void SetDecimalSign(char sign);
     void ToggleWarningBeep();

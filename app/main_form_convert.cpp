@@ -21,7 +21,8 @@ void TMainForm::ConvertClicked(int slot) {
     if (!convertModelForm) convertModelForm = new TConvertModelForm(this);
     const auto choice = convertModelForm->Choose(common, slot, MostChannelsBand(*source));
     if (!choice) return;
-    if (common.IsModified(choice->slot) && !AskDiscard(QStringLiteral("Unsaved code plug. \n\nDiscard it ? "))) return;
+    // The slot given up need not be the one in view: the question names it.
+    if (common.IsModified(choice->slot) && !AskDiscardSlot(choice->slot)) return;
 
     ConversionOptions options;
     options.bandCode = choice->bandCode;

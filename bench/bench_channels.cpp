@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_init.h"
-#include "codeplug/record_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/lists/record_list.h"
 #include "codeplug/records.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/channels/channel_table.h"

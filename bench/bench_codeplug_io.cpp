@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include "codeplug/codeplug.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 
 namespace {
 struct Fixture {

@@ -7,20 +7,20 @@
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_diff.h"
-#include "codeplug/codeplug_text.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/group_list.h"
-#include "codeplug/member_list.h"
+#include "codeplug/text/codeplug_diff.h"
+#include "codeplug/text/codeplug_text.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/lists/member_list.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/sections/all_text_sections.h"
-#include "codeplug/text_message_list.h"
-#include "codeplug/text_sections.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/text/all_text_sections.h"
+#include "codeplug/contacts/text_message_list.h"
+#include "codeplug/text/text_sections.h"
+#include "codeplug/zones/zone_list.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <vector>
 #include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
+#include "codeplug/contacts/contact_list.h"
 #include "codeplug/contacts/contact_fields.h"
 #include "codeplug/conversion/model_conversion.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
-#include "codeplug/record_init.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/sections/all_text_sections.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/text/all_text_sections.h"
 #include "codeplug/user_interface.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/zones/zone_list.h"
 
 namespace {
 

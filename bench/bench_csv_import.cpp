@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 #include "codeplug/codeplug.h"
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/channels/channel_csv.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_text.h"
-#include "codeplug/safe_file.h"
-#include "codeplug/sections/all_text_sections.h"
+#include "codeplug/text/codeplug_text.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/text/all_text_sections.h"
 #include "online/database_file.h"
 #include "online/repeater_database.h"
 #include "online/user_database.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 #include "codeplug/codeplug.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
 
 namespace {

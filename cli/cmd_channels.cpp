@@ -1,6 +1,6 @@
 // Channel CSV commands: export-channels, import-channels.
 #include "file_transfer_command.h"
-#include "codeplug/import_notes.h"
+#include "codeplug/io/import_notes.h"
 #include "codeplug/channels/channel_csv.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "codeplug/codeplug.h"
 #include "codeplug/conversion/band_choice.h"
 #include "codeplug/conversion/model_conversion.h"
-#include "codeplug/sections/all_text_sections.h"
+#include "codeplug/text/all_text_sections.h"
 #include "converted_output.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Document commands: new, info, resave.
 #include <iostream>
 #include "cli_command.h"
-#include "codeplug/basic_info.h"
+#include "codeplug/settings/basic_info.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/general_settings.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/settings/general_settings.h"
 #include "codeplug/memory_map.h"
 #include "replace_question.h"
 

@@ -10,7 +10,7 @@
 #include "online/list_locations.h"
 #include "online/list_text.h"
 #include "online/repeater_database.h"
-#include "codeplug/counted_words.h"
+#include "codeplug/io/counted_words.h"
 
 namespace {
 const char* const kUsage =

@@ -7,7 +7,7 @@
 #include "online/list_filter.h"
 #include "online/list_locations.h"
 #include "online/user_database.h"
-#include "codeplug/counted_words.h"
+#include "codeplug/io/counted_words.h"
 
 namespace {
 const char* const kUsage =

@@ -7,7 +7,7 @@
 #include <string>
 #include "cli_command.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
+#include "codeplug/io/counted_words.h"
 #include "replace_question.h"
 
 // The export or import function of a subsystem: a count, or below 1 on failure.

@@ -1,6 +1,6 @@
 // list FILE channels: number and name of every used channel.
 #include "list_registry.h"
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/channels/channel_table.h"
 

@@ -2,10 +2,10 @@
 #include <ostream>
 #include "list_registry.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/group_list.h"
-#include "codeplug/record_list.h"
-#include "codeplug/text_message_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/lists/record_list.h"
+#include "codeplug/contacts/text_message_list.h"
 #include "codeplug/contacts/contact_fields.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // dtmf-decode, with the texts the editors show.
 #include "list_registry.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/dtmf_decode_entry.h"
-#include "codeplug/emergency_system_list.h"
+#include "codeplug/settings/dtmf_decode_entry.h"
+#include "codeplug/settings/emergency_system_list.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_list.h"
+#include "codeplug/lists/record_list.h"
 #include "codeplug/settings/dtmf_fields.h"
 #include "codeplug/settings/emergency_fields.h"
 #include "codeplug/settings/gps_systems.h"

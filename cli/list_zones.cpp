@@ -4,10 +4,10 @@
 #include <vector>
 #include "list_registry.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/member_list.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/member_list.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 
 namespace {
 std::string MemberText(const std::vector<uint16_t>& slots, int channelCapacity) {

@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
-#include "field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "memory_map.h"
-#include "record_init.h"
-#include "safe_file.h"
-#include "templates.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/io/templates.h"
 #include "user_interface.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "codeplug/channel_list.h"
-#include "codeplug/clipboard_block.h"
+#include "codeplug/channels/channel_list.h"
+#include "codeplug/lists/clipboard_block.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/records.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/channels/channel_csv.h"
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     int used = 0;
-    while (used < slot.views.channelCount && IsRecordUsed(slot.views.channels[used].b + 32)) ++used;
+    while (used < slot.views.channelCount && ChannelInUse(slot.views.channels[used].b)) ++used;
     for (int i = used; i < slot.views.channelCount; ++i)
-        if (IsRecordUsed(slot.views.channels[i].b + 32)) __builtin_trap();
+        if (ChannelInUse(slot.views.channels[i].b)) __builtin_trap();
     return 0;
 }

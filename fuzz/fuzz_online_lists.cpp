@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
-#include "codeplug/contact_list.h"
+#include "codeplug/contacts/contact_list.h"
 #include "online/database_file.h"
 #include "online/repeater_database.h"
 #include "online/user_database.h"

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "codeplug/channel_list.h"
-#include "codeplug/clipboard_block.h"
+#include "codeplug/channels/channel_list.h"
+#include "codeplug/lists/clipboard_block.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_init.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
-#include "codeplug/scan_lists.h"
+#include "codeplug/zones/scan_lists.h"
 #include "codeplug/user_interface.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/zones/zone_list.h"
 
 namespace {
 constexpr int kUsedChannels = 12;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "codeplug/field_text.h"
+#include "codeplug/fields/field_text.h"
 #include "online/database_file.h"
 #include "online/talkgroup_list.h"
 

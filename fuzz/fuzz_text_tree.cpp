@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <yaml-cpp/yaml.h>
-#include "codeplug/text_tree.h"
+#include "codeplug/text/text_tree.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <set>
 #include <tuple>
 #include <unordered_set>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/io/counted_words.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 #include "online/list_text.h"
 
 namespace {
-constexpr int kNameUnits = 16;
 
 
 // The first `units` UTF-16 units of a UTF-8 text, cut at a character boundary.
@@ -35,17 +35,20 @@ std::string CutToUnits(const std::string& utf8, int units) {
 
 // Names already taken in a list, and new ones made unique against them.
 struct NameSet {
+    const RecordListKind& kind;
     std::unordered_set<std::string> taken;
-    void AddUsed(c_codeplug& slot, const RecordListKind& kind) {
+    explicit NameSet(const RecordListKind& k) : kind(k) {}
+    void AddUsed(c_codeplug& slot) {
         for (int i = 0, n = UsedCount(kind, slot); i < n; ++i)
-            taken.insert(ReadNameField(RecordAt(kind, slot, i) + kind.nameOffset, kNameUnits, -1));
+            taken.insert(ReadNameField(RecordAt(kind, slot, i) + kind.nameOffset, kind.nameUnits, -1));
     }
-    // `wanted` cut to 16 characters; when that is taken, a number replaces its end ("Berlin 2").
+    // `wanted` cut to the name's length (16 characters); when that is taken, a
+    // number replaces its end ("Berlin 2").
     std::string Unique(const std::string& wanted) {
-        std::string name = TrimName(CutToUnits(wanted, kNameUnits));
+        std::string name = TrimName(CutToUnits(wanted, kind.nameUnits));
         for (int k = 2; taken.count(name); ++k) {
             const std::string suffix = " " + std::to_string(k);
-            name = TrimName(CutToUnits(wanted, kNameUnits - int(suffix.size()))) + suffix;
+            name = TrimName(CutToUnits(wanted, kind.nameUnits - int(suffix.size()))) + suffix;
         }
         taken.insert(name);
         return name;
@@ -87,9 +90,14 @@ struct BandCheck {
     }
 };
 
-// What identifies a channel for the duplicate test.
-using ChannelKey = std::tuple<uint32_t, uint32_t, unsigned, unsigned>;   // rx, tx (BCD), colour code, slot
-ChannelKey KeyOf(const uint8_t* c) { return {GetLE32(c + 16), GetLE32(c + 20), GetBits(c[1], 4, 4), GetBits(c[1], 2, 2)}; }
+// What identifies a channel for the duplicate test: its frequencies (BCD),
+// colour code and slot.
+using ChannelKey = std::tuple<int64_t, int64_t, int64_t, int64_t>;
+ChannelKey KeyOf(const uint8_t* c) {
+    static const FieldDesc &rx = CommonChannelField("rx frequency"), &tx = CommonChannelField("tx frequency"),
+                           &colourCode = CommonChannelField("colour code"), &slot = CommonChannelField("repeater slot");
+    return {GetField(c, rx), GetField(c, tx), GetField(c, colourCode), GetField(c, slot)};
+}
 
 struct Group {
     std::string name;
@@ -186,8 +194,8 @@ AreaReport AddChannelsForArea(c_codeplug& slot, const std::vector<const t_repeat
                     continue;
                 }
                 uint8_t* c = made.b;
-                if (options.contact > 0) PutLE16(c + 6, uint16_t(options.contact));
-                if (options.groupList > 0) c[12] = uint8_t(options.groupList);
+                if (options.contact > 0) SetField(c, CommonChannelField("contact"), options.contact);
+                if (options.groupList > 0) SetField(c, CommonChannelField("group list"), options.groupList);
                 slot.views.channels[nextChannel] = made;
                 group.channels.push_back(nextChannel++);
             }
@@ -196,9 +204,9 @@ AreaReport AddChannelsForArea(c_codeplug& slot, const std::vector<const t_repeat
     report.channels = nextChannel - usedChannels;
 
     // Zones, split at the model's zone size, each with its scan list.
-    NameSet zoneNames, scanNames;
-    zoneNames.AddUsed(slot, ZoneListKind());
-    if (options.scanLists) scanNames.AddUsed(slot, ScanListKind());
+    NameSet zoneNames(ZoneListKind()), scanNames(ScanListKind());
+    zoneNames.AddUsed(slot);
+    if (options.scanLists) scanNames.AddUsed(slot);
     int nextZone = UsedCount(ZoneListKind(), slot);
     int nextScanList = options.scanLists ? UsedCount(ScanListKind(), slot) : 0;
     const size_t zoneSize = size_t(ZoneBankCapacity(slot));
@@ -215,7 +223,7 @@ AreaReport AddChannelsForArea(c_codeplug& slot, const std::vector<const t_repeat
             std::string wanted = group.name;
             if (parts > 1) {
                 const std::string suffix = " " + std::to_string(part + 1);
-                wanted = TrimName(CutToUnits(group.name, kNameUnits - int(suffix.size()))) + suffix;
+                wanted = TrimName(CutToUnits(group.name, ZoneListKind().nameUnits - int(suffix.size()))) + suffix;
             }
             const std::string zoneName = zoneNames.Unique(wanted);
             ZoneListKind().initRecord(slot, nextZone, zoneName);
@@ -235,7 +243,7 @@ AreaReport AddChannelsForArea(c_codeplug& slot, const std::vector<const t_repeat
             report.beyondScanList += int(members.size()) - std::min(int(members.size()), kScanListMemberSlots);
             WriteScanListMembers(list.b, scanMembers);
             ++nextScanList;
-            for (int channel : members) slot.views.channels[channel].b[11] = uint8_t(nextScanList);
+            for (int channel : members) SetField(slot.views.channels[channel].b, CommonChannelField("scan list"), nextScanList);
             ++report.scanLists;
         }
     }

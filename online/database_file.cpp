@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include "online/lz4_block.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include "online/list_text.h"
 
 namespace {

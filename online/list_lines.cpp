@@ -1,7 +1,7 @@
 #include "online/list_lines.h"
 #include <cstring>
-#include "codeplug/safe_file.h"
-#include "codeplug/text_encoding.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/io/text_encoding.h"
 
 namespace {
 constexpr size_t kBufferSize = 256 * 1024;

@@ -1,52 +1,42 @@
 #include "online/list_to_codeplug.h"
 #include <cstring>
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/contacts/contact_fields.h"
+#include "codeplug/io/counted_words.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "online/list_text.h"
 
 namespace {
-constexpr int kContactNameOffset = 4;
-constexpr int kChannelNameOffset = 32;
-
-int32_t ContactId(const tyt_code_plug_contact_entry& c) { return int32_t(c.b[0] | c.b[1] << 8 | c.b[2] << 16); }
-
 const char* const kNoFrequencyReason = "were left out: their repeater has no transmit frequency";
 
 int FirstFreeChannel(c_codeplug& slot) {
     for (int i = 0; i < slot.views.channelCount; ++i)
-        if (!IsRecordUsed(slot.views.channels[i].b + kChannelNameOffset)) return i;
+        if (!ChannelInUse(slot.views.channels[i].b)) return i;
     return -1;
 }
 } // namespace
 
 tyt_code_plug_contact_entry ContactFromUser(const t_database_file_entry& user) {
-    tyt_code_plug_contact_entry c{};
-    const uint32_t id = uint32_t(user.dmrId);
-    c.b[0] = uint8_t(id);
-    c.b[1] = uint8_t(id >> 8);
-    c.b[2] = uint8_t(id >> 16);
-    c.b[3] = 0xC2;
     std::string first = TrimBlanks(EntryText(user.name));
     if (const size_t blank = first.find(' '); blank != std::string::npos) first = TrimBlanks(first.substr(0, blank));
-    WriteNameField(c.b + kContactNameOffset, 16, EntryText(user.callsign) + " " + first);
-    return c;
+    return MakeContact(uint32_t(user.dmrId), kPrivateCall, EntryText(user.callsign) + " " + first);
 }
 
 int UsedContactCount(c_codeplug& slot) {
     if (slot.Empty() || !slot.views.contacts) return 0;
     int n = 0;
-    while (n < slot.views.contactCount && IsRecordUsed(slot.views.contacts[n].b + kContactNameOffset)) ++n;
+    while (n < slot.views.contactCount && ContactInUse(slot.views.contacts[n].b)) ++n;
     return n;
 }
 
 int FindContactById(c_codeplug& slot, int32_t dmrId) {
     if (slot.Empty() || !slot.views.contacts) return -1;
     for (int i = 0; i < slot.views.contactCount; ++i) {
-        const auto& c = slot.views.contacts[i];
-        if (IsRecordUsed(c.b + kContactNameOffset) && ContactId(c) == dmrId) return i;
+        const uint8_t* c = slot.views.contacts[i].b;
+        if (ContactInUse(c) && int32_t(ContactDmrId(c)) == dmrId) return i;
     }
     return -1;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 #include <vector>
-#include "codeplug/import_tally.h"
+#include "codeplug/io/import_tally.h"
 #include "codeplug/records.h"
 #include "online/repeater_database.h"
 #include "online/user_database.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include "online/database_file.h"
 #include "online/sort_by_id.h"
 #include "online/list_lines.h"

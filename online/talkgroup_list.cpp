@@ -1,10 +1,10 @@
 #include "online/talkgroup_list.h"
-#include "codeplug/counted_words.h"
+#include "codeplug/io/counted_words.h"
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <filesystem>
-#include "codeplug/field_text.h"
-#include "codeplug/safe_file.h"
+#include "codeplug/fields/field_text.h"
+#include "codeplug/io/safe_file.h"
 #include "online/database_file.h"
 #include "online/list_text.h"
 #include "online/sort_by_id.h"

@@ -3,16 +3,15 @@
 #include <cstring>
 #include <unordered_map>
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
-#include "codeplug/member_list.h"
-#include "codeplug/record_init.h"
+#include "codeplug/io/counted_words.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/lists/member_list.h"
+#include "codeplug/lists/record_init.h"
 #include "online/list_text.h"
 
 namespace {
-constexpr int kGroupCall = 1;
 constexpr const char* kDefaultGroupListName = "Talkgroups";
 
 
@@ -51,13 +50,9 @@ bool HasContacts(c_codeplug& slot) { return !slot.Empty() && slot.views.contacts
 } // namespace
 
 tyt_code_plug_contact_entry ContactFromTalkgroup(const t_talkgroup_entry& talkgroup) {
-    tyt_code_plug_contact_entry c{};
-    SetContactDmrId(c.b, uint32_t(talkgroup.dmrId));
-    c.b[3] = 0xC0 | kGroupCall;
     std::string name = TrimName(EntryText(talkgroup.name));
     if (name.empty()) name = "TG " + std::to_string(talkgroup.dmrId);
-    WriteNameField(c.b + kContactNameOffset, kContactNameUnits, name);
-    return c;
+    return MakeContact(uint32_t(talkgroup.dmrId), kGroupCall, name);
 }
 
 TalkgroupAddResult AddTalkgroupsToContacts(c_codeplug& slot, const std::vector<const t_talkgroup_entry*>& talkgroups) {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <limits>
 #include <unordered_set>
-#include "codeplug/contact_list.h"
-#include "codeplug/safe_file.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/io/safe_file.h"
 #include "online/database_file.h"
 #include "online/sort_by_id.h"
 #include "online/list_lines.h"

@@ -1,6 +1,6 @@
 #include "radio/firmware_file.h"
 #include <cctype>
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 
 namespace firmware {
 bool ReadFirmwareFile(const std::string& fileName, std::vector<uint8_t>& data, std::string& message) {

@@ -5,12 +5,12 @@
 #include <new>
 #include <optional>
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
+#include "codeplug/io/counted_words.h"
 #include "codeplug/user_interface.h"
 #include "radio/contact_database_image.h"
 #include "radio/firmware_file.h"
 #include "radio/radio_memory_layout.h"
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 
 const char* const kNormalUserModeText =
     "You need to have the radio in normal user mode. \r\n\nPlease switch it off and on again.";

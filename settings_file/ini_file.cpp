@@ -1,5 +1,5 @@
 #include "ini_file.h"
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -9,22 +9,26 @@
 #include <unordered_map>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/csv_fields.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
-#include "codeplug/import_notes.h"
+#include "codeplug/io/csv_fields.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
+#include "codeplug/io/import_notes.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
-#include "codeplug/safe_file.h"
-#include "codeplug/text_encoding.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/io/text_encoding.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/channels/channel_table.h"
 
 namespace {
 
-constexpr int kNameOffset = 32;
-constexpr int kNameUnits = 16;
+// The name column holds the channel table's name field.
+const FieldDesc& NameField() {
+    static const FieldDesc& name = CommonChannelField("name");
+    return name;
+}
+size_t NameUnits() { return size_t(NameField().bitCount / 16); }
 // Far more than 3000 channel lines; a larger file is not read into memory.
 constexpr uint64_t kMaxImportSize = 64ull * 1024 * 1024;
 
@@ -127,7 +131,7 @@ std::string Lower(std::string s) {
 // The name column: the name in UTF-8, without '"' and '|', trimmed and
 // padded to 16 characters.
 std::string NameColumn(const uint8_t* record, int number) {
-    std::string out = ReadNameField(record + kNameOffset, kNameUnits, number);
+    std::string out = ChannelName(record, number);
     out.erase(std::remove_if(out.begin(), out.end(), [](char c) { return c == '"' || c == '|'; }), out.end());
     out = Trim(out);
     const size_t characters = NameUnitCount(out);
@@ -234,16 +238,16 @@ bool BuildChannel(const std::vector<std::string>& fields, const c_codeplug& s, c
     InitChannelRecord(s.model, s.image.size() > mm::kBandA ? s.image[mm::kBandA] : 0, &rec, "");
     const std::string name = Trim(fields[0]);
     if (name.empty()) return false;
-    const std::string stored = NameUnitPrefix(name, kNameUnits);
-    WriteNameField(rec.b + kNameOffset, kNameUnits, stored);
-    if (!IsRecordUsed(rec.b + kNameOffset)) return false;
+    const std::string stored = NameUnitPrefix(name, NameUnits());
+    SetFieldName(rec.b, NameField(), stored);
+    if (!ChannelInUse(rec.b)) return false;
     if (const int replaced = NameCharactersReplaced(stored))
         changes.push_back("the name " + QuotedValue(name) + " holds " + std::to_string(replaced) +
                             (replaced == 1 ? " character" : " characters") +
                             " the radio cannot show; each is stored as \"?\"");
     if (stored.size() < name.size())
-        changes.push_back("the name " + QuotedValue(name) + " is cut to its first " + std::to_string(kNameUnits) +
-                            " characters: " + QuotedValue(ReadNameField(rec.b + kNameOffset, kNameUnits, -1)));
+        changes.push_back("the name " + QuotedValue(name) + " is cut to its first " + std::to_string(NameUnits()) +
+                            " characters: " + QuotedValue(ChannelName(rec.b)));
     for (int i = 1; i < kColumnCount; ++i) {
         const Column& c = kColumns[i - 1];
         long long v = values[size_t(i)];
@@ -299,7 +303,7 @@ int ExportChannels(CCommon& common, const std::string& rawFileName) {
     int lines = 0;
     for (int i = 0; i < s.views.channelCount; ++i) {
         const uint8_t* r = s.views.channels[i].b;
-        if (!IsRecordUsed(r + kNameOffset)) break;
+        if (!ChannelInUse(r)) break;
         text += ChannelLine(r, i + 1);
         ++lines;
     }
@@ -360,8 +364,8 @@ int ImportChannelsFromBuffer(CCommon& common, const char* bytes, size_t byteCoun
     // Channels in use by lower-cased name (the first of equal names wins).
     std::unordered_map<std::string, int> byName;
     int firstFree = 0;
-    for (; firstFree < capacity && IsRecordUsed(s.views.channels[firstFree].b + kNameOffset); ++firstFree)
-        byName.emplace(Lower(ReadNameField(s.views.channels[firstFree].b + kNameOffset, kNameUnits, -1)), firstFree);
+    for (; firstFree < capacity && ChannelInUse(s.views.channels[firstFree].b); ++firstFree)
+        byName.emplace(Lower(ChannelName(s.views.channels[firstFree].b)), firstFree);
 
     int stored = 0, lineNumber = 0;
     int fileLine = 0;   // as an editor counts them: CR, LF and CR LF each end one
@@ -408,7 +412,7 @@ int ImportChannelsFromBuffer(CCommon& common, const char* bytes, size_t byteCoun
             count.LeaveOut("could not be read: no name or a value out of range");
             continue;
         }
-        const std::string key = Lower(ReadNameField(rec.b + kNameOffset, kNameUnits, -1));
+        const std::string key = Lower(ChannelName(rec.b));
         auto it = byName.find(key);
         if (it != byName.end()) {
             s.views.channels[it->second] = rec;

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "codeplug/field_table.h"
-#include "codeplug/import_tally.h"
+#include "codeplug/fields/field_table.h"
+#include "codeplug/io/import_tally.h"
 
 class CCommon;
 struct ImportNoteList;

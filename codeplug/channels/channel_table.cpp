@@ -2,14 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
 #include <optional>
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_list.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/lists/record_list.h"
+#include "codeplug/text/text_sections.h"
 
 namespace {
 
@@ -159,6 +159,32 @@ const FieldDesc& ChannelField(int32_t model, std::string_view name) {
         std::abort();
     }
     return *f;
+}
+
+const FieldDesc& CommonChannelField(std::string_view name) {
+    const FieldDesc* small = ChannelFieldTable(MODEL_MD390).Find(name);
+    const FieldDesc* big = ChannelFieldTable(MODEL_UV390).Find(name);
+    if (!small || !big || small->offset != big->offset || small->firstBit != big->firstBit ||
+        small->bitCount != big->bitCount || small->codec != big->codec) {
+        std::fprintf(stderr, "channel field \"%.*s\" differs between the layouts\n", int(name.size()), name.data());
+        std::abort();
+    }
+    return *small;
+}
+
+int64_t ChannelMode(const uint8_t* record) {
+    static const FieldDesc& mode = CommonChannelField("mode");
+    return GetField(record, mode);
+}
+
+bool ChannelInUse(const uint8_t* record) {
+    static const FieldDesc& name = CommonChannelField("name");
+    return RecordNamed(record, name);
+}
+
+std::string ChannelName(const uint8_t* record, int numberAsDefault) {
+    static const FieldDesc& name = CommonChannelField("name");
+    return GetFieldName(record, name, numberAsDefault);
 }
 
 int64_t GetChannelField(const uint8_t* record, int32_t model, std::string_view name) {

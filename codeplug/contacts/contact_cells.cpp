@@ -1,8 +1,8 @@
 #include "contact_cells.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_list.h"
 #include "codeplug/contacts/contact_fields.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::u16string Trimmed(const std::u16string& s) {
 std::u16string ContactCellText(const uint8_t* r, int row, ContactColumn column) {
     switch (column) {
     case ContactColumn::Number: return Ascii(std::to_string(row + 1));
-    case ContactColumn::Name: return ReadNameField16(r + kContactNameOffset, kContactNameUnits, row + 1);
+    case ContactColumn::Name: return ReadNameField16(r + ContactNameField().offset, kContactNameUnits, row + 1);
     case ContactColumn::DmrId: return Ascii(std::to_string(GetField(r, ContactDmrIdField())));
     case ContactColumn::Type:
         return Ascii(FieldItemText(ContactCallTypeField(), GetField(r, ContactCallTypeField())).value_or("Unknown"));

@@ -1,9 +1,9 @@
 #include "contact_fields.h"
 #include <string>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/group_list.h"
-#include "codeplug/text_message_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/contacts/text_message_list.h"
 #include "codeplug/records.h"
 
 namespace {
@@ -16,7 +16,7 @@ FieldTable MakeContactTable() {
                                 "Unknown"});
     FieldDesc tone = MakeField("rx tone", 3, 5, 1);
     tone.texts = NumberedTexts({"No", "Yes"});
-    FieldDesc name = MakeField("name", 4, 0, 16 * 16, FieldCodec::Name);
+    FieldDesc name = MakeField("name", 4, 0, 16 * kContactNameUnits, FieldCodec::Name);
     t.fields = {id, type, tone, name};
     return t;
 }
@@ -42,7 +42,7 @@ const FieldTable& GroupListFieldTable() {
 
 const FieldTable& TextMessageFieldTable() {
     static const FieldTable t{"text message", int(sizeof(tyt_code_plug_text_message_entry)),
-                              {MakeField("text", 0, 0, 144 * 16, FieldCodec::Name)}};
+                              {MakeField("text", 0, 0, 16 * kTextMessageUnits, FieldCodec::Name)}};
     return t;
 }
 
@@ -50,6 +50,29 @@ const FieldDesc& ContactDmrIdField() { return ContactFieldTable().fields[0]; }
 const FieldDesc& ContactCallTypeField() { return ContactFieldTable().fields[1]; }
 const FieldDesc& ContactRxToneField() { return ContactFieldTable().fields[2]; }
 const FieldDesc& ContactNameField() { return ContactFieldTable().fields[3]; }
+
+uint32_t ContactDmrId(const uint8_t* record) { return uint32_t(GetField(record, ContactDmrIdField())); }
+void SetContactDmrId(uint8_t* record, uint32_t id) { SetField(record, ContactDmrIdField(), id); }
+int ContactCallType(const uint8_t* record) { return int(GetField(record, ContactCallTypeField())); }
+bool ContactRxTone(const uint8_t* record) { return GetField(record, ContactRxToneField()) != 0; }
+bool ContactInUse(const uint8_t* record) { return RecordNamed(record, ContactNameField()); }
+std::string ContactName(const uint8_t* record, int numberAsDefault) {
+    return GetFieldName(record, ContactNameField(), numberAsDefault);
+}
+
+void SetContactCallType(uint8_t* record, int callType, bool rxTone) {
+    record[ContactCallTypeField().offset] = 0xC0;
+    SetField(record, ContactCallTypeField(), callType);
+    SetField(record, ContactRxToneField(), rxTone ? 1 : 0);
+}
+
+tyt_code_plug_contact_entry MakeContact(uint32_t dmrId, int callType, const std::string& name) {
+    tyt_code_plug_contact_entry c{};   // the DMR ID, the call type's byte and the name fill the record
+    SetContactDmrId(c.b, dmrId);
+    SetContactCallType(c.b, callType, false);
+    SetFieldName(c.b, ContactNameField(), name);
+    return c;
+}
 
 namespace {
 // A list's section with a field table that is the same for every model.

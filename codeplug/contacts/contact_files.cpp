@@ -7,13 +7,13 @@
 #include <unordered_map>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
-#include "codeplug/record_list.h"
-#include "codeplug/safe_file.h"
-#include "codeplug/text_encoding.h"
+#include "codeplug/io/counted_words.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
+#include "codeplug/lists/record_list.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/io/text_encoding.h"
 #include "codeplug/user_interface.h"
 #include "codeplug/contacts/contact_fields.h"
 
@@ -64,7 +64,7 @@ std::optional<long long> ParseInteger(std::string_view text) {
 }
 
 // The name as the files carry it: UTF-8.
-std::string FileName(const uint8_t* record) { return ReadNameField(record + kContactNameOffset, kContactNameUnits, -1); }
+std::string FileName(const uint8_t* record) { return ContactName(record); }
 
 std::string Without(std::string s, std::string_view drop) {
     s.erase(std::remove_if(s.begin(), s.end(), [&](char c) { return drop.find(c) != std::string_view::npos; }),
@@ -150,9 +150,9 @@ public:
             SetContactDmrId(slot.views.contacts[i].b, id);
         }
         uint8_t* r = slot.views.contacts[i].b;
-        r[3] = uint8_t(0xC0 | (rxTone ? 0x20 : 0) | (callType & 0x07));
+        SetContactCallType(r, callType, rxTone);
         // An empty name would end the contact list.
-        WriteNameField(r + kContactNameOffset, kContactNameUnits, name.empty() ? "-" : name);
+        SetFieldName(r, ContactNameField(), name.empty() ? "-" : name);
         ++merged;
     }
     // Notes the characters of a name the radio cannot show ('?' stands for each).
@@ -368,7 +368,7 @@ int ExportContacts(CCommon& common, const std::string& fileName) {
     c_codeplug& s = common.Current();
     const int capacity = s.views.contactCount;
     int used = 0;
-    for (int i = 0; i < capacity; ++i) used += IsRecordUsed(s.views.contacts[i].b + kContactNameOffset) ? 1 : 0;
+    for (int i = 0; i < capacity; ++i) used += ContactInUse(s.views.contacts[i].b) ? 1 : 0;
 
     std::string out;
     out.reserve(size_t(used) * 80 + 32);
@@ -379,7 +379,7 @@ int ExportContacts(CCommon& common, const std::string& fileName) {
         out += "[CONTACTS]\r\ncount=" + std::to_string(used) + "\r\n";
         for (int i = 0; i < capacity; ++i) {
             const uint8_t* r = s.views.contacts[i].b;
-            if (!IsRecordUsed(r + kContactNameOffset)) continue;
+            if (!ContactInUse(r)) continue;
             out += "[Contact" + std::to_string(i + 1) + "]\r\n0=" + Trim(Without(FileName(r), "\"|")) +
                    "\r\n1=" + std::to_string(GetField(r, typeField)) + "\r\n2=" + std::to_string(GetField(r, idField)) +
                    "\r\n3=" + std::to_string(GetField(r, toneField)) + "\r\n";

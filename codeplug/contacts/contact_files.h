@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <string>
 #include <vector>
-#include "codeplug/import_notes.h"
-#include "codeplug/import_tally.h"
+#include "codeplug/io/import_notes.h"
+#include "codeplug/io/import_tally.h"
 
 class CCommon;
 

@@ -1,23 +1,28 @@
 #include "band_choice.h"
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/records.h"
 
 namespace {
-
-constexpr int kRxFrequencyOffset = 16;
-constexpr int kTxFrequencyOffset = 20;
 
 // The hertz of a frequency field; nothing for an empty field (0 and 1 show
 // as no frequency) or one that is not decimal.
 std::optional<int64_t> Frequency(uint32_t field) {
     if (field <= 1) return std::nullopt;
     return FrequencyHertz(field);
+}
+
+// A channel's receive and transmit frequency.
+const std::array<const FieldDesc*, 2>& FrequencyFields() {
+    static const std::array<const FieldDesc*, 2> fields{&CommonChannelField("rx frequency"),
+                                                        &CommonChannelField("tx frequency")};
+    return fields;
 }
 
 bool InBand(int64_t hertz, int code) {
@@ -29,8 +34,8 @@ bool InBand(int64_t hertz, int code) {
 
 std::vector<uint32_t> FrequenciesOutside(const uint8_t* channel, const std::vector<int>& codes) {
     std::vector<uint32_t> outside;
-    for (int offset : {kRxFrequencyOffset, kTxFrequencyOffset}) {
-        const uint32_t field = GetLE32(channel + offset);
+    for (const FieldDesc* f : FrequencyFields()) {
+        const uint32_t field = uint32_t(GetField(channel, *f));
         const auto hz = Frequency(field);
         if (!hz) continue;
         if (std::none_of(codes.begin(), codes.end(), [&](int code) { return InBand(*hz, code); }))
@@ -43,12 +48,12 @@ BandChoice MostChannelsBand(c_codeplug& slot) {
     BandChoice choice;
     int held[kBandCodeCount] = {};
     const auto& v = slot.views;
-    for (int i = 0; v.channels && i < v.channelCount && IsRecordUsed(v.channels[i].b + kChannelNameOffset); ++i) {
+    for (int i = 0; v.channels && i < v.channelCount && ChannelInUse(v.channels[i].b); ++i) {
         ++choice.total;
         const uint8_t* channel = v.channels[i].b;
         int frequencies = 0;   // a channel without any frequency lies in no band
-        for (int offset : {kRxFrequencyOffset, kTxFrequencyOffset})
-            if (Frequency(GetLE32(channel + offset))) ++frequencies;
+        for (const FieldDesc* f : FrequencyFields())
+            if (Frequency(uint32_t(GetField(channel, *f)))) ++frequencies;
         for (int code = 0; frequencies && code < kBandCodeCount; ++code)
             if (FrequenciesOutside(channel, {code}).empty()) ++held[code];
     }

@@ -1,5 +1,5 @@
 #include "conversion_report.h"
-#include "codeplug/counted_words.h"
+#include "codeplug/io/counted_words.h"
 #include "codeplug/radio_model.h"
 
 void ConversionReport::Add(ConversionNote note, std::string section, std::string text, int count) {

@@ -1,8 +1,8 @@
 #include "field_conversion.h"
 #include <algorithm>
 #include <cstring>
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
 
 namespace {
 

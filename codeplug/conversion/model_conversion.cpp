@@ -4,15 +4,15 @@
 #include <map>
 #include "band_choice.h"
 #include "field_conversion.h"
-#include "codeplug/basic_info.h"
+#include "codeplug/settings/basic_info.h"
 #include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/declared_references.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
-#include "codeplug/member_list.h"
-#include "codeplug/reference_holders.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/references/declared_references.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
+#include "codeplug/lists/member_list.h"
+#include "codeplug/references/reference_holders.h"
+#include "codeplug/text/text_sections.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <yaml-cpp/exceptions.h>
 #include "codeplug/codeplug.h"
-#include "codeplug/text_sections.h"
-#include "codeplug/text_tree.h"
+#include "codeplug/text/text_sections.h"
+#include "codeplug/text/text_tree.h"
 
 namespace {
 

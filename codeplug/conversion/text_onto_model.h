@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "codeplug/codeplug_text.h"
+#include "codeplug/text/codeplug_text.h"
 #include "model_conversion.h"
 
 struct TextOntoModel {

@@ -1,12 +1,14 @@
-#include "button_settings.h"
+#include "codeplug/settings/button_settings.h"
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/contacts/contact_fields.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/records.h"
-#include "codeplug/settings/dtmf_digits.h"
+#include "codeplug/settings/dtmf_fields.h"
 
 using namespace buttons;
 
@@ -62,54 +64,79 @@ std::vector<ButtonDesc> Numbered(int panel, std::initializer_list<const char*> l
     return out;
 }
 
-uint8_t* Entry(c_codeplug& s, int entry) { return s.views.buttonSettings + kOneTouchOffset + 4 * entry; }
-const uint8_t* Entry(const c_codeplug& s, int entry) { return s.views.buttonSettings + kOneTouchOffset + 4 * entry; }
+// The entry's fields, as the one-touch entry's table describes them.
+struct OneTouchFields {
+    const FieldDesc &mode, &callType, &analogue, &item, &contact;
+    // The call type, the bit beside it and the analogue flag: a choice of
+    // mode or call type writes them together.
+    FieldDesc callTypeAndFlags;
+};
+const OneTouchFields& Fields() {
+    static const OneTouchFields f = [] {
+        const FieldDesc &callType = OneTouchField("call type"), &analogue = OneTouchField("analogue");
+        FieldDesc flags = callType;
+        flags.name = "call type and flags";
+        flags.bitCount = analogue.firstBit + analogue.bitCount - callType.firstBit;
+        return OneTouchFields{OneTouchField("mode"), callType, analogue, OneTouchField("item"), OneTouchField("contact"),
+                              flags};
+    }();
+    return f;
+}
+const FieldDesc& QuickContactField() { return QuickContactTable().fields.front(); }
+
+// The views are read only; the entry accessors take the slot as it is.
+uint8_t* Entry(const c_codeplug& s, int entry) { return OneTouchEntry(const_cast<c_codeplug&>(s), entry); }
+uint8_t* Key(const c_codeplug& s, int key) { return QuickContactEntry(const_cast<c_codeplug&>(s), key); }
 bool HasButtons(const c_codeplug& s) { return !s.Empty() && s.views.buttonSettings; }
 
-const uint8_t* ContactName(const c_codeplug& s, int number) { return s.views.contacts[number - 1].b + 4; }
+const uint8_t* Contact(const c_codeplug& s, int number) { return s.views.contacts[number - 1].b; }
 
 std::string ContactText(const c_codeplug& s, int number) {
     if (!s.views.contacts || number < 1 || number > s.views.contactCount) return "";
     // Even a name that ends at its first unit is shown by number: the radio
     // still holds the reference.
-    const std::string name = ReadNameField(ContactName(s, number), 16, number);
+    const std::string name = GetFieldName(Contact(s, number), ContactNameField(), number);
     return name.empty() ? "no_name-" + std::to_string(number) : name;
 }
 
 std::vector<FieldValueText> NamedContacts(const c_codeplug& s) {
     std::vector<FieldValueText> out;
     for (int n = 1; s.views.contacts && n <= s.views.contactCount; ++n)
-        if (IsRecordUsed(ContactName(s, n))) out.push_back({n, ReadNameField(ContactName(s, n), 16, n)});
+        if (RecordNamed(Contact(s, n), ContactNameField()))
+            out.push_back({n, GetFieldName(Contact(s, n), ContactNameField(), n)});
     return out;
 }
+
+const FieldDesc& MessageText() { return TextMessageFieldTable().fields.front(); }
 
 std::vector<FieldValueText> NamedMessages(const c_codeplug& s) {
     std::vector<FieldValueText> out;
     for (int n = 1; s.views.textMessages && n <= mm::kTextMessageCount; ++n)
-        if (IsRecordUsed(s.views.textMessages[n - 1].b))
-            out.push_back({n, ReadNameField(s.views.textMessages[n - 1].b, kTextMessageUnits, -1)});
+        if (RecordNamed(s.views.textMessages[n - 1].b, MessageText()))
+            out.push_back({n, GetFieldName(s.views.textMessages[n - 1].b, MessageText())});
     return out;
 }
 
 const uint8_t* EncodeEntry(const c_codeplug& s, int number) {
-    return s.views.dtmfSettings ? s.views.dtmfSettings + kDtmfEncodeOffset + kDtmfEncodeSize * (number - 1) : nullptr;
+    return DtmfEncodeRecord(const_cast<c_codeplug&>(s), number - 1);
 }
 
 std::string EncodeEntryDigits(const c_codeplug& s, int number) {
     const uint8_t* e = EncodeEntry(s, number);
-    return e ? DecodeDtmfDigits(e + 1, e[0]) : "";
+    return e ? FieldText(e, DtmfEncodeFields().fields.front()) : "";
 }
 
 std::vector<FieldValueText> UsedEncodeEntries(const c_codeplug& s) {
     std::vector<FieldValueText> out;
     for (int n = 1; s.views.dtmfSettings && n <= kDtmfEncodeCount; ++n)
-        if (EncodeEntry(s, n)[0] != 0) out.push_back({n, EncodeEntryDigits(s, n)});
+        if (DtmfEncodeUsed(EncodeEntry(s, n))) out.push_back({n, EncodeEntryDigits(s, n)});
     return out;
 }
 
-int Mode(const uint8_t* e) { return GetBits(e[0], 4, 2); }
-int CallType(const uint8_t* e) { return GetBits(e[0], 0, 2); }
-int EncodeNumber(const uint8_t* e) { return std::clamp<int>(e[1], 1, kDtmfEncodeCount); }
+int64_t Mode(const uint8_t* e) { return OneTouchEntryMode(e); }
+int64_t CallType(const uint8_t* e) { return OneTouchEntryCallType(e); }
+int64_t Item(const uint8_t* e) { return GetField(e, Fields().item); }
+int64_t EncodeNumber(const uint8_t* e) { return std::clamp<int64_t>(Item(e), 1, kDtmfEncodeCount); }
 
 CellChoices Choose(std::vector<FieldValueText> items, int64_t current) {
     CellChoices c;
@@ -164,7 +191,7 @@ const std::vector<FieldValueText>& PanelFunctions(int panel) {
 
 const FieldTable& OneTouchEntryTable() {
     static const FieldTable t = [] {
-        FieldTable e{"one touch entry", 4, {}};
+        FieldTable e{"one touch entry", kOneTouchSize, {}};
         e.fields.push_back(MakeField("mode", 0, 4, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Digital", "Analogue"})));
         e.fields.push_back(MakeField("call type", 0, 0, 2));
         e.fields.push_back(MakeField("analogue", 0, 3, 1));
@@ -180,8 +207,35 @@ const FieldTable& OneTouchEntryTable() {
 }
 
 const FieldTable& QuickContactTable() {
-    static const FieldTable t{"quick contact", 2, {ReferenceFieldDesc("contact", 0, 16, "contacts")}};
+    static const FieldTable t{"quick contact", kQuickContactSize, {ReferenceFieldDesc("contact", 0, 16, "contacts")}};
     return t;
+}
+
+const FieldDesc& OneTouchField(std::string_view name) {
+    const FieldDesc* f = OneTouchEntryTable().Find(name);
+    if (!f) {   // the callers name fields of the table: a wrong name is a fault of the program
+        std::fprintf(stderr, "no one-touch field \"%.*s\"\n", int(name.size()), name.data());
+        std::abort();
+    }
+    return *f;
+}
+
+int64_t OneTouchEntryMode(const uint8_t* entry) { return GetField(entry, Fields().mode); }
+int64_t OneTouchEntryCallType(const uint8_t* entry) { return GetField(entry, Fields().callType); }
+
+uint8_t* OneTouchEntry(c_codeplug& slot, int entry) {
+    if (!HasButtons(slot) || entry < 0 || entry >= kOneTouchCount) return nullptr;
+    return slot.views.buttonSettings + kOneTouchOffset + entry * kOneTouchSize;
+}
+
+uint8_t* QuickContactEntry(c_codeplug& slot, int key) {
+    if (!HasButtons(slot) || key < 0 || key >= kQuickContactCount) return nullptr;
+    return slot.views.buttonSettings + kQuickContactOffset + key * kQuickContactSize;
+}
+
+void ClearOneTouchEntry(c_codeplug* slot, int entry) {
+    if (!slot) return;
+    if (uint8_t* e = OneTouchEntry(*slot, entry)) std::memset(e, 0, kOneTouchSize);
 }
 
 const FieldTable& ButtonSettingsTable(int32_t model) {
@@ -206,9 +260,9 @@ const FieldTable& ButtonSettingsTable(int32_t model) {
         }
     };
     for (int i = 0; i < kOneTouchCount; ++i)
-        append(OneTouchEntryTable(), "one touch " + std::to_string(i + 1), kOneTouchOffset + 4 * i);
+        append(OneTouchEntryTable(), "one touch " + std::to_string(i + 1), kOneTouchOffset + kOneTouchSize * i);
     for (int k = 0; k < kQuickContactCount; ++k)
-        append(QuickContactTable(), "key " + std::to_string(k), kQuickContactOffset + 2 * k);
+        append(QuickContactTable(), "key " + std::to_string(k), kQuickContactOffset + kQuickContactSize * k);
     return tables.emplace(panel, std::move(t)).first->second;
 }
 
@@ -223,18 +277,19 @@ std::vector<std::string> OneTouchRowTexts(const c_codeplug& s, int entry) {
         break;
     case ModeDigital:
         row[ColMode] = "Digital";
-        row[ColContact] = ContactText(s, GetLE16(e + 2));
-        if (CallType(e) == 0) row[ColCallType] = "Call";
-        if (CallType(e) == 1) {
+        row[ColContact] = ContactText(s, int(GetField(e, Fields().contact)));
+        if (CallType(e) == CallTypeCall) row[ColCallType] = "Call";
+        if (CallType(e) == CallTypeTextMessage) {
             row[ColCallType] = "Text Message";
-            if (s.views.textMessages && e[1] >= 1 && e[1] <= mm::kTextMessageCount)
-                row[ColItem] = ReadNameField(s.views.textMessages[e[1] - 1].b, kTextMessageUnits, -1);
+            const int64_t message = Item(e);
+            if (s.views.textMessages && message >= 1 && message <= mm::kTextMessageCount)
+                row[ColItem] = GetFieldName(s.views.textMessages[message - 1].b, MessageText());
         }
         break;
     case ModeAnalogue:
         row[ColMode] = "Analogue";
         row[ColCallType] = "DTMF-" + std::to_string(CallType(e) + 1);
-        row[ColItem] = EncodeEntryDigits(s, EncodeNumber(e));
+        row[ColItem] = EncodeEntryDigits(s, int(EncodeNumber(e)));
         break;
     default:
         break;
@@ -245,7 +300,7 @@ std::vector<std::string> OneTouchRowTexts(const c_codeplug& s, int entry) {
 std::vector<std::string> QuickContactRowTexts(const c_codeplug& s, int key) {
     std::vector<std::string> row{"Key " + std::to_string(key), ""};
     if (!HasButtons(s) || key < 0 || key >= kQuickContactCount) return row;
-    const std::string name = ContactText(s, GetLE16(s.views.buttonSettings + kQuickContactOffset + 2 * key));
+    const std::string name = ContactText(s, int(GetField(Key(s, key), QuickContactField())));
     row[1] = name.empty() ? "None" : name;
     return row;
 }
@@ -253,18 +308,18 @@ std::vector<std::string> QuickContactRowTexts(const c_codeplug& s, int key) {
 CellChoices OneTouchCellChoices(const c_codeplug& s, int entry, int column) {
     if (!HasButtons(s) || entry < 0 || entry >= kOneTouchCount) return {};
     const uint8_t* e = Entry(s, entry);
-    const int mode = Mode(e);
+    const int64_t mode = Mode(e);
     switch (column) {
-    case ColMode: return Choose(NumberedTexts({"None", "Digital", "Analogue"}), mode);
+    case ColMode: return Choose(Fields().mode.texts, mode);
     case ColContact:
-        if (mode == ModeDigital) return Choose(NamedContacts(s), GetLE16(e + 2));
+        if (mode == ModeDigital) return Choose(NamedContacts(s), GetField(e, Fields().contact));
         break;
     case ColCallType:
         if (mode == ModeDigital) return Choose(NumberedTexts({"Call", "Text Message"}), CallType(e));
         if (mode == ModeAnalogue) return Choose(NumberedTexts({"DTMF-1", "DTMF-2", "DTMF-3", "DTMF-4"}), CallType(e));
         break;
     case ColItem:
-        if (mode == ModeDigital && CallType(e) == 1) return Choose(NamedMessages(s), e[1]);
+        if (mode == ModeDigital && CallType(e) == CallTypeTextMessage) return Choose(NamedMessages(s), Item(e));
         if (mode == ModeAnalogue) return Choose(UsedEncodeEntries(s), EncodeNumber(e));
         break;
     default:
@@ -277,7 +332,7 @@ CellChoices QuickContactCellChoices(const c_codeplug& s, int key) {
     if (!HasButtons(s) || key < 0 || key >= kQuickContactCount) return {};
     std::vector<FieldValueText> items{{0, "None"}};
     for (auto& c : NamedContacts(s)) items.push_back(std::move(c));
-    const int stored = GetLE16(s.views.buttonSettings + kQuickContactOffset + 2 * key);
+    const int64_t stored = GetField(Key(s, key), QuickContactField());
     CellChoices c = Choose(std::move(items), stored);
     if (c.current < 0 && (stored < 1 || stored > s.views.contactCount)) c.current = 0;   // shown as "None"
     return c;
@@ -286,42 +341,50 @@ CellChoices QuickContactCellChoices(const c_codeplug& s, int key) {
 bool ApplyOneTouchChoice(c_codeplug& s, int entry, int column, int64_t value) {
     if (!HasButtons(s) || entry < 0 || entry >= kOneTouchCount) return false;
     uint8_t* e = Entry(s, entry);
-    const uint8_t before[4] = {e[0], e[1], e[2], e[3]};
-    const int mode = Mode(e);
+    uint8_t before[kOneTouchSize];
+    std::memcpy(before, e, kOneTouchSize);
+    const OneTouchFields& f = Fields();
+    const int64_t mode = Mode(e);
+    // The call type with the bits beside it: an analogue entry carries its flag.
+    auto setCallType = [&](int64_t callType, bool analogue) {
+        SetField(e, f.callTypeAndFlags, 0);
+        SetField(e, f.callType, callType);
+        SetField(e, f.analogue, analogue ? 1 : 0);
+    };
     switch (column) {
     case ColMode:
         if (value < ModeNone || value > ModeAnalogue) return false;
-        SetBits(e[0], 4, 2, unsigned(value));
-        SetBits(e[0], 0, 4, value == ModeAnalogue ? 8 : 0);
-        PutLE16(e + 2, value == ModeDigital ? 1 : 0);
-        e[1] = 1;
+        SetField(e, f.mode, value);
+        setCallType(0, value == ModeAnalogue);
+        SetField(e, f.contact, value == ModeDigital ? 1 : 0);
+        SetField(e, f.item, 1);
         break;
     case ColContact:
         if (mode != ModeDigital || value < 1 || value > s.views.contactCount) return false;
-        PutLE16(e + 2, uint16_t(value));
+        SetField(e, f.contact, value);
         break;
     case ColCallType:
-        if (mode == ModeDigital && (value == 0 || value == 1)) SetBits(e[0], 0, 4, unsigned(value));
-        else if (mode == ModeAnalogue && value >= 0 && value <= 3) SetBits(e[0], 0, 4, unsigned(value) | 8);
+        if (mode == ModeDigital && (value == CallTypeCall || value == CallTypeTextMessage)) setCallType(value, false);
+        else if (mode == ModeAnalogue && value >= 0 && value <= 3) setCallType(value, true);
         else return false;
         break;
     case ColItem:
-        if (mode == ModeDigital && CallType(e) != 1) e[1] = 1;
-        else if (mode == ModeDigital && value >= 1 && value <= mm::kTextMessageCount) e[1] = uint8_t(value);
-        else if (mode == ModeAnalogue && value >= 1 && value <= kDtmfEncodeCount) e[1] = uint8_t(value);
+        if (mode == ModeDigital && CallType(e) != CallTypeTextMessage) SetField(e, f.item, 1);
+        else if (mode == ModeDigital && value >= 1 && value <= mm::kTextMessageCount) SetField(e, f.item, value);
+        else if (mode == ModeAnalogue && value >= 1 && value <= kDtmfEncodeCount) SetField(e, f.item, value);
         else return false;
         break;
     default:
         return false;
     }
-    return !std::equal(e, e + 4, before);
+    return std::memcmp(e, before, kOneTouchSize) != 0;
 }
 
 bool ApplyQuickContactChoice(c_codeplug& s, int key, int64_t value) {
     if (!HasButtons(s) || key < 0 || key >= kQuickContactCount || value < 0) return false;
-    uint8_t* p = s.views.buttonSettings + kQuickContactOffset + 2 * key;
-    const uint16_t stored = value > s.views.contactCount ? 0 : uint16_t(value);
-    if (GetLE16(p) == stored) return false;
-    PutLE16(p, stored);
+    uint8_t* p = Key(s, key);
+    const int64_t stored = value > s.views.contactCount ? 0 : value;
+    if (GetField(p, QuickContactField()) == stored) return false;
+    SetField(p, QuickContactField(), stored);
     return true;
 }

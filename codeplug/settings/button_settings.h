@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 
 struct c_codeplug;
 
@@ -14,15 +15,15 @@ namespace buttons {
 constexpr int kBlockSize = 128;
 constexpr int kLongPressOffset = 17;
 constexpr int kOneTouchOffset = 20;     // 6 entries of 4 bytes
+constexpr int kOneTouchSize = 4;
 constexpr int kOneTouchCount = 6;
 constexpr int kQuickContactOffset = 44; // 10 contact numbers of 2 bytes
+constexpr int kQuickContactSize = 2;
 constexpr int kQuickContactCount = 10;
-constexpr int kTextMessageUnits = 144;
-constexpr int kDtmfEncodeOffset = 192;  // in the DTMF block: 32 entries of 16 bytes
-constexpr int kDtmfEncodeSize = 16;
-constexpr int kDtmfEncodeCount = 32;
 
+// The values of a one-touch entry's "mode", and of the "call type" of a digital entry.
 enum OneTouchMode { ModeNone = 0, ModeDigital = 1, ModeAnalogue = 2 };
+enum OneTouchCallType { CallTypeCall = 0, CallTypeTextMessage = 1 };
 enum OneTouchColumn { ColNumber, ColMode, ColContact, ColCallType, ColItem, OneTouchColumnCount };
 }
 
@@ -54,6 +55,19 @@ const FieldTable& ButtonSettingsTable(int32_t model);
 // before the names.
 const FieldTable& OneTouchEntryTable();
 const FieldTable& QuickContactTable();
+// A field of the one-touch entry's table by name; an unknown name is a fault
+// of the program and aborts.
+const FieldDesc& OneTouchField(std::string_view name);
+// Typed reads of an entry's mode (buttons::OneTouchMode) and call type.
+int64_t OneTouchEntryMode(const uint8_t* entry);
+int64_t OneTouchEntryCallType(const uint8_t* entry);
+
+// One-touch entry `entry` (0 .. 5) and quick-contact key `key` (0 .. 9) of
+// the slot's button block, or null.
+uint8_t* OneTouchEntry(c_codeplug& slot, int entry);
+uint8_t* QuickContactEntry(c_codeplug& slot, int key);
+// Resets entry `entry` (0 .. 5) to four zero bytes: no function.
+void ClearOneTouchEntry(c_codeplug* slot, int entry);
 
 // The texts of one-touch row `entry` (0 .. 5), OneTouchColumnCount cells, and
 // of quick-contact row `key` (0 .. 9), two cells.

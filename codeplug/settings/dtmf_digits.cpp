@@ -1,7 +1,7 @@
 #include "dtmf_digits.h"
 #include <algorithm>
 #include <cstring>
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/records.h"
 
 namespace {

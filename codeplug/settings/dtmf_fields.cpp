@@ -1,18 +1,16 @@
 #include "dtmf_fields.h"
 #include <cstdio>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/dtmf_decode_entry.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/reference_items.h"
+#include "codeplug/settings/dtmf_decode_entry.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/references/reference_items.h"
 #include "codeplug/settings/dtmf_digits.h"
 
 // The tables list only the members each field needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace {
-constexpr int kModeAnalogue = 1;
-
 // Items n = first .. 255 shown as printf(format, n * factor).
 std::vector<FieldValueText> Scaled(int first, const char* format, int factor) {
     std::vector<FieldValueText> t;
@@ -108,6 +106,8 @@ uint8_t* DtmfEncodeRecord(c_codeplug& slot, int index) {
     return slot.views.dtmfSettings + kDtmfEncodeOffset + index * kDtmfEncodeSize;
 }
 
+bool DtmfEncodeUsed(const uint8_t* entry) { return entry[0] != 0; }
+
 uint8_t* DtmfDecodeRecord(c_codeplug& slot, int index) {
     if (slot.Empty() || !slot.views.dtmfSettings || index < 0 || index >= kDtmfDecodeEntryCount) return nullptr;
     return slot.views.dtmfSettings + kDtmfDecodeEntriesOffset + index * kDtmfDecodeEntrySize;
@@ -121,8 +121,8 @@ std::string DtmfFieldText(c_codeplug& slot, const uint8_t* record, const FieldDe
     if (&f == &SystemField(DtmfSystemColumn::StarHashDigitTime)) return std::to_string(v * 10) + " ms";
     if (&f == &DecodeField(DtmfDecodeColumn::Ack)) return v >= 1 && v <= kDtmfEncodeCount ? "Encode " + std::to_string(v) : "None";
     if (&f == &DecodeField(DtmfDecodeColumn::RevertChannel)) {
-        const uint8_t* name = ChannelNameField(slot, int(v));
-        return name ? ReadNameField(name, 16, int(v)) : "Selected";
+        const uint8_t* channel = ChannelRecord(slot, int(v));
+        return channel ? ChannelName(channel, int(v)) : "Selected";
     }
     if (auto text = FieldItemText(f, v)) return *text;
     if (&f == &DecodeField(DtmfDecodeColumn::ResponseType) || &f == &DecodeField(DtmfDecodeColumn::DecodeType))
@@ -135,13 +135,13 @@ std::vector<FieldValueText> DtmfFieldItems(c_codeplug& slot, const FieldDesc& f)
         std::vector<FieldValueText> items{{0, "None"}};
         for (int i = 0; i < kDtmfEncodeCount; ++i) {
             const uint8_t* e = DtmfEncodeRecord(slot, i);
-            if (e && e[0] != 0) items.push_back({i + 1, "Encode " + std::to_string(i + 1)});
+            if (e && DtmfEncodeUsed(e)) items.push_back({i + 1, "Encode " + std::to_string(i + 1)});
         }
         return items;
     }
     if (&f == &DecodeField(DtmfDecodeColumn::RevertChannel))
         return ChannelItems(slot, "Selected", false, true,
-                            [](const uint8_t* rec) { return ChannelMode(rec) == kModeAnalogue; });
+                            [](const uint8_t* rec) { return ChannelMode(rec) == kChannelModeAnalogue; });
     return f.texts;
 }
 

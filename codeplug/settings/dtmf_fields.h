@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 
 struct c_codeplug;
 
@@ -25,6 +25,8 @@ enum class DtmfDecodeColumn { ResponseType, DecodeType, Ack, RevertChannel, Dtmf
 // Records of the block, null when out of range or without an image.
 uint8_t* DtmfSystemRecord(c_codeplug& slot, int index);
 uint8_t* DtmfEncodeRecord(c_codeplug& slot, int index);
+// Whether an encode entry sends anything (its digit count is not 0).
+bool DtmfEncodeUsed(const uint8_t* entry);
 uint8_t* DtmfDecodeRecord(c_codeplug& slot, int index);
 
 // The list cell of a field of `record` (a record of the field's table).

@@ -1,9 +1,9 @@
 #include "emergency_fields.h"
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/reference_items.h"
+#include "codeplug/references/reference_items.h"
 
 // The tables list only the members each field needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -77,8 +77,8 @@ std::string EmergencySystemText(c_codeplug& slot, int index, const FieldDesc& f)
     if (f.codec == FieldCodec::Name) return ReadNameField(r + f.offset, f.bitCount / 16, index + 1);
     const int64_t v = GetField(r, f);
     if (&f == &EmergencySystemField(EmergencyColumn::RevertChannel)) {
-        const uint8_t* name = ChannelNameField(slot, int(v));
-        return name ? ReadNameField(name, 16, int(v)) : "None";
+        const uint8_t* channel = ChannelRecord(slot, int(v));
+        return channel ? ChannelName(channel, int(v)) : "None";
     }
     if (&f == &EmergencySystemField(EmergencyColumn::AlarmMode)) return FieldItemText(f, v).value_or("Unknown");
     if (&f == &EmergencySystemField(EmergencyColumn::PoliteRetries) && v > 14) return "infinite";

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 
 struct c_codeplug;
 

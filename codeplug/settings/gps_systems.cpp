@@ -1,9 +1,9 @@
 #include "gps_systems.h"
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/gps_system_clear.h"
+#include "codeplug/settings/gps_system_clear.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/reference_items.h"
+#include "codeplug/references/reference_items.h"
 
 // The tables list only the members each field needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

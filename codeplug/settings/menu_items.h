@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 
 // The radio's own menu: which entries it offers and how long it stays open
 // (five bytes at radio 0x20F0, image 0x2315, the same for every model).

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/settings/gps_systems.h"
 
 // The tables list only the members each field needs.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 
 struct c_codeplug;
 

@@ -2,19 +2,19 @@
 #include <cctype>
 #include <cstring>
 #include <map>
-#include "codeplug/basic_info.h"
-#include "codeplug/channel_list.h"
-#include "codeplug/dtmf_decode_entry.h"
+#include "codeplug/settings/basic_info.h"
+#include "codeplug/channels/channel_table.h"
+#include "codeplug/contacts/contact_fields.h"
+#include "codeplug/settings/dtmf_decode_entry.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/emergency_system_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/field_text.h"
-#include "codeplug/general_settings.h"
-#include "codeplug/gps_system_clear.h"
+#include "codeplug/settings/emergency_system_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/fields/field_text.h"
+#include "codeplug/settings/general_settings.h"
+#include "codeplug/settings/gps_system_clear.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/one_touch_entry.h"
 #include "codeplug/records.h"
-#include "codeplug/reference_items.h"
+#include "codeplug/references/reference_items.h"
 #include "codeplug/settings/button_settings.h"
 #include "codeplug/settings/dtmf_digits.h"
 #include "codeplug/settings/dtmf_fields.h"
@@ -199,47 +199,47 @@ const FieldTable& ButtonsTextTable(int32_t model) {
 
 bool ChannelUsed(const c_codeplug& slot, int number) {
     return slot.views.channels && number >= 1 && number <= slot.views.channelCount &&
-           IsRecordUsed(slot.views.channels[number - 1].b + kChannelNameOffset);
+           ChannelInUse(slot.views.channels[number - 1].b);
 }
 bool ContactUsed(const c_codeplug& slot, int number) {
-    const uint8_t* name = ContactNameField(slot, number);
-    return name && IsRecordUsed(name);
+    return slot.views.contacts && number >= 1 && number <= slot.views.contactCount &&
+           RecordNamed(slot.views.contacts[number - 1].b, ContactNameField());
 }
-bool TextMessageUsed(const c_codeplug& slot, int number) {
+bool TextMessageUsed(const c_codeplug& slot, int64_t number) {
     return slot.views.textMessages && number >= 1 && number <= mm::kTextMessageCount &&
-           IsRecordUsed(slot.views.textMessages[number - 1].b);
+           RecordNamed(slot.views.textMessages[number - 1].b, TextMessageFieldTable().fields.front());
 }
 
 // A channel reference that the radio only follows to channels of one mode.
-void CheckChannelMode(const c_codeplug& slot, int64_t number, int mode, const std::string& what,
+void CheckChannelMode(const c_codeplug& slot, int64_t number, int64_t mode, const std::string& what,
                       std::vector<std::string>& out) {
     if (!ChannelUsed(slot, int(number))) return;   // unused ones: the reference check says so
-    if (ChannelMode(slot.views.channels[number - 1].b) != mode)
-        out.push_back(what + " channel " + std::to_string(number) + " " +
-                      ReadNameField(slot.views.channels[number - 1].b + kChannelNameOffset, 16, -1) + " is not " +
+    const uint8_t* channel = slot.views.channels[number - 1].b;
+    if (ChannelMode(channel) != mode)
+        out.push_back(what + " channel " + std::to_string(number) + " " + ChannelName(channel) + " is not " +
                       (mode == kChannelModeDigital ? "a digital" : "an analogue") + " channel");
 }
 
 void CheckButtons(c_codeplug& slot, int, const std::string& label, std::vector<std::string>& out) {
-    for (int i = 0; i < kOneTouchEntryCount; ++i) {
+    for (int i = 0; i < buttons::kOneTouchCount; ++i) {
         const uint8_t* e = OneTouchEntry(slot, i);
         if (!e) return;
         const std::string entry = label + ": one touch " + std::to_string(i + 1);
-        const int mode = OneTouchMode(e);
+        const int64_t mode = OneTouchEntryMode(e);
+        const int64_t item = GetField(e, OneTouchField("item"));
         if (mode == buttons::ModeDigital) {
-            const int contact = GetLE16(e + 2);
+            const int64_t contact = GetField(e, OneTouchField("contact"));
             if (contact == 0) out.push_back(entry + " calls no contact");
             else if (contact > slot.views.contactCount)
                 out.push_back(entry + " refers to contact " + std::to_string(contact) + ", which does not exist");
-            else if (!ContactUsed(slot, contact))
+            else if (!ContactUsed(slot, int(contact)))
                 out.push_back(entry + " refers to contact " + std::to_string(contact) + ", which is not in use");
-            if (OneTouchCallType(e) == kOneTouchCallTypeTextMessage && !TextMessageUsed(slot, e[1]))
-                out.push_back(entry + " sends text message " + std::to_string(e[1]) + ", which is not in use");
+            if (OneTouchEntryCallType(e) == buttons::CallTypeTextMessage && !TextMessageUsed(slot, item))
+                out.push_back(entry + " sends text message " + std::to_string(item) + ", which is not in use");
         } else if (mode == buttons::ModeAnalogue) {
-            const int number = e[1];
-            uint8_t* encode = DtmfEncodeRecord(slot, number - 1);
-            if (!encode) out.push_back(entry + " sends DTMF encode entry " + std::to_string(number) + ", which does not exist");
-            else if (encode[0] == 0) out.push_back(entry + " sends DTMF encode entry " + std::to_string(number) + ", which is empty");
+            uint8_t* encode = DtmfEncodeRecord(slot, int(item) - 1);
+            if (!encode) out.push_back(entry + " sends DTMF encode entry " + std::to_string(item) + ", which does not exist");
+            else if (!DtmfEncodeUsed(encode)) out.push_back(entry + " sends DTMF encode entry " + std::to_string(item) + ", which is empty");
         } else if (mode != buttons::ModeNone) {
             out.push_back(entry + " has the unknown mode " + std::to_string(mode));
         }
@@ -260,9 +260,10 @@ void CheckGpsSystem(c_codeplug& slot, int index, const std::string& label, std::
 void CheckDtmfDecode(c_codeplug& slot, int index, const std::string& label, std::vector<std::string>& out) {
     const uint8_t* r = DtmfDecodeRecord(slot, index);
     const auto& fields = DtmfDecodeFields().fields;
-    CheckChannelMode(slot, GetField(r, fields[size_t(DtmfDecodeColumn::RevertChannel)]), 1, label + ": revert", out);
+    CheckChannelMode(slot, GetField(r, fields[size_t(DtmfDecodeColumn::RevertChannel)]), kChannelModeAnalogue,
+                     label + ": revert", out);
     const int64_t ack = GetField(r, fields[size_t(DtmfDecodeColumn::Ack)]);
-    if (ack >= 1 && ack <= kDtmfEncodeCount && DtmfEncodeRecord(slot, int(ack) - 1)[0] == 0)
+    if (ack >= 1 && ack <= kDtmfEncodeCount && !DtmfEncodeUsed(DtmfEncodeRecord(slot, int(ack) - 1)))
         out.push_back(label + ": ack refers to DTMF encode entry " + std::to_string(ack) + ", which is empty");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include <vector>
-#include "codeplug/text_sections.h"
+#include "codeplug/text/text_sections.h"
 
 // The settings blocks and settings lists in the codeplug as text, the
 // comparison of two codeplugs and the check, described by the same field

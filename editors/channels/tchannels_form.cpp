@@ -3,13 +3,13 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSplitter>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
+#include "codeplug/io/counted_words.h"
 #include "codeplug/user_interface.h"
-#include "codeplug/import_notes.h"
+#include "codeplug/io/import_notes.h"
 #include "codeplug/channels/channel_csv.h"
-#include "editors/channels/ui_channel_field_panel.h"
+#include "editors/channels/channel_field_panel.h"
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_file_folders.h"
 #include "editors/common/ui_record_list_view.h"
@@ -50,6 +50,10 @@ TChannelsForm::TChannelsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, p
         splitter->setCollapsible(splitter->indexOf(scroll), false);
     Refresh(true);
 }
+
+// The panel goes while this form is whole: a box losing its focus as the
+// window closes then finds no half-destroyed form behind the panel.
+TChannelsForm::~TChannelsForm() { delete panel; }
 
 void TChannelsForm::DecimalSignChanged() { panel->RedrawFrequencies(); }
 

@@ -11,6 +11,7 @@ class TChannelsForm : public TListEditorPage {
     Q_OBJECT
 public:
     explicit TChannelsForm(CCommon& common, QWidget* parent = nullptr);
+    ~TChannelsForm() override;
 
     void DecimalSignChanged() override;
 

@@ -4,7 +4,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "editors/channels/ui_channel_field_panel.h"
+#include "editors/channels/channel_field_panel.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/common/ui_panel_scroll_area.h"
 
@@ -40,7 +40,9 @@ TVFOForm::TVFOForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent) {
 }
 
 // A text box losing its focus while the form goes commits no field.
-TVFOForm::~TVFOForm() { panel->disconnect(this); }
+// The panel goes while this form is whole: a box losing its focus as the
+// window closes then finds no half-destroyed form behind the panel.
+TVFOForm::~TVFOForm() { delete panel; }
 
 bool TVFOForm::Usable() const {
     const c_codeplug& s = common.Current();

@@ -1,8 +1,8 @@
 #include "ui_channel_number_model.h"
 #include <QMimeData>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 
 TChannelNumberModel::TChannelNumberModel(CCommon& c, QString prefix, QObject* parent)
     : QAbstractTableModel(parent), common(c), unknownModePrefix(std::move(prefix)) {}
@@ -27,7 +27,7 @@ QVariant TChannelNumberModel::CellText(int number, int column) const {
     const uint8_t* rec = v.channels[number - 1].b;
     switch (column) {
     case ColumnNumber: return QString::number(number);
-    case ColumnName: return QString::fromStdString(ReadNameField(rec + kChannelNameOffset, 16, number));
+    case ColumnName: return QString::fromStdString(ChannelName(rec, number));
     case ColumnMode:
         switch (ChannelMode(rec)) {
         case 0: return QStringLiteral("Auto");

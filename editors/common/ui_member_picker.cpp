@@ -12,10 +12,10 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/member_list.h"
-#include "codeplug/record_list.h"
+#include "codeplug/lists/member_list.h"
+#include "codeplug/lists/record_list.h"
 #include "editors/common/ui_channel_number_model.h"
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_column_fit.h"

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 
 namespace {
 bool Accepted(char16_t c, const TNameDelegate::Rules& rules) {

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QMimeData>
 #include <QPointer>
-#include "codeplug/record_list.h"
+#include "codeplug/lists/record_list.h"
 
 namespace {
 QString Mime(const RecordListKind& kind) { return QString::fromStdString(kind.mimeType); }

@@ -1,7 +1,7 @@
 #include "ui_record_list_model.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_list.h"
 
 TRecordListModel::TRecordListModel(CCommon& c, const RecordListKind& k, Options o, QObject* parent)
     : QAbstractTableModel(parent), common(c), kind(k), options(std::move(o)) {}

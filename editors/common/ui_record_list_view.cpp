@@ -18,9 +18,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include "codeplug/clipboard_block.h"
+#include "codeplug/lists/clipboard_block.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/record_list.h"
+#include "codeplug/lists/record_list.h"
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_edit_menu.h"
 #include "editors/common/ui_bit_button.h"

@@ -9,8 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/counted_words.h"
-#include "codeplug/contact_list.h"
+#include "codeplug/io/counted_words.h"
+#include "codeplug/contacts/contact_list.h"
 #include "codeplug/user_interface.h"
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_column_fit.h"

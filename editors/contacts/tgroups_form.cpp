@@ -2,16 +2,15 @@
 #include <QHeaderView>
 #include <QTableView>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/group_list.h"
-#include "codeplug/record_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/lists/record_list.h"
 #include "editors/common/ui_member_picker.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/contacts/ui_contact_pick_model.h"
 
 namespace {
 constexpr int kGroupListCapacity = 250;
-constexpr int kGroupCall = 1;
 } // namespace
 
 TGroupsForm::TGroupsForm(CCommon& c, QWidget* parent) : TListEditorPage(c, parent) {

@@ -2,9 +2,9 @@
 #include <QHeaderView>
 #include <QTableView>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/text_message_list.h"
+#include "codeplug/contacts/text_message_list.h"
 #include "editors/common/ui_record_list_view.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui_contact_list_model.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
+#include "codeplug/contacts/contact_list.h"
 #include "codeplug/contacts/contact_cells.h"
 #include "codeplug/contacts/contact_fields.h"
 

@@ -3,9 +3,10 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include "codeplug/basic_info.h"
+#include "codeplug/settings/basic_info.h"
 #include "codeplug/codeplug.h"
-#include "editors/common/ui_field_binder.h"
+#include "editors/common/combo_items.h"
+#include "editors/common/field_binder.h"
 
 namespace {
 QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
@@ -36,7 +37,7 @@ TBasicForm::TBasicForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "ba
         {"DR780 (MD-380)", MODEL_MD380}, {"MD390 (MD-390)", MODEL_MD390}, {"UV380 (MD-UV380)", MODEL_UV380},
         {"UV390 (MD-UV390)", MODEL_UV390}, {"MD9600 (MD9600)", MODEL_MD9600}, {"MD2017 (2017)", MODEL_MD2017},
         {"DM1701 (DM-1701)", MODEL_DM1701}};
-    for (const auto& m : models) TFieldBinder::AddItem(modelBox, m.text, m.model);
+    for (const auto& m : models) AddItem(modelBox, m.text, m.model);
 
     bandA = new QComboBox(this);
     bandA->setObjectName("FrequencyRangeAComboBox");
@@ -44,7 +45,7 @@ TBasicForm::TBasicForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent, "ba
     bandB->setObjectName("FrequencyRangeBComboBox");
     for (QComboBox* box : {bandA, bandB}) {
         for (int code = 0; code < basic_info::kBandCodeCount; ++code)
-            TFieldBinder::AddItem(box, QString::fromStdString(BandItemText(code)), code);
+            AddItem(box, QString::fromStdString(BandItemText(code)), code);
         const int which = box == bandA ? 0 : 1;
         connect(box, &QComboBox::activated, this, [this, which, box](int index) { BandChosen(which, box, index); });
     }
@@ -93,16 +94,16 @@ void TBasicForm::Display() {
     setEnabled(usable);
     info->Show();
     stamp->Show();
-    for (QComboBox* box : {modelBox, bandA, bandB}) TFieldBinder::SelectValue(box, -1);
+    for (QComboBox* box : {modelBox, bandA, bandB}) SelectValue(box, -1);
     if (!usable) return;
     const c_codeplug& s = common.Current();
-    TFieldBinder::SelectValue(modelBox, s.model);
+    SelectValue(modelBox, s.model);
     const uint8_t* b = s.image.data() + kBasicInfoOffset;
-    TFieldBinder::SelectValue(bandA, b[1]);
+    SelectValue(bandA, b[1]);
     const bool singleBand = s.model == MODEL_MD380 || s.model == MODEL_MD390;
     bandA->setEnabled(true);
     bandB->setEnabled(!singleBand);
-    if (!singleBand) TFieldBinder::SelectValue(bandB, b[2]);
+    if (!singleBand) SelectValue(bandB, b[2]);
     ShowSerialNumber();
 }
 

@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
 #include "editors/common/ui_cell_combo_box.h"
-#include "editors/common/ui_field_binder.h"
+#include "editors/common/combo_items.h"
+#include "editors/common/field_binder.h"
 #include "editors/common/ui_text_table_model.h"
 #include "codeplug/settings/button_settings.h"
 
@@ -151,9 +152,9 @@ void TButtonsForm::OpenCell(QTableView* table, const QModelIndex& index) {
         return;
     }
     cell = new TCellComboBox(table->viewport());
-    for (const auto& item : choices.items) TFieldBinder::AddItem(cell, QString::fromStdString(item.text), item.value);
+    for (const auto& item : choices.items) AddItem(cell, QString::fromStdString(item.text), item.value);
     cell->setCurrentIndex(choices.current);
-    TFieldBinder::WidenDropDown(cell);
+    WidenDropDown(cell);
     cell->setGeometry(table->visualRect(index));
     cellTable = table;
     cellRow = index.row();

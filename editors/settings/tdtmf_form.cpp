@@ -3,7 +3,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/dtmf_decode_entry.h"
+#include "codeplug/settings/dtmf_decode_entry.h"
 #include "codeplug/settings/dtmf_digits.h"
 #include "codeplug/settings/dtmf_fields.h"
 #include "editors/settings/ui_settings_table.h"

@@ -11,13 +11,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/emergency_system_list.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/settings/emergency_system_list.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_list.h"
+#include "codeplug/lists/record_list.h"
 #include "editors/common/ui_edit_menu.h"
 #include "editors/common/ui_bit_button.h"
-#include "editors/common/ui_field_binder.h"
+#include "editors/common/field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "codeplug/settings/emergency_fields.h"
 #include "editors/settings/ui_settings_table.h"

@@ -10,9 +10,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/general_settings.h"
+#include "codeplug/settings/general_settings.h"
 #include "codeplug/user_interface.h"
-#include "editors/common/ui_field_binder.h"
+#include "editors/common/field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/ui_filtered_line_edit.h"
 
@@ -103,11 +103,11 @@ void TGeneralForm::BuildControls() {
     auto idEdit = [&](const char* name, const char* field) {
         QLineEdit* e = DigitEdit(name, content);
         TFieldBinder::TextRule rule;
-        const int offset = Field(field).offset;
-        rule.store = [e, offset](uint8_t* b, const QString& t) {
+        const FieldDesc* idField = &Field(field);
+        rule.store = [e, idField](uint8_t* b, const QString& t) {
             const auto id = ParseRadioId(t.toStdString());
             if (!id) return;
-            PutLE32(b + offset, *id);
+            SetField(b, *idField, int64_t(*id));
             const QString shown = QString::number(*id);
             if (t.trimmed() != shown) e->setText(shown);
         };
@@ -196,7 +196,7 @@ void TGeneralForm::BuildControls() {
     p->addRow("Mic Level ", mic);
     p->addRow("Tx Mode ", combo("TxModeComboBox", "tx mode"));
     auto* fc = new TToggleSwitch("FCModeToggleSwitch", "Frequency", "Channel", panel1);
-    binder->Bind(fc, Field("freq channel mode"), "switch freq channel mode", 0x00, 0xFF);
+    binder->Bind(fc, Field("freq channel mode"), "switch freq channel mode", {.offValue = 0x00, .onValue = 0xFF});
     p->addRow("Freq/Channel Mode ", fc);
     p->addRow("Mode Select A ", toggle("ModeSelectAToggleSwitch", "mode select a", "Memory", "VFO"));
     p->addRow("Mode Select B ", toggle("ModeSelectBToggleSwitch", "mode select b", "Memory", "VFO"));

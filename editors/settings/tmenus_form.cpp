@@ -7,7 +7,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "editors/common/ui_field_binder.h"
+#include "editors/common/field_binder.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "codeplug/settings/menu_items.h"
 

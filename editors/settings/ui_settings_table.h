@@ -6,7 +6,7 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 
 class CCommon;
 

@@ -2,12 +2,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
+#include "codeplug/channels/channel_table.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/member_list.h"
-#include "codeplug/scan_lists.h"
-#include "editors/common/ui_combo_items.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/member_list.h"
+#include "codeplug/zones/scan_lists.h"
+#include "editors/common/combo_items.h"
 #include "editors/common/ui_member_picker.h"
 #include "editors/common/ui_record_list_view.h"
 
@@ -93,7 +94,7 @@ void TScanListsForm::RebuildTxDesignatedItems() {
     AddItem(txDesignated, "Selected", kScanListSelected);
     const int used = UsedCount(ChannelListKind(), s);
     for (int i = 0; i < used; ++i)
-        AddItem(txDesignated, QString::fromStdString(ReadNameField(s.views.channels[i].b + kChannelNameOffset, 16, -1)),
+        AddItem(txDesignated, QString::fromStdString(ChannelName(s.views.channels[i].b)),
                 i + 1);
     AddItem(txDesignated, "Last Active Channel", kScanListNone);
 }
@@ -117,7 +118,7 @@ void TScanListsForm::ShowSelection() {
             const QSignalBlocker block(box);
             AddItem(box, "Selected", kScanListSelected);
             for (uint16_t m : ::Members(ReadScanListMembers(rec), s.views.channelCount))
-                AddItem(box, QString::fromStdString(ReadNameField(s.views.channels[m - 1].b + kChannelNameOffset, 16, m)),
+                AddItem(box, QString::fromStdString(ChannelName(s.views.channels[m - 1].b, m)),
                         m);
             AddItem(box, "None", kScanListNone);
         }

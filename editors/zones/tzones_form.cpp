@@ -3,7 +3,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/zones/zone_list.h"
 #include "editors/common/ui_member_picker.h"
 #include "editors/common/ui_bit_button.h"
 #include "editors/common/ui_record_list_view.h"

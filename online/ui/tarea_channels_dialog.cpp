@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/zones/zone_list.h"
 
 namespace {
 // "None", then each used record of the list as "number  name", carrying its number.

@@ -6,13 +6,16 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
 
 TGroupListChoiceDialog::TGroupListChoiceDialog(c_codeplug& slot, int talkgroups, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("GroupListChoiceDialog"));
     setWindowTitle(QStringLiteral("Add to RX group list"));
-    auto* text = new QLabel(QStringLiteral("Add %1 talkgroups to the RX group list:").arg(talkgroups), this);
+    auto* text = new QLabel(QStringLiteral("Add %1 %2 to the RX group list:")
+                                .arg(talkgroups)
+                                .arg(talkgroups == 1 ? QStringLiteral("talkgroup") : QStringLiteral("talkgroups")),
+                            this);
     text->setObjectName(QStringLiteral("GroupListChoiceLabel"));
     GroupListComboBox = new QComboBox(this);
     GroupListComboBox->setObjectName(QStringLiteral("GroupListComboBox"));

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include "codeplug/codeplug.h"
 #include "editors/common/ui_bit_button.h"
+#include "editors/common/ui_column_fit.h"
 #include "online/list_filter.h"
 #include "online/list_locations.h"
 #include "online/area_channels.h"
@@ -40,6 +41,7 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
     Title->setText(kTitle);
     model = new TRepeaterListModel(this);
     SetModel(model);
+    List->horizontalHeader()->setStretchLastSection(true);
 
     AddSelectedToChannelsButton = MakeBitBtn(this, "AddSelectedToChannelsButton", QStringLiteral("Add Selected To Channels"),
                                              QStringLiteral("Add the selected entries to your channel list "));
@@ -49,8 +51,9 @@ TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* 
     LayOut({}, {httpsDownloadButton, httpDownloadButton, ImportDatabaseButton, DeleteButton,
                 AddSelectedToChannelsButton, ChannelsForAreaButton},
            true);
-    ChainTabOrder({List, httpsDownloadButton, httpDownloadButton, ImportDatabaseButton, DeleteButton,
-                   AddSelectedToChannelsButton, ChannelsForAreaButton, CountryFilterComboBox, SearchBox});
+    // Top to bottom as they are laid out: the filter row sits between the list and the buttons.
+    ChainTabOrder({List, CountryFilterComboBox, SearchBox, httpsDownloadButton, httpDownloadButton, ImportDatabaseButton,
+                   DeleteButton, AddSelectedToChannelsButton, ChannelsForAreaButton});
 
     connect(List, &QTableView::doubleClicked, this, [this] {
         if (!SelectedRows().empty()) OfferToAdd();
@@ -88,8 +91,19 @@ void TRepeatersForm::BuildCountryList() {
 void TRepeatersForm::Refresh(int topRow) {
     List->clearSelection();
     model->Show(&list.repeaters, FilterRepeaters(list.repeaters, CurrentFilter()), common.decimalSign);
+    FitColumns();
     if (topRow >= 1) List->scrollTo(model->index(topRow, 0), QAbstractItemView::PositionAtTop);
     UpdateTitleAndButtons();
+}
+
+// Each column as wide as the longest text it shows (a very long one, such as
+// a map link, is cut and its hint shows it whole), so that city and state
+// names are not cut while the numbers' columns leave room.
+void TRepeatersForm::FitColumns() {
+    constexpr size_t kCandidates = 64;
+    const int cap = CharactersWidth(List, 30);
+    for (int column = 1; column < model->columnCount(); ++column)
+        FitColumnToTexts(List, column, model->LongestTexts(column, kCandidates), cap);
 }
 
 void TRepeatersForm::SelectionChanged() { UpdateTitleAndButtons(); }
@@ -120,7 +134,11 @@ void TRepeatersForm::ChannelsForArea() {
         TimedMessage(this, QStringLiteral("No codeplug to add channels too."), TimedKind::Error, 3);
         return;
     }
-    TAreaChannelsDialog dialog(slot, AreaName(chosen), int(chosen.size()), this);
+    // Without a selection the step takes every repeater shown; when they share
+    // no place the dialog and the report must not call them selected.
+    std::string area = AreaName(chosen);
+    if (SelectedRows().empty() && area == AreaName({})) area = "the repeaters shown";
+    TAreaChannelsDialog dialog(slot, area, int(chosen.size()), this);
     if (dialog.exec() != QDialog::Accepted) return;
     const AreaReport report = AddChannelsForArea(slot, chosen, dialog.Options());
     if (report.channels) Q_EMIT ChannelsAdded(report.channels);
@@ -212,7 +230,7 @@ QMenu* TRepeatersForm::ShowPopupMenu(const QPoint& globalPos) {
     QAction* del = menu->addAction(QStringLiteral("&Delete"), this, [this] { DeleteSelected(); });
     del->setObjectName(QStringLiteral("Delete1"));
     del->setEnabled(selected);
-    QAction* area = menu->addAction(QStringLiteral("Channels for this &area..."), this, [this] { ChannelsForArea(); });
+    QAction* area = menu->addAction(QStringLiteral("Channels for this a&rea..."), this, [this] { ChannelsForArea(); });
     area->setObjectName(QStringLiteral("Channelsforthisarea1"));
     area->setEnabled(ChannelsForAreaButton->isEnabled());
     menu->addSeparator();

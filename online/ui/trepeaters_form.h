@@ -47,6 +47,7 @@ protected:
 
 private:
     void UpdateTitleAndButtons();
+    void FitColumns();
     // Asks "Add the repeater to the channels list ?" and adds it.
     void OfferToAdd();
 

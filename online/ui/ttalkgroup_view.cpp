@@ -1,5 +1,4 @@
 #include "online/ui/ttalkgroup_view.h"
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,10 +50,10 @@ TTalkgroupView::TTalkgroupView(CCommon& common, QWidget* parent, CTalkgroupList*
                    AddToGroupListBitBtn});
 
     connect(List, &QTableView::doubleClicked, this, [this] { AddSelectedToContacts(); });
+    // Starts in the folder of the last list imported, as the other lists' Import does.
     connect(ImportDatabaseButton, &QPushButton::clicked, this, [this] {
-        const QString name = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(list.directory),
-                                                          QStringLiteral("*.json (*.json);;*.csv (*.csv);;*.* (*)"));
-        if (!name.trimmed().isEmpty()) ImportFrom(name);
+        const QString name = ChooseListFile(QStringLiteral("*.json (*.json);;*.csv (*.csv);;*.* (*)"), nullptr);
+        if (!name.isEmpty()) ImportFrom(name);
     });
     connect(AddToContactsBitBtn, &QPushButton::clicked, this, [this] { AddSelectedToContacts(); });
     connect(AddToGroupListBitBtn, &QPushButton::clicked, this, [this] { AddSelectedToGroupList(); });
@@ -175,7 +174,7 @@ void TTalkgroupView::AcceptDownload(const ListDownload& result) {
 QMenu* TTalkgroupView::ShowPopupMenu(const QPoint& globalPos) {
     QMenu* menu = NewPopupMenu("TalkgroupPopupMenu");
     const bool selected = !SelectedRows().empty();
-    QAction* contacts = menu->addAction(QStringLiteral("Add to &contacts"), this, [this] { AddSelectedToContacts(); });
+    QAction* contacts = menu->addAction(QStringLiteral("&Add to contacts"), this, [this] { AddSelectedToContacts(); });
     contacts->setObjectName(QStringLiteral("AddTalkgroupsToContacts1"));
     contacts->setEnabled(selected && SlotHasContacts());
     QAction* group = menu->addAction(QStringLiteral("Add to &RX group list..."), this, [this] { AddSelectedToGroupList(); });

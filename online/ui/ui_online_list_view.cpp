@@ -37,6 +37,7 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     List->setSelectionBehavior(QAbstractItemView::SelectRows);
     List->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setTabKeyNavigation(false);   // whole rows are chosen: Tab goes on to the next control
     List->verticalHeader()->hide();
     List->verticalHeader()->setDefaultSectionSize(List->fontMetrics().height() + 4);
     List->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -58,6 +59,7 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     SearchBox->setObjectName(QString::fromLatin1(look.searchName));
     if (!look.searchHint.isEmpty()) SearchBox->setToolTip(look.searchHint);
     SearchBox->setClearButtonEnabled(true);
+    SearchBox->setPlaceholderText(QStringLiteral("Search"));   // the box has no caption beside it
     SearchBox->installEventFilter(this);
 
     // The captions tell the two downloads apart, not only their hints.

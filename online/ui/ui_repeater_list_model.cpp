@@ -1,4 +1,5 @@
 #include "online/ui/ui_repeater_list_model.h"
+#include <algorithm>
 #include "online/list_filter.h"
 
 void TRepeaterListModel::Show(const std::vector<t_repeater_database_file_entry>* source, std::vector<int> shown, char sign) {
@@ -12,6 +13,20 @@ void TRepeaterListModel::Show(const std::vector<t_repeater_database_file_entry>*
 int TRepeaterListModel::EntryIndex(int row) const {
     if (!list || row < 0 || row >= int(rows.size()) || rows[size_t(row)] >= int(list->size())) return -1;
     return rows[size_t(row)];
+}
+
+std::vector<QString> TRepeaterListModel::LongestTexts(int column, size_t count) const {
+    // By length in characters first (cheap); the list has some ten thousand rows.
+    std::vector<std::pair<size_t, int>> byLength;
+    if (list && column >= 1 && column <= int(kRepeaterColumns.size()))
+        for (int row = 0; row < int(rows.size()); ++row)
+            byLength.emplace_back(RepeaterColumnText((*list)[size_t(EntryIndex(row))], column - 1, decimalSign).size(), row);
+    count = std::min(count, byLength.size());
+    std::partial_sort(byLength.begin(), byLength.begin() + ptrdiff_t(count), byLength.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<QString> texts;
+    for (size_t i = 0; i < count; ++i) texts.push_back(data(index(byLength[i].second, column), Qt::DisplayRole).toString());
+    return texts;
 }
 
 int TRepeaterListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }

@@ -12,6 +12,9 @@ public:
     void Show(const std::vector<t_repeater_database_file_entry>* list, std::vector<int> rows, char decimalSign);
     int EntryIndex(int row) const;
     void SetNumberColumnShown(bool shown) { numberShown = shown; }
+    // The longest texts the rows show in a column (1 ..), at most `count` of
+    // them: among them is the widest, to be measured by the caller.
+    std::vector<QString> LongestTexts(int column, size_t count) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -2,7 +2,7 @@
 // of the 832 KiB models) attached over a mock USB bus, then optionally saves the
 // radio's memories.
 #include "radio/emulator/radio_testbed.h"
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -22,7 +22,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_check.h"
+#include "codeplug/text/codeplug_check.h"
 #include "codeplug/user_interface.h"
 #include "radio/radio_jobs.h"
 #include "radio/ui/read_write_thread.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include <QDialog>
 #include <QString>
-#include "codeplug/text_sections.h"
+#include "codeplug/text/text_sections.h"
 #include "radio/radio_link.h"
 #include "radio/ui/event_loop_clock.h"
 #include "radio/user_database_image.h"

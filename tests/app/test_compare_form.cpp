@@ -17,7 +17,7 @@
 #include "app/gui_user_interface.h"
 #include "app/main_form.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/channels/channel_table.h"
 #include "editors/common/ui_list_editor_page.h"
 #include "editors/common/ui_record_list_view.h"

@@ -2,8 +2,8 @@
 // (dragged onto the list) through the list's insert, so the contacts after the insert point move down
 // with every reference to them, and the list shows the result at once.
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/record_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/lists/record_list.h"
 #include <cstring>
 #include <QApplication>
 #include <QDropEvent>

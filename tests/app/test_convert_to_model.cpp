@@ -253,7 +253,7 @@ private slots:
         QString question;
         AnswerBox(QMessageBox::No, &question);
         ConvertInNewMenu()->trigger();
-        QCOMPARE(question, "Unsaved code plug. \n\nDiscard it ? ");
+        QCOMPARE(question, "Unsaved code plug 3 (DM1701, not saved yet). \n\nDiscard it ? ");   // the slot picked, not the one in view
         QCOMPARE(Common().Slot(2)->model, MODEL_DM1701);
         QCOMPARE(Common().currentSlot, 0);
         QVERIFY(!Report());

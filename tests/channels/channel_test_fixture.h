@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_init.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
 #include "codeplug/user_interface.h"
 #include "queued_user_interface.h"

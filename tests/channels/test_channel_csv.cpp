@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include "codeplug/field_codecs.h"
-#include "codeplug/import_notes.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/io/import_notes.h"
 #include "channel_test_fixture.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/channels/channel_csv.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "tests/support/tool_paths.h"
 
 namespace {

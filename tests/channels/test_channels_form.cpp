@@ -11,12 +11,12 @@
 #include <QSlider>
 #include <QTableView>
 #include <QtTest>
-#include "codeplug/channel_list.h"
-#include "codeplug/clipboard_block.h"
+#include "codeplug/channels/channel_list.h"
+#include "codeplug/lists/clipboard_block.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/channels/channel_table.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/common/ui_toggle_switch.h"

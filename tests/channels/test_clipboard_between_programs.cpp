@@ -9,10 +9,10 @@
 #include <QtTest>
 #include <cstdio>
 #include <string>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_init.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/user_interface.h"
 #include "editors/channels/tchannels_form.h"
 

@@ -1,7 +1,7 @@
 // The clipboard block of copied channels: layout, paste limits and refusals.
 #include "channel_test_fixture.h"
-#include "codeplug/clipboard_block.h"
-#include "codeplug/record_list.h"
+#include "codeplug/lists/clipboard_block.h"
+#include "codeplug/lists/record_list.h"
 
 namespace {
 

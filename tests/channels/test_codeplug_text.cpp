@@ -2,12 +2,12 @@
 // import errors with their positions, comparison of shifted lists, checks.
 #include <algorithm>
 #include "channel_test_fixture.h"
-#include "codeplug/codeplug_check.h"
-#include "codeplug/codeplug_diff.h"
-#include "codeplug/codeplug_text.h"
+#include "codeplug/text/codeplug_check.h"
+#include "codeplug/text/codeplug_diff.h"
+#include "codeplug/text/codeplug_text.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_list.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/lists/record_list.h"
+#include "codeplug/text/text_sections.h"
 #include "codeplug/channels/channel_table.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Channel list operations and the renumbering of every reference into the list.
 #include "channel_test_fixture.h"
-#include "codeplug/dtmf_decode_entry.h"
-#include "codeplug/emergency_system_list.h"
-#include "codeplug/gps_system_clear.h"
-#include "codeplug/record_list.h"
+#include "codeplug/settings/dtmf_decode_entry.h"
+#include "codeplug/settings/emergency_system_list.h"
+#include "codeplug/settings/gps_system_clear.h"
+#include "codeplug/lists/record_list.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "editors/channels/tchannels_form.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/common/ui_toggle_switch.h"

@@ -3,9 +3,9 @@
 // selects it from there), and that only the fields' shown values count.
 #include <gtest/gtest.h>
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_diff.h"
-#include "codeplug/field_table.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/text/codeplug_diff.h"
+#include "codeplug/fields/field_table.h"
+#include "codeplug/text/text_sections.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_text.h"
+#include "codeplug/text/codeplug_text.h"
 #include "codeplug/conversion/model_conversion.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/member_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/member_list.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/reference_holders.h"
-#include "codeplug/sections/all_text_sections.h"
+#include "codeplug/references/reference_holders.h"
+#include "codeplug/text/all_text_sections.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "codeplug/csv_fields.h"
+#include "codeplug/io/csv_fields.h"
 
 using Fields = std::vector<std::string>;
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <sys/stat.h>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/user_interface.h"
 #include "test_support.h"
 

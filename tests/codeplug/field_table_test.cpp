@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 
 namespace {
 

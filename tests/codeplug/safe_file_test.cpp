@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include "tests/codeplug/test_support.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
-#include "codeplug/templates.h"
+#include "codeplug/io/templates.h"
 
 // Bytes from a hex description ("4D 44, FF x3, 'Hi'u8").
 inline std::vector<uint8_t> Hex(const char* d) { return ExpandBytes(d); }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <type_traits>
 #include <yaml-cpp/yaml.h>
-#include "codeplug/text_tree.h"
+#include "codeplug/text/text_tree.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 #include <string>
 #include <gtest/gtest.h>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
-#include "codeplug/one_touch_entry.h"
-#include "codeplug/record_init.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/settings/button_settings.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
-#include "codeplug/text_message_list.h"
+#include "codeplug/contacts/text_message_list.h"
 #include "contacts_codeplug.h"
 #include "queued_user_interface.h"
 

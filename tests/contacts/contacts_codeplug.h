@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_init.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
 
 // Slot `slot` (made current) gets a blank codeplug of `model` with `contacts`

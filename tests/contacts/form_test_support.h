@@ -7,9 +7,9 @@
 #include <QTableView>
 #include <QtTest>
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_init.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_init.h"
 #include "codeplug/records.h"
 #include "contacts_codeplug.h"
 #include "queued_user_interface.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 #include "contact_test_fixture.h"
-#include "codeplug/record_list.h"
+#include "codeplug/lists/record_list.h"
 
 namespace {
 

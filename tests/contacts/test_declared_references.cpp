@@ -3,8 +3,8 @@
 // asks and does what deleting its records one by one would.
 #include <string>
 #include <vector>
-#include "codeplug/declared_references.h"
-#include "codeplug/record_list.h"
+#include "codeplug/references/declared_references.h"
+#include "codeplug/lists/record_list.h"
 #include "contact_test_fixture.h"
 
 namespace {

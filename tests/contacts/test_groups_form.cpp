@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
-#include "codeplug/group_list.h"
+#include "codeplug/contacts/group_list.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/contacts/tgroups_form.h"
 #include "form_test_support.h"

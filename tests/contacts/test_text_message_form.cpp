@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QtTest>
-#include "codeplug/one_touch_entry.h"
+#include "codeplug/settings/button_settings.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/contacts/ttext_message_form.h"
 #include "form_test_support.h"

@@ -1,14 +1,14 @@
 // Repeaters of an area made into channels, zones and scan lists in one undo
 // step, on a 256 KiB and an 832 KiB codeplug.
 #include <gtest/gtest.h>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/member_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/member_list.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 #include "online/area_channels.h"
 
 namespace {
@@ -67,7 +67,7 @@ struct AreaSlot {
         for (const auto& r : repeaters) all.push_back(&r);
         return all;
     }
-    std::string ChannelName(int index) { return ReadNameField(slot.views.channels[index].b + kChannelNameOffset, 16, -1); }
+    std::string ChannelName(int index) { return ::ChannelName(slot.views.channels[index].b); }
     std::vector<std::string> NewZoneNames() {
         std::vector<std::string> names;
         for (int i = zones0; i < UsedCount(ZoneListKind(), slot); ++i) names.push_back(ReadNameField(slot.views.zones[i].b, 16, -1));

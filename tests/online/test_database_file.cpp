@@ -4,7 +4,7 @@
 #include <lz4hc.h>
 #include <fstream>
 #include <random>
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include "online/database_file.h"
 #include "online/lz4_block.h"
 #include "online/user_database.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 #include <tuple>
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include <curl/curl.h>
 #include "online/database_file.h"
 #include "online/download.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 #include "codeplug/codeplug.h"
-#include "codeplug/codeplug_text.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/text_encoding.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/text/codeplug_text.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/io/text_encoding.h"
+#include "codeplug/text/text_sections.h"
 #include "codeplug/channels/channel_csv.h"
 #include "codeplug/channels/channel_table.h"
 #include "codeplug/contacts/contact_files.h"
@@ -61,14 +61,14 @@ std::string ContactText(const std::string& text) {
     Codeplug c;
     if (ImportContactsFromBuffer(c.common, ContactFileFormat::Text, text.data(), text.size(), "a.txt") != 1)
         return "(not imported)";
-    return ReadNameField(c.S().views.contacts[1].b + kContactNameOffset, kContactNameUnits, -1);
+    return ContactName(c.S().views.contacts[1].b);
 }
 
 std::string ContactCsv(const std::string& text) {
     Codeplug c;
     if (ImportContactsFromBuffer(c.common, ContactFileFormat::Csv, text.data(), text.size(), "a.csv") != 1)
         return "(not imported)";
-    return ReadNameField(c.S().views.contacts[1].b + kContactNameOffset, kContactNameUnits, -1);
+    return ContactName(c.S().views.contacts[1].b);
 }
 
 std::string CodeplugTextFile(const std::string& text) {

@@ -14,10 +14,10 @@
 #include <QtTest>
 #include <thread>
 #include "codeplug/codeplug.h"
-#include "codeplug/safe_file.h"
-#include "codeplug/field_codecs.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
+#include "codeplug/lists/record_init.h"
 #include "online/list_locations.h"
 #include "online/list_to_codeplug.h"
 #include "online/ui/trepeaters_form.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include "online/repeater_database.h"
 #include "online_fixtures.h"
 

@@ -9,22 +9,27 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <memory>
+#include <QFileInfo>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
-#include "codeplug/safe_file.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/io/safe_file.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 #include "online/list_locations.h"
 #include "online/ui/trepeaters_form.h"
 #include "online/ui/ui_list_download.h"
@@ -84,7 +89,7 @@ class TestTalkgroupAreaViews : public QObject {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualRect(list->model()->index(row, 2)).center());
     }
     static QString ContactName(c_codeplug& slot, int index) {
-        return QString::fromStdString(ReadNameField(slot.views.contacts[index].b + kContactNameOffset, 16, -1));
+        return QString::fromStdString(::ContactName(slot.views.contacts[index].b));
     }
 
 private Q_SLOTS:
@@ -113,18 +118,54 @@ private Q_SLOTS:
         QCOMPARE(title->text(), QString("DMR Talkgroups  0 "));
         QVERIFY(!Find<QWidget>(&view, "CountryFilterComboBox")->isVisible());   // talkgroups have no country
 
-        QString filter;
-        QTimer::singleShot(200, [&filter] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+        // Import starts in the folder of the last list imported and remembers
+        // the folder of the file chosen, as the other lists' Import does.
+        TempFolder lastListFolder;
+        common->listFolder = lastListFolder.path;
+        QString filter, folder;
+        const QString file = QString::fromStdString(dir->File("tg.json"));
+        // Answers the file dialog once it is the modal window, again while
+        // that dialog stays open (it may still be reading its folder), and
+        // leaves the next dialog alone.
+        auto answerImport = [&filter, &folder, file](bool choose) {
+            auto* poll = new QTimer;
+            poll->setInterval(50);
+            struct Answered {
+                QPointer<QFileDialog> dialog;
+                bool taken = false;
+            };
+            auto answered = std::make_shared<Answered>();
+            QObject::connect(poll, &QTimer::timeout, [poll, answered, &filter, &folder, file, choose] {
+                if (!answered->taken) {
+                    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                    if (!dialog) return;
+                    answered->dialog = dialog;
+                    answered->taken = true;
                     filter = dialog->selectedNameFilter();
-                    dialog->reject();
+                    folder = dialog->directory().absolutePath();
                 }
-        });
+                QFileDialog* dialog = answered->dialog;
+                if (!dialog || !dialog->isVisible()) {
+                    poll->stop();
+                    poll->deleteLater();
+                } else if (!choose) {
+                    dialog->reject();
+                } else {
+                    // Typed as a whole path, as a user may: no wait for the folder to load.
+                    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file);
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+            });
+            poll->start();
+        };
+        answerImport(true);
         QTest::mouseClick(Find<QPushButton>(&view, "ImportTalkgroupsButton"), Qt::LeftButton);
         QCOMPARE(filter, QString("*.json (*.json)"));
-        QCOMPARE(view.ImportFrom(QString::fromStdString(dir->File("tg.json"))), 0);
+        QCOMPARE(folder, QString::fromStdString(lastListFolder.path));
         QCOMPARE(title->text(), QString("DMR Talkgroups  4 "));
+        answerImport(false);   // the next Import starts where the file was taken from
+        QTest::mouseClick(Find<QPushButton>(&view, "ImportTalkgroupsButton"), Qt::LeftButton);
+        QCOMPARE(folder, QString::fromStdString(dir->path));
         QCOMPARE(Find<QLabel>(&view, "ProgressLabel")->text(), QString("Stored 4 talkgroups"));
         QCOMPARE(table->model()->index(0, 1).data().toString(), QString("9"));
         QCOMPARE(table->model()->index(2, 2).data().toString(), QString("Germany"));
@@ -151,6 +192,7 @@ private Q_SLOTS:
         // All four into a new RX group list: two contacts are there already.
         table->selectAll();
         WhenModal([](QWidget* dialog) {
+            QCOMPARE(Find<QLabel>(dialog, "GroupListChoiceLabel")->text(), QString("Add 4 talkgroups to the RX group list:"));
             auto* name = Find<QLineEdit>(dialog, "NewGroupListNameEdit");
             QCOMPARE(name->text(), QString("Talkgroups"));
             name->clear();
@@ -174,8 +216,17 @@ private Q_SLOTS:
         QCOMPARE(ui.messages.back(), std::string("Added 0 talkgroups to the RX group list \"Local TGs\" (0 contacts made).\n"
                                                  "4 talkgroups were already in the list."));
 
-        // Delete from the pop-up menu: the stored list follows.
+        // One talkgroup is one.
         ClickRow(table, 0);
+        QString asked;
+        WhenModal([&asked](QWidget* dialog) {
+            asked = Find<QLabel>(dialog, "GroupListChoiceLabel")->text();
+            dialog->findChild<QDialogButtonBox*>("ButtonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        QTest::mouseClick(Find<QPushButton>(&view, "AddTalkgroupsToGroupListBitBtn"), Qt::LeftButton);
+        QCOMPARE(asked, QString("Add 1 talkgroup to the RX group list:"));
+
+        // Delete from the pop-up menu: the stored list follows.
         QMenu* menu = view.ShowPopupMenu(QPoint(10, 10));
         Find<QAction>(menu, "DeleteTalkgroups1")->trigger();
         QCOMPARE(table->model()->rowCount(), 3);
@@ -247,7 +298,7 @@ private Q_SLOTS:
         slot.image[mm::kBandA] = 2;   // 400-480 MHz
         const int contacts0 = UsedCount(ContactListKind(), slot);
         InsertContact(slot, -1);
-        WriteNameField(slot.views.contacts[contacts0].b + kContactNameOffset, 16, "Berlin TG");
+        SetFieldName(slot.views.contacts[contacts0].b, ContactNameField(), "Berlin TG");
         SetContactDmrId(slot.views.contacts[contacts0].b, 2621);
         NoteEdit(slot, "contact");
         const std::vector<uint8_t> before = slot.image;
@@ -258,20 +309,25 @@ private Q_SLOTS:
         form.resize(1400, 700);
         form.show();
         form.StartUpLoad();
-        ChooseItem(Find<QComboBox>(&form, "CountryFilterComboBox"), "Germany ");
         auto* button = Find<QPushButton>(&form, "ChannelsForAreaButton");
         QVERIFY(button->isEnabled());
         QMenu* menu = form.ShowPopupMenu(QPoint(10, 10));
         QVERIFY(Find<QAction>(menu, "Channelsforthisarea1")->isEnabled());
         menu->close();
 
-        // Cancel changes nothing.
-        WhenModal([](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>("ButtonBox")->button(QDialogButtonBox::Cancel)->click(); });
+        // Nothing selected: every repeater shown, which share no place here
+        // (Germany and France). Cancel changes nothing.
+        QString shown;
+        WhenModal([&shown](QWidget* dialog) {
+            shown = Find<QLabel>(dialog, "AreaLabel")->text();
+            dialog->findChild<QDialogButtonBox*>("ButtonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
         QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(shown, QString("Channels for the repeaters shown: 21 repeaters.\nZones hold up to 16 channels in this codeplug."));
         QCOMPARE(slot.image, before);
 
+        ChooseItem(Find<QComboBox>(&form, "CountryFilterComboBox"), "Germany ");
         const QString contactItem = QString("%1  Berlin TG  (2621)").arg(contacts0 + 1);
-        QString shown;
         WhenModal([&shown, contactItem](QWidget* dialog) {
             shown = Find<QLabel>(dialog, "AreaLabel")->text();
             ChooseItem(Find<QComboBox>(dialog, "ZoneByComboBox"), "One zone per city");
@@ -304,6 +360,95 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY2(shown.startsWith("Channels for Berlin: 1 repeater."), qPrintable(shown));
         QCOMPARE(ui.messages.back(), std::string("Created 1 channel and 1 zone for Berlin."));
+    }
+
+    // The keyboard reaches every entry: Tab walks the repeater list's controls
+    // top to bottom and leaves the list (it does not step through its cells),
+    // and each letter of a pop-up menu runs its own entry.
+    void keyboardReachesEveryEntry() {
+        CRepeaterList repeaters;
+        repeaters.directory = dir->path;
+        const std::string text = RepeaterText();
+        QCOMPARE(repeaters.ParseRepeaterText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), false), 0);
+        CTalkgroupList talkgroups;
+        talkgroups.directory = dir->path;
+        QCOMPARE(talkgroups.ParseTalkgroupText(reinterpret_cast<const uint8_t*>(kTalkgroups), strlen(kTalkgroups)), 0);
+        Load(MODEL_MD390);
+        TRepeatersForm form(*common, nullptr, &repeaters);
+        form.resize(1400, 700);
+        form.show();
+        form.StartUpLoad();
+        TTalkgroupView view(*common, nullptr, &talkgroups);
+        view.show();
+        view.LoadList();
+
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* list = Find<QTableView>(&form, "ListView");
+        ClickRow(list, 0);
+        QStringList walked;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        // The download buttons are locked out for a while after the view is made.
+        QCOMPARE(walked, QStringList({"CountryFilterComboBox", "SearchBox1", "ImportDatabaseButton"}));
+
+        ClickRow(Find<QTableView>(&view, "TalkgroupListView"), 0);
+        for (QMenu* menu : {form.ShowPopupMenu(QPoint(10, 10)), view.ShowPopupMenu(QPoint(10, 10))}) {
+            QStringList letters;
+            for (QAction* action : menu->actions())
+                if (const qsizetype at = action->text().indexOf('&'); at >= 0) letters << action->text().mid(at + 1, 1).toLower();
+            QVERIFY2(QSet<QString>(letters.begin(), letters.end()).size() == letters.size(),
+                     qPrintable(menu->objectName() + ": " + letters.join(' ')));
+            menu->close();
+        }
+
+        QString opened;
+        WhenModal([&opened](QWidget* dialog) {
+            opened = dialog->objectName();
+            dialog->findChild<QDialogButtonBox*>("ButtonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        QTest::keyClick(form.ShowPopupMenu(QPoint(10, 10)), Qt::Key_R);
+        QCOMPARE(opened, QString("AreaChannelsDialog"));
+        QTest::keyClick(view.ShowPopupMenu(QPoint(10, 10)), Qt::Key_A);
+        QCOMPARE(ui.messages.back(), std::string("Added 1 contact."));
+    }
+
+    // The repeater list's columns are as wide as what they show: a long city
+    // or state is not cut while the numbers' columns have room to spare; only
+    // a text longer than any column should be (a long map link) is cut.
+    void repeaterColumnsFitWhatTheyShow() {
+        CRepeaterList repeaters;
+        repeaters.directory = dir->path;
+        const std::string text =
+            "262301,DB0GAP,Garmisch-Partenkirchen,Bayern,Germany,439.0625,1,-7.6,PEER,TS1 TS2,DL1ABC," +
+            std::string(300, 'm') + ",1,BM\n"
+            "262302,DB0FRB,Freiburg im Breisgau,Baden-Wuerttemberg,Germany,439.100,1,-7.6,PEER,TS1,DL2XYZ,info,1,BM\n"
+            "262303,DB0SH,Kiel,Schleswig-Holstein,Germany,439.200,1,-7.6,PEER,Linked,DL3ABC,info,1,\n"
+            "310001,W6ABC,San Francisco,California,United States,444.500,1,5,PEER,TS1 TS2,K6XYZ,info,1,BM\n";
+        QCOMPARE(repeaters.ParseRepeaterText(reinterpret_cast<const uint8_t*>(text.data()), text.size(), false), 0);
+        TRepeatersForm form(*common, nullptr, &repeaters);
+        form.resize(1400, 700);   // the page at the main window's default size
+        form.show();
+        form.StartUpLoad();
+        auto* list = Find<QTableView>(&form, "ListView");
+        QCOMPARE(list->model()->rowCount(), 4);
+
+        const int mapInfo = 13, country = 9;
+        QCOMPARE(list->model()->headerData(mapInfo, Qt::Horizontal).toString(), QString("Map info"));
+        QCOMPARE(list->model()->headerData(country, Qt::Horizontal).toString(), QString("Country"));
+        // The view cuts a text laid out wider than the cell less its focus margins.
+        const qreal margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const QFontMetricsF metrics(list->font(), list);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 1; column < list->model()->columnCount(); ++column) {
+                const QModelIndex index = list->model()->index(row, column);
+                const bool cut = metrics.horizontalAdvance(index.data().toString()) + margin > list->visualRect(index).width();
+                QVERIFY2(cut == (row == 0 && column == mapInfo), qPrintable(index.data().toString()));
+            }
+        // The place columns are in view without scrolling.
+        QVERIFY(list->visualRect(list->model()->index(0, country)).right() < list->viewport()->width());
     }
 };
 

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <thread>
 #include <sys/wait.h>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/group_list.h"
-#include "codeplug/record_init.h"
-#include "codeplug/safe_file.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/io/safe_file.h"
 #include "online/download.h"
 #include "online/talkgroup_list.h"
 #include "online/talkgroups_to_codeplug.h"
@@ -235,7 +235,7 @@ struct Slot256 {
     std::string ContactText(int index) {
         const uint8_t* c = slot.views.contacts[index].b;
         return std::to_string(ContactDmrId(c)) + "/" + std::to_string(ContactCallType(c)) + "/" +
-               ReadNameField(c + kContactNameOffset, kContactNameUnits, -1);
+               ContactName(c);
     }
 };
 t_talkgroup_entry Tg(int32_t id, const std::string& name) {
@@ -260,7 +260,7 @@ TEST(TalkgroupsToCodeplug, ContactsAreGroupCallsAndIdsAlreadyThereAreCounted) {
     EXPECT_EQ(s.ContactText(3), "2628/1/Baden-Wuerttembe");   // cut to 16 characters
     EXPECT_EQ(s.ContactText(4), "9/1/TG 9");
     EXPECT_EQ(s.slot.views.contacts[3].b[3], 0xC1);   // group call, receive tone off
-    EXPECT_FALSE(IsRecordUsed(s.slot.views.contacts[5].b + kContactNameOffset));
+    EXPECT_FALSE(ContactInUse(s.slot.views.contacts[5].b));
     EXPECT_EQ(s.slot.history.UndoName(), "add 3 talkgroups to contacts");
     ASSERT_TRUE(UndoEdit(s.slot));
     EXPECT_EQ(s.slot.image, before);
@@ -294,7 +294,7 @@ TEST(TalkgroupsToCodeplug, GroupListsGetTheirContactsAndStopAtTheirSize) {
     EXPECT_EQ(after[30], 1);    // the Germany contact that was there
     EXPECT_EQ(after[31], 32);   // Worldwide, made as contact 32
     EXPECT_EQ(s.ContactText(31), "91/1/Worldwide");
-    EXPECT_FALSE(IsRecordUsed(s.slot.views.contacts[32].b + kContactNameOffset));   // Europe did not fit: no contact
+    EXPECT_FALSE(ContactInUse(s.slot.views.contacts[32].b));   // Europe did not fit: no contact
     EXPECT_EQ(s.slot.history.UndoName(), "add 2 talkgroups to RX group list Local");
     ASSERT_TRUE(UndoEdit(s.slot));
     EXPECT_EQ(s.slot.image, before);
@@ -381,6 +381,6 @@ TEST(TalkgroupCommands, ImportShowAddAndArea) {
     ASSERT_EQ(common.LoadCodeplugFile(0, area, false), 0);
     c_codeplug& slot = common.slotList[0];
     const int channels = UsedCount(ChannelListKind(), slot);
-    EXPECT_EQ(ReadNameField(slot.views.channels[channels - 1].b + kChannelNameOffset, 16, -1), "DB0AA");
+    EXPECT_EQ(ChannelName(slot.views.channels[channels - 1].b), "DB0AA");
 }
 #endif

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
-#include "codeplug/safe_file.h"
+#include "codeplug/io/safe_file.h"
 #include "online/list_filter.h"
 #include "online/list_text.h"
 #include "online/sort_by_id.h"

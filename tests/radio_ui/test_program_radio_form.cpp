@@ -1,8 +1,8 @@
 // The "Program Radio" window driven like a user would, with emulated radios
 // on an in-process USB bus and a clock that never waits.
 #include "radio_ui_rig.h"
-#include "codeplug/codeplug_check.h"
-#include "codeplug/text_sections.h"
+#include "codeplug/text/codeplug_check.h"
+#include "codeplug/text/text_sections.h"
 #include <cstring>
 #include <fstream>
 #include <QAbstractItemView>

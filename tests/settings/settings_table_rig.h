@@ -7,8 +7,8 @@
 #include <QTableView>
 #include <QtTest>
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_init.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_init.h"
 #include "tests/channels/choose_item.h"
 #include "tests/channels/queued_user_interface.h"
 

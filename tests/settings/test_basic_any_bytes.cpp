@@ -3,8 +3,8 @@
 // never writes outside the tab's own block, and nothing crashes.
 #include <random>
 #include <set>
-#include "codeplug/basic_info.h"
-#include "codeplug/general_settings.h"
+#include "codeplug/settings/basic_info.h"
+#include "codeplug/settings/general_settings.h"
 #include "codeplug/settings/button_settings.h"
 #include "codeplug/settings/menu_items.h"
 #include "editors/settings/tbasic_form.h"

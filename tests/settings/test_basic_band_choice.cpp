@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/records.h"
 #include "editors/channels/tvfo_form.h"
 #include "editors/settings/tbasic_form.h"

@@ -1,9 +1,9 @@
 // The "Basic" tab driven through its widgets.
 #include <QComboBox>
 #include <QLineEdit>
-#include "codeplug/basic_info.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/templates.h"
+#include "codeplug/settings/basic_info.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/io/templates.h"
 #include "editors/settings/tbasic_form.h"
 #include "settings_tab_rig.h"
 #include "tests/support/widget_test_main.h"

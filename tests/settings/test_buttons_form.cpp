@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QTableView>
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "codeplug/records.h"
 #include "editors/common/ui_cell_combo_box.h"
 #include "codeplug/settings/button_settings.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include "codeplug/codeplug.h"
-#include "codeplug/dtmf_decode_entry.h"
+#include "codeplug/settings/dtmf_decode_entry.h"
 #include "codeplug/settings/dtmf_digits.h"
 #include "tests/codeplug/test_support.h"
 

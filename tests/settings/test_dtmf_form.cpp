@@ -1,7 +1,7 @@
 // The DTMF tab driven through its widgets.
 #include <QTabWidget>
 #include <QtTest>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
 #include "editors/settings/tdtmf_form.h"

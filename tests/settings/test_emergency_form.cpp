@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
-#include "codeplug/channel_list.h"
+#include "codeplug/channels/channel_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
 #include "editors/settings/temergency_system_form.h"

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QSlider>
-#include "codeplug/general_settings.h"
+#include "codeplug/settings/general_settings.h"
 #include "codeplug/records.h"
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/tgeneral_form.h"

@@ -1,8 +1,8 @@
 // The GPS tab driven through its widgets.
 #include <QPushButton>
 #include <QtTest>
-#include "codeplug/channel_list.h"
-#include "codeplug/contact_list.h"
+#include "codeplug/channels/channel_list.h"
+#include "codeplug/contacts/contact_list.h"
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
 #ifdef QM_WITH_CHANNELS_UI

@@ -3,7 +3,7 @@
 // field can never change another or reach past the record.
 #include <set>
 #include <gtest/gtest.h>
-#include "codeplug/field_table.h"
+#include "codeplug/fields/field_table.h"
 #include "codeplug/settings/dtmf_fields.h"
 #include "codeplug/settings/emergency_fields.h"
 #include "codeplug/settings/gps_systems.h"

@@ -6,9 +6,9 @@
 #include <QtTest>
 #include "codeplug/codeplug.h"
 #include "codeplug/memory_map.h"
-#include "codeplug/record_init.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 
 // What the editor tests share: a codeplug with named channels, zones and scan
 // lists in a slot, and clicks on rows and buttons found by object name.

@@ -3,15 +3,15 @@
 // with the lists filled through the editors' own helpers, import errors with
 // their places, comparison of a shifted zone list, and each list's findings.
 #include <tuple>
-#include "codeplug/codeplug_check.h"
-#include "codeplug/codeplug_diff.h"
-#include "codeplug/codeplug_text.h"
-#include "codeplug/contact_list.h"
-#include "codeplug/group_list.h"
-#include "codeplug/member_list.h"
+#include "codeplug/text/codeplug_check.h"
+#include "codeplug/text/codeplug_diff.h"
+#include "codeplug/text/codeplug_text.h"
+#include "codeplug/contacts/contact_list.h"
+#include "codeplug/contacts/group_list.h"
+#include "codeplug/lists/member_list.h"
 #include "codeplug/memory_map.h"
 #include "codeplug/radio_model.h"
-#include "codeplug/text_message_list.h"
+#include "codeplug/contacts/text_message_list.h"
 #include "codeplug/channels/channel_table.h"
 #include "codeplug/contacts/contact_fields.h"
 #include "zone_test_fixture.h"

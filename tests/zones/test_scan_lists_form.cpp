@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/zones/tscan_lists_form.h"
 #include "choose_item.h"

@@ -2,8 +2,8 @@
 // with their references, the delete questions, the member-list rules and the
 // paste between codeplugs of both sizes.
 #include <gtest/gtest.h>
-#include "codeplug/clipboard_block.h"
-#include "codeplug/member_list.h"
+#include "codeplug/lists/clipboard_block.h"
+#include "codeplug/lists/member_list.h"
 #include "zone_test_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include "cli_run.h"
 #include "codeplug/codeplug.h"
-#include "codeplug/field_codecs.h"
-#include "codeplug/record_init.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/fields/field_codecs.h"
+#include "codeplug/lists/record_init.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
-#include "codeplug/field_codecs.h"
+#include "codeplug/fields/field_codecs.h"
 #include "editors/common/ui_record_list_view.h"
 #include "editors/zones/tzones_form.h"
 #include "form_test_support.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 #include "channel_test_fixture.h"
-#include "codeplug/scan_lists.h"
-#include "codeplug/zone_list.h"
+#include "codeplug/zones/scan_lists.h"
+#include "codeplug/zones/zone_list.h"
 
 // Channel list fixture plus zones and scan lists named Z1.. and S1..
 class ZoneListTest : public ChannelListTest {

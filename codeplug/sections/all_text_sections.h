@@ -1,6 +1,0 @@
-#pragma once
-#include "codeplug/text_sections.h"
-
-// Every section of the codeplug as text: channels, VFOs, the settings blocks
-// and lists, zones, scan lists, contacts, RX group lists and text messages.
-TextSectionList AllTextSections();
