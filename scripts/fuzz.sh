@@ -21,8 +21,6 @@ else
   targets=("$target")
 fi
 cmake --build build-fuzz --target "${targets[@]}"
-# QM_FUZZ_BUILD_ONLY=1: build the fuzzers and stop (the tests build them beside their run).
-[ -z "${QM_FUZZ_BUILD_ONLY:-}" ] || exit 0
 # One fuzzer, its output in build-fuzz/<fuzzer>.log.
 run_fuzzer() {
   local t=$1

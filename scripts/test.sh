@@ -21,37 +21,10 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # by side: twice as many as there are cores, as the widget and download tests
 # spend much of their time waiting on timers (on 2 cores: 134 s against 180 s).
 jobs="${QM_TEST_JOBS:-$(($(nproc) * 2))}"
+stage "tests" ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 300
 
-# The package's release build and the fuzzers' clang build run beside the
-# tests at the lowest priority: they take the processor time the tests leave
-# while they wait on timers, and the tests keep theirs.
-side_builds() {
-  scripts/package.sh || return 1
-  if command -v clang++ >/dev/null; then QM_FUZZ_BUILD_ONLY=1 scripts/fuzz.sh all; fi
-}
-mkdir -p build-test
-# In a process group of their own, so that stopping them stops their compilers too.
-setsid nice -n 19 bash -c "$(declare -f side_builds); side_builds" >build-test/side-builds.log 2>&1 &
-side_pid=$!
-stop_side_builds() {
-  kill -- -"$side_pid" 2>/dev/null || true
-  wait "$side_pid" 2>/dev/null || true
-}
-trap 'stop_side_builds; exit 130' INT TERM
-if ! stage "tests" ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 300; then
-  stop_side_builds
-  exit 1
-fi
-side_wait() {
-  if ! wait "$side_pid"; then
-    tail -n 60 build-test/side-builds.log
-    return 1
-  fi
-  tail -n 3 build-test/side-builds.log
-}
-stage "package and fuzz builds (rest after the tests)" side_wait
-
-# The Debian package, checked.
+# The Debian package: built from a small release build and checked.
+stage "package build" scripts/package.sh
 stage "package checks" scripts/check-package.sh
 
 # Each fuzzer for a short while (the replay of their corpora ran with the tests).
