@@ -18,10 +18,14 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t size, off_t offset) {
+// Moves `size` bytes with `step(done)` (one read or write call for the bytes
+// from `done` on), again after an interruption and until all are moved; a
+// call that moves nothing is an I/O error.
+template <typename Step>
+bool TransferAll(size_t size, Step step) {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pwrite(fd, bytes + done, size - done, offset + off_t(done));
+        const ssize_t n = step(done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;
@@ -32,18 +36,12 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size, off_t offset) {
     return true;
 }
 
+bool WriteAll(int fd, const uint8_t* bytes, size_t size, off_t offset) {
+    return TransferAll(size, [&](size_t done) { return ::pwrite(fd, bytes + done, size - done, offset + off_t(done)); });
+}
+
 bool ReadAll(int fd, uint8_t* bytes, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
+    return TransferAll(size, [&](size_t done) { return ::read(fd, bytes + done, size - done); });
 }
 
 void SyncFolder(const std::string& folder) {
