@@ -274,16 +274,15 @@ std::vector<std::string> AreaReport::Lines() const {
     if (duplicates)
         out.push_back(Counted(duplicates, "channel", "channels") +
                       " already in the codeplug (same frequencies, colour code and slot)");
-    if (noChannelSpace)
-        out.push_back(Counted(noChannelSpace, "channel", "channels") + ": no channel space left (the list holds " +
-                      std::to_string(channelCapacity) + ")");
+    // "2 zones: no zone space left (the list holds 250)"
+    const auto noSpace = [](int count, const std::string& one, const std::string& many, int capacity) {
+        return Counted(count, one, many) + ": no " + one + " space left (the list holds " + std::to_string(capacity) + ")";
+    };
+    if (noChannelSpace) out.push_back(noSpace(noChannelSpace, "channel", "channels", channelCapacity));
     if (noZoneSpace)
-        out.push_back(Counted(noZoneSpace, "zone", "zones") + ": no zone space left (the list holds " +
-                      std::to_string(zoneCapacity) + "); " + Counted(channelsWithoutZone, "channel is", "channels are") +
-                      " in no zone");
-    if (noScanListSpace)
-        out.push_back(Counted(noScanListSpace, "scan list", "scan lists") + ": no scan list space left (the list holds " +
-                      std::to_string(scanListCapacity) + ")");
+        out.push_back(noSpace(noZoneSpace, "zone", "zones", zoneCapacity) + "; " +
+                      Counted(channelsWithoutZone, "channel is", "channels are") + " in no zone");
+    if (noScanListSpace) out.push_back(noSpace(noScanListSpace, "scan list", "scan lists", scanListCapacity));
     if (beyondScanList)
         out.push_back(Counted(beyondScanList, "channel", "channels") + " beyond their zone's scan list (a scan list holds " +
                       std::to_string(kScanListMemberSlots) + ")");
