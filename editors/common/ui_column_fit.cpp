@@ -76,3 +76,14 @@ void FitColumnToContents(QTableView* table, int column, int cap, const QString& 
 void ShowFullTextOfCutCells(QAbstractItemView* view) {
     view->viewport()->installEventFilter(new CutCellHints(view));
 }
+
+std::vector<QString> TextsOfLongest(const QAbstractItemModel& model, int column,
+                                    std::vector<std::pair<size_t, int>> lengthAndRow, size_t count) {
+    count = std::min(count, lengthAndRow.size());
+    std::partial_sort(lengthAndRow.begin(), lengthAndRow.begin() + ptrdiff_t(count), lengthAndRow.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<QString> texts;
+    for (size_t i = 0; i < count; ++i)
+        texts.push_back(model.data(model.index(lengthAndRow[i].second, column), Qt::DisplayRole).toString());
+    return texts;
+}

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <utility>
 #include <vector>
 #include <QString>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QTableView;
 
@@ -18,6 +21,12 @@ int CharactersWidth(const QTableView* table, int characters);
 // wide as its caption and `widestSample`), but no wider than `cap` (0: no cap).
 void FitColumnToTexts(QTableView* table, int column, const std::vector<QString>& texts, int cap,
                       const QString& widestSample = {});
+// The texts `column` shows in the rows whose texts are longest, at most
+// `count` of them: the candidates among which the widest is measured, for a
+// list too long to measure row by row. `lengthAndRow` holds each row's text
+// length in characters, which is cheap to get.
+std::vector<QString> TextsOfLongest(const QAbstractItemModel& model, int column,
+                                    std::vector<std::pair<size_t, int>> lengthAndRow, size_t count);
 // The same over the texts every row of the column shows.
 void FitColumnToContents(QTableView* table, int column, int cap, const QString& widestSample = {});
 

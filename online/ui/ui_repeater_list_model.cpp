@@ -1,5 +1,5 @@
 #include "online/ui/ui_repeater_list_model.h"
-#include <algorithm>
+#include "editors/common/ui_column_fit.h"
 #include "online/list_filter.h"
 
 void TRepeaterListModel::Show(const std::vector<t_repeater_database_file_entry>* source, std::vector<int> shown, char sign) {
@@ -21,12 +21,7 @@ std::vector<QString> TRepeaterListModel::LongestTexts(int column, size_t count) 
     if (list && column >= 1 && column <= int(kRepeaterColumns.size()))
         for (int row = 0; row < int(rows.size()); ++row)
             byLength.emplace_back(RepeaterColumnText((*list)[size_t(EntryIndex(row))], column - 1, decimalSign).size(), row);
-    count = std::min(count, byLength.size());
-    std::partial_sort(byLength.begin(), byLength.begin() + ptrdiff_t(count), byLength.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<QString> texts;
-    for (size_t i = 0; i < count; ++i) texts.push_back(data(index(byLength[i].second, column), Qt::DisplayRole).toString());
-    return texts;
+    return TextsOfLongest(*this, column, std::move(byLength), count);
 }
 
 int TRepeaterListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }

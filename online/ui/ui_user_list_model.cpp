@@ -1,8 +1,8 @@
 #include "online/ui/ui_user_list_model.h"
-#include <algorithm>
 #include <cstring>
 #include <QMimeData>
 #include <QStringList>
+#include "editors/common/ui_column_fit.h"
 
 namespace {
 const char* const kColumns[] = {"", "DMR ID", "Callsign", "Name", "City", "State", "Country"};
@@ -29,12 +29,7 @@ std::vector<QString> TUserListModel::LongestTexts(int column, size_t count) cons
         const char* text = e ? Field(*e, column, size) : nullptr;
         if (text) byLength.emplace_back(strnlen(text, size), row);
     }
-    count = std::min(count, byLength.size());
-    std::partial_sort(byLength.begin(), byLength.begin() + ptrdiff_t(count), byLength.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<QString> texts;
-    for (size_t i = 0; i < count; ++i) texts.push_back(data(index(byLength[i].second, column), Qt::DisplayRole).toString());
-    return texts;
+    return TextsOfLongest(*this, column, std::move(byLength), count);
 }
 
 void TUserListModel::Show(const std::vector<t_database_file_entry>* source, std::vector<int> shown) {
