@@ -5,8 +5,6 @@
 #include "radio/radio_memory_layout.h"
 
 namespace {
-using namespace radio_memory;
-
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
@@ -26,7 +24,7 @@ void PutRecord(uint8_t* record, const UserDatabaseLine& user) {
 }
 } // namespace
 
-size_t ContactDatabaseLength(size_t records) { return kContactIndexEnd + records * kContactRecordSize; }
+size_t ContactDatabaseLength(size_t records) { return radio_memory::kContactIndexEnd + records * radio_memory::kContactRecordSize; }
 
 std::vector<uint8_t> BuildContactDatabaseImage(const std::vector<UserDatabaseLine>& users, size_t* usersWritten) {
     std::vector<const UserDatabaseLine*> sorted;
@@ -35,11 +33,11 @@ std::vector<uint8_t> BuildContactDatabaseImage(const std::vector<UserDatabaseLin
         if (user.dmrId <= 0xFFFFFF) sorted.push_back(&user);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const UserDatabaseLine* a, const UserDatabaseLine* b) { return a->dmrId < b->dmrId; });
-    if (sorted.size() > kMaxContacts) sorted.resize(kMaxContacts);
+    if (sorted.size() > radio_memory::kMaxContacts) sorted.resize(radio_memory::kMaxContacts);
     const size_t count = sorted.size();
 
     std::vector<uint8_t> image(ContactDatabaseLength(count), 0);
-    std::fill(image.begin(), image.begin() + std::ptrdiff_t(kContactIndexEnd), 0xFF);
+    std::fill(image.begin(), image.begin() + std::ptrdiff_t(radio_memory::kContactIndexEnd), 0xFF);
     image[0] = uint8_t(count >> 16);
     image[1] = uint8_t(count >> 8);
     image[2] = uint8_t(count);
@@ -57,7 +55,7 @@ std::vector<uint8_t> BuildContactDatabaseImage(const std::vector<UserDatabaseLin
             image[indexAt + 3] = uint8_t(number);
             indexAt += 4;
         }
-        PutRecord(&image[kContactIndexEnd + i * kContactRecordSize], *sorted[i]);
+        PutRecord(&image[radio_memory::kContactIndexEnd + i * radio_memory::kContactRecordSize], *sorted[i]);
     }
     if (usersWritten) *usersWritten = count;
     return image;

@@ -2,15 +2,10 @@
 #include <algorithm>
 #include <cstring>
 #include "radio/firmware_file.h"
+#include "radio/radio_bytes.h"
 #include "radio/radio_link.h"
 
 namespace {
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-bool AllErased(const uint8_t* data, size_t length) {
-    return std::all_of(data, data + length, [](uint8_t b) { return b == 0xFF; });
-}
 bool Matches(const uint8_t* data, const uint8_t* expected, size_t length) {
     return std::memcmp(data, expected, length) == 0;
 }
@@ -28,7 +23,7 @@ std::vector<std::string> firmware::HeaderLines(const uint8_t* data, int64_t size
 }
 
 std::string firmware::CheckImage(const uint8_t* data, int64_t size, int64_t blockSize) {
-    if (!data || size < int64_t(kHeaderSize + kFooterSize)) return " error: firmware file is too small ";
+    if (!data || size < int64_t(firmware::kHeaderSize + firmware::kFooterSize)) return " error: firmware file is too small ";
     static const uint8_t kMagic[16] = {'O', 'u', 't', 'S', 'e', 'c', 'u', 'r', 'i', 't', 'y', 'B', 'i', 'n', 0, 0};
     static const uint8_t kJst[16] = {'J', 'S', 'T', '5', '1', 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     static const uint8_t kFoo[16] = {0x30, 0x02, 0x00, 0x30, 0x00, 0x40, 0x00, 0x47, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -40,25 +35,24 @@ std::string firmware::CheckImage(const uint8_t* data, int64_t size, int64_t bloc
     if (!AllErased(data + 136, 120)) return " error: invalid firmware header ff-2 ";
     if (!AllErased(data + size - 256, 240)) return " error: invalid firmware footer ff ";
     if (!Matches(data + size - 16, kEnd, 16)) return " error: invalid firmware footer magic string ";
-    const int64_t payloadSize = size - int64_t(kHeaderSize + kFooterSize);
+    const int64_t payloadSize = size - int64_t(firmware::kHeaderSize + firmware::kFooterSize);
     if (payloadSize <= blockSize) return " error: firmware file is too small ";
     const uint32_t model = Le32(data + 124);
     if (model != 1 && model != 0xFFFFFFFF) return " error: invalid firmware radio model ";
-    if (Le32(data + 128) != kBaseAddress) return " error: invalid firmware base address ";
+    if (Le32(data + 128) != firmware::kBaseAddress) return " error: invalid firmware base address ";
     if (int64_t(Le32(data + 132)) + 512 != size) return " error: invalid firmware size ";
     // More than the firmware sectors hold would be cut off silently: refuse it
     // before the radio is erased.
-    if (payloadSize > kMaxPayload) return " error: firmware file is too large ";
+    if (payloadSize > firmware::kMaxPayload) return " error: firmware file is too large ";
     return {};
 }
 
 bool CRadioLink::TransferWriteFirmware(const uint8_t* data, int64_t size) {
-    using namespace firmware;
     // The header values are shown before anything is tested.
-    for (const std::string& line : HeaderLines(data, size)) Log(line);
-    const std::string error = CheckImage(data, size, state.block_size);
+    for (const std::string& line : firmware::HeaderLines(data, size)) Log(line);
+    const std::string error = firmware::CheckImage(data, size, state.block_size);
     if (!error.empty()) return Failed(error);
-    const int64_t payloadSize = size - int64_t(kHeaderSize + kFooterSize);
+    const int64_t payloadSize = size - int64_t(firmware::kHeaderSize + firmware::kFooterSize);
 
     if (!SelectAndWait(0, 0, 1)) return Failed(" error: config ");
     if (!SendCommand(0x91, 0x01)) return Failed(" error: programming mode ");
@@ -76,27 +70,27 @@ bool CRadioLink::TransferWriteFirmware(const uint8_t* data, int64_t size) {
     SetProgress(0);
     Log("erasing old firmware .. ");
     if (!SendCommand(0x91, 0x31)) return Failed(" error 10 ");
-    for (int sector = 0; sector < kSectorCount; ++sector) {
-        if (!EraseBlock(kSectorAddress[sector]))
-            return Failed(Format(" error: erasing block 0x%08X ", kSectorAddress[sector]));
-        SetProgressFraction(sector + 1, kSectorCount);
+    for (int sector = 0; sector < firmware::kSectorCount; ++sector) {
+        if (!EraseBlock(firmware::kSectorAddress[sector]))
+            return Failed(Format(" error: erasing block 0x%08X ", firmware::kSectorAddress[sector]));
+        SetProgressFraction(sector + 1, firmware::kSectorCount);
     }
     Log(" done ");
 
     if (state.block_size == 0) return Failed(" error: no block size ");
     SetProgress(0);
     Log("writing new firmware .. ");
-    const uint8_t* payload = data + kHeaderSize;
+    const uint8_t* payload = data + firmware::kHeaderSize;
     const int64_t blockSize = state.block_size;
     auto& buffer = state.transfer_buffer;
     buffer.resize(size_t(blockSize));
     int64_t written = 0;
-    for (int sector = 0; sector < kSectorCount && written < payloadSize; ++sector) {
-        if (!SetAddressPointer(kSectorAddress[sector])) return Failed(" error: address pointer ");
+    for (int sector = 0; sector < firmware::kSectorCount && written < payloadSize; ++sector) {
+        if (!SetAddressPointer(firmware::kSectorAddress[sector])) return Failed(" error: address pointer ");
         uint32_t block = 2;
         int64_t inSector = 0;
-        while (inSector < int64_t(kSectorSize[sector]) && written < payloadSize) {
-            if (block > kLastBlock[sector]) return Failed(" error: weird block number ");
+        while (inSector < int64_t(firmware::kSectorSize[sector]) && written < payloadSize) {
+            if (block > firmware::kLastBlock[sector]) return Failed(" error: weird block number ");
             const int64_t chunk = std::min(blockSize, payloadSize - written);
             std::fill(buffer.begin(), buffer.end(), 0xFF);
             std::memcpy(buffer.data(), payload + written, size_t(chunk));

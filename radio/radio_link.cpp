@@ -6,13 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include "codeplug/radio_model.h"
+#include "radio/radio_bytes.h"
 #include "radio/radio_memory_layout.h"
-
-namespace {
-void PutLe32(uint8_t* out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[i] = uint8_t(value >> (8 * i));
-}
-} // namespace
 
 std::string Format(const char* format, ...) {
     char buffer[1024];

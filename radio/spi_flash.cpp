@@ -2,19 +2,12 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include "radio/radio_bytes.h"
 #include "radio/radio_link.h"
 
 namespace {
 constexpr uint16_t kSpiBlock = 1;
 constexpr uint32_t kSectorSize = 0x10000;
-
-void PutLe32(uint8_t* out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[i] = uint8_t(value >> (8 * i));
-}
-
-bool AllErased(const uint8_t* data, size_t length) {
-    return std::all_of(data, data + length, [](uint8_t b) { return b == 0xFF; });
-}
 } // namespace
 
 void CRadioLink::IdentifySpiFlash() {

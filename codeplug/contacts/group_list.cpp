@@ -29,7 +29,7 @@ RecordListKind MakeGroupListKind() {
     return k;
 }
 
-const FieldDesc& MembersField() {
+const FieldDesc& GroupMembersField() {
     static const FieldDesc& members = *GroupListFieldTable().Find("members");
     return members;
 }
@@ -41,7 +41,7 @@ bool ValidList(c_codeplug& slot, int list) {
 bool IsContactNumber(c_codeplug& slot, int c) { return c >= 1 && c <= slot.views.contactCount; }
 
 std::vector<uint16_t> ReadSlots(c_codeplug& slot, int list) {
-    return GetReferenceSlots(slot.views.groupLists[list].b, nullptr, MembersField());
+    return GetReferenceSlots(slot.views.groupLists[list].b, nullptr, GroupMembersField());
 }
 
 } // namespace
@@ -80,7 +80,7 @@ std::vector<uint16_t> ReadGroupMembers(c_codeplug& slot, int list) {
 
 void WriteGroupMembers(c_codeplug& slot, int list, const std::vector<uint16_t>& slots) {
     if (ValidList(slot, list) && slots.size() == size_t(kGroupMemberSlots))
-        SetReferenceSlots(slot.views.groupLists[list].b, nullptr, MembersField(), slots);
+        SetReferenceSlots(slot.views.groupLists[list].b, nullptr, GroupMembersField(), slots);
 }
 
 void RemoveGroupMemberSlots(std::vector<uint16_t>& slots, const std::vector<int>& positions, int contactCapacity) {

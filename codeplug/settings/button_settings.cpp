@@ -10,8 +10,6 @@
 #include "codeplug/memory_map.h"
 #include "codeplug/settings/dtmf_fields.h"
 
-using namespace buttons;
-
 namespace {
 
 // Function codes and their texts; a panel whose column is null lacks the code.
@@ -180,7 +178,7 @@ const std::vector<FieldValueText>& PanelFunctions(int panel) {
         for (int p = 0; p < 4; ++p) {
             for (const auto& row : kFunctions) {
                 if (row.code == 13)   // the one-touch buttons precede the repeater switch
-                    for (int k = 1; k <= kOneTouchCount; ++k) l[size_t(p)].push_back({6 + k, "One Touch Access " + std::to_string(k)});
+                    for (int k = 1; k <= buttons::kOneTouchCount; ++k) l[size_t(p)].push_back({6 + k, "One Touch Access " + std::to_string(k)});
                 if (row.text[p]) l[size_t(p)].push_back({row.code, row.text[p]});
             }
         }
@@ -191,7 +189,7 @@ const std::vector<FieldValueText>& PanelFunctions(int panel) {
 
 const FieldTable& OneTouchEntryTable() {
     static const FieldTable t = [] {
-        FieldTable e{"one touch entry", kOneTouchSize, {}};
+        FieldTable e{"one touch entry", buttons::kOneTouchSize, {}};
         e.fields.push_back(MakeField("mode", 0, 4, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Digital", "Analogue"})));
         e.fields.push_back(MakeField("call type", 0, 0, 2));
         e.fields.push_back(MakeField("analogue", 0, 3, 1));
@@ -207,7 +205,7 @@ const FieldTable& OneTouchEntryTable() {
 }
 
 const FieldTable& QuickContactTable() {
-    static const FieldTable t{"quick contact", kQuickContactSize, {ReferenceFieldDesc("contact", 0, 16, "contacts")}};
+    static const FieldTable t{"quick contact", buttons::kQuickContactSize, {ReferenceFieldDesc("contact", 0, 16, "contacts")}};
     return t;
 }
 
@@ -224,18 +222,18 @@ int64_t OneTouchEntryMode(const uint8_t* entry) { return GetField(entry, Fields(
 int64_t OneTouchEntryCallType(const uint8_t* entry) { return GetField(entry, Fields().callType); }
 
 uint8_t* OneTouchEntry(c_codeplug& slot, int entry) {
-    if (!HasButtons(slot) || entry < 0 || entry >= kOneTouchCount) return nullptr;
-    return slot.views.buttonSettings + kOneTouchOffset + entry * kOneTouchSize;
+    if (!HasButtons(slot) || entry < 0 || entry >= buttons::kOneTouchCount) return nullptr;
+    return slot.views.buttonSettings + buttons::kOneTouchOffset + entry * buttons::kOneTouchSize;
 }
 
 uint8_t* QuickContactEntry(c_codeplug& slot, int key) {
-    if (!HasButtons(slot) || key < 0 || key >= kQuickContactCount) return nullptr;
-    return slot.views.buttonSettings + kQuickContactOffset + key * kQuickContactSize;
+    if (!HasButtons(slot) || key < 0 || key >= buttons::kQuickContactCount) return nullptr;
+    return slot.views.buttonSettings + buttons::kQuickContactOffset + key * buttons::kQuickContactSize;
 }
 
 void ClearOneTouchEntry(c_codeplug* slot, int entry) {
     if (!slot) return;
-    if (uint8_t* e = OneTouchEntry(*slot, entry)) std::memset(e, 0, kOneTouchSize);
+    if (uint8_t* e = OneTouchEntry(*slot, entry)) std::memset(e, 0, buttons::kOneTouchSize);
 }
 
 const FieldTable& ButtonSettingsTable(int32_t model) {
@@ -243,14 +241,14 @@ const FieldTable& ButtonSettingsTable(int32_t model) {
     const int panel = ButtonPanelOfModel(model);
     auto it = tables.find(panel);
     if (it != tables.end()) return it->second;
-    FieldTable t{"buttons", kBlockSize, {}};
+    FieldTable t{"buttons", buttons::kBlockSize, {}};
     for (const auto& b : PanelButtons(panel)) {
         t.fields.push_back(MakeField(ButtonFieldName(b, false), b.shortByte, 0, 8, FieldCodec::Unsigned, PanelFunctions(panel)));
         t.fields.push_back(MakeField(ButtonFieldName(b, true), b.longByte, 0, 8, FieldCodec::Unsigned, PanelFunctions(panel)));
     }
     std::vector<FieldValueText> durations;
     for (int n = 4; n <= 15; ++n) durations.push_back({n, std::to_string(n * 250) + " ms"});
-    t.fields.push_back(MakeField("long press duration", kLongPressOffset, 0, 8, FieldCodec::Unsigned, durations));
+    t.fields.push_back(MakeField("long press duration", buttons::kLongPressOffset, 0, 8, FieldCodec::Unsigned, durations));
     // The entries and keys as the tables of one entry and one key describe them.
     auto append = [&t](const FieldTable& part, const std::string& prefix, int offset) {
         for (FieldDesc f : part.fields) {
@@ -259,37 +257,37 @@ const FieldTable& ButtonSettingsTable(int32_t model) {
             t.fields.push_back(std::move(f));
         }
     };
-    for (int i = 0; i < kOneTouchCount; ++i)
-        append(OneTouchEntryTable(), "one touch " + std::to_string(i + 1), kOneTouchOffset + kOneTouchSize * i);
-    for (int k = 0; k < kQuickContactCount; ++k)
-        append(QuickContactTable(), "key " + std::to_string(k), kQuickContactOffset + kQuickContactSize * k);
+    for (int i = 0; i < buttons::kOneTouchCount; ++i)
+        append(OneTouchEntryTable(), "one touch " + std::to_string(i + 1), buttons::kOneTouchOffset + buttons::kOneTouchSize * i);
+    for (int k = 0; k < buttons::kQuickContactCount; ++k)
+        append(QuickContactTable(), "key " + std::to_string(k), buttons::kQuickContactOffset + buttons::kQuickContactSize * k);
     return tables.emplace(panel, std::move(t)).first->second;
 }
 
 std::vector<std::string> OneTouchRowTexts(const c_codeplug& s, int entry) {
-    std::vector<std::string> row(OneTouchColumnCount);
-    row[ColNumber] = std::to_string(entry + 1);
-    if (!HasButtons(s) || entry < 0 || entry >= kOneTouchCount) return row;
+    std::vector<std::string> row(buttons::OneTouchColumnCount);
+    row[buttons::ColNumber] = std::to_string(entry + 1);
+    if (!HasButtons(s) || entry < 0 || entry >= buttons::kOneTouchCount) return row;
     const uint8_t* e = Entry(s, entry);
     switch (Mode(e)) {
-    case ModeNone:
-        row[ColMode] = "None";
+    case buttons::ModeNone:
+        row[buttons::ColMode] = "None";
         break;
-    case ModeDigital:
-        row[ColMode] = "Digital";
-        row[ColContact] = ContactText(s, int(GetField(e, Fields().contact)));
-        if (CallType(e) == CallTypeCall) row[ColCallType] = "Call";
-        if (CallType(e) == CallTypeTextMessage) {
-            row[ColCallType] = "Text Message";
+    case buttons::ModeDigital:
+        row[buttons::ColMode] = "Digital";
+        row[buttons::ColContact] = ContactText(s, int(GetField(e, Fields().contact)));
+        if (CallType(e) == buttons::CallTypeCall) row[buttons::ColCallType] = "Call";
+        if (CallType(e) == buttons::CallTypeTextMessage) {
+            row[buttons::ColCallType] = "Text Message";
             const int64_t message = Item(e);
             if (s.views.textMessages && message >= 1 && message <= mm::kTextMessageCount)
-                row[ColItem] = GetFieldName(s.views.textMessages[message - 1].b, MessageText());
+                row[buttons::ColItem] = GetFieldName(s.views.textMessages[message - 1].b, MessageText());
         }
         break;
-    case ModeAnalogue:
-        row[ColMode] = "Analogue";
-        row[ColCallType] = "DTMF-" + std::to_string(CallType(e) + 1);
-        row[ColItem] = EncodeEntryDigits(s, int(EncodeNumber(e)));
+    case buttons::ModeAnalogue:
+        row[buttons::ColMode] = "Analogue";
+        row[buttons::ColCallType] = "DTMF-" + std::to_string(CallType(e) + 1);
+        row[buttons::ColItem] = EncodeEntryDigits(s, int(EncodeNumber(e)));
         break;
     default:
         break;
@@ -299,28 +297,28 @@ std::vector<std::string> OneTouchRowTexts(const c_codeplug& s, int entry) {
 
 std::vector<std::string> QuickContactRowTexts(const c_codeplug& s, int key) {
     std::vector<std::string> row{"Key " + std::to_string(key), ""};
-    if (!HasButtons(s) || key < 0 || key >= kQuickContactCount) return row;
+    if (!HasButtons(s) || key < 0 || key >= buttons::kQuickContactCount) return row;
     const std::string name = ContactText(s, int(GetField(Key(s, key), QuickContactField())));
     row[1] = name.empty() ? "None" : name;
     return row;
 }
 
 CellChoices OneTouchCellChoices(const c_codeplug& s, int entry, int column) {
-    if (!HasButtons(s) || entry < 0 || entry >= kOneTouchCount) return {};
+    if (!HasButtons(s) || entry < 0 || entry >= buttons::kOneTouchCount) return {};
     const uint8_t* e = Entry(s, entry);
     const int64_t mode = Mode(e);
     switch (column) {
-    case ColMode: return Choose(Fields().mode.texts, mode);
-    case ColContact:
-        if (mode == ModeDigital) return Choose(NamedContacts(s), GetField(e, Fields().contact));
+    case buttons::ColMode: return Choose(Fields().mode.texts, mode);
+    case buttons::ColContact:
+        if (mode == buttons::ModeDigital) return Choose(NamedContacts(s), GetField(e, Fields().contact));
         break;
-    case ColCallType:
-        if (mode == ModeDigital) return Choose(NumberedTexts({"Call", "Text Message"}), CallType(e));
-        if (mode == ModeAnalogue) return Choose(NumberedTexts({"DTMF-1", "DTMF-2", "DTMF-3", "DTMF-4"}), CallType(e));
+    case buttons::ColCallType:
+        if (mode == buttons::ModeDigital) return Choose(NumberedTexts({"Call", "Text Message"}), CallType(e));
+        if (mode == buttons::ModeAnalogue) return Choose(NumberedTexts({"DTMF-1", "DTMF-2", "DTMF-3", "DTMF-4"}), CallType(e));
         break;
-    case ColItem:
-        if (mode == ModeDigital && CallType(e) == CallTypeTextMessage) return Choose(NamedMessages(s), Item(e));
-        if (mode == ModeAnalogue) return Choose(UsedEncodeEntries(s), EncodeNumber(e));
+    case buttons::ColItem:
+        if (mode == buttons::ModeDigital && CallType(e) == buttons::CallTypeTextMessage) return Choose(NamedMessages(s), Item(e));
+        if (mode == buttons::ModeAnalogue) return Choose(UsedEncodeEntries(s), EncodeNumber(e));
         break;
     default:
         break;
@@ -329,7 +327,7 @@ CellChoices OneTouchCellChoices(const c_codeplug& s, int entry, int column) {
 }
 
 CellChoices QuickContactCellChoices(const c_codeplug& s, int key) {
-    if (!HasButtons(s) || key < 0 || key >= kQuickContactCount) return {};
+    if (!HasButtons(s) || key < 0 || key >= buttons::kQuickContactCount) return {};
     std::vector<FieldValueText> items{{0, "None"}};
     for (auto& c : NamedContacts(s)) items.push_back(std::move(c));
     const int64_t stored = GetField(Key(s, key), QuickContactField());
@@ -339,10 +337,10 @@ CellChoices QuickContactCellChoices(const c_codeplug& s, int key) {
 }
 
 bool ApplyOneTouchChoice(c_codeplug& s, int entry, int column, int64_t value) {
-    if (!HasButtons(s) || entry < 0 || entry >= kOneTouchCount) return false;
+    if (!HasButtons(s) || entry < 0 || entry >= buttons::kOneTouchCount) return false;
     uint8_t* e = Entry(s, entry);
-    uint8_t before[kOneTouchSize];
-    std::memcpy(before, e, kOneTouchSize);
+    uint8_t before[buttons::kOneTouchSize];
+    std::memcpy(before, e, buttons::kOneTouchSize);
     const OneTouchFields& f = Fields();
     const int64_t mode = Mode(e);
     // The call type with the bits beside it: an analogue entry carries its flag.
@@ -352,36 +350,36 @@ bool ApplyOneTouchChoice(c_codeplug& s, int entry, int column, int64_t value) {
         SetField(e, f.analogue, analogue ? 1 : 0);
     };
     switch (column) {
-    case ColMode:
-        if (value < ModeNone || value > ModeAnalogue) return false;
+    case buttons::ColMode:
+        if (value < buttons::ModeNone || value > buttons::ModeAnalogue) return false;
         SetField(e, f.mode, value);
-        setCallType(0, value == ModeAnalogue);
-        SetField(e, f.contact, value == ModeDigital ? 1 : 0);
+        setCallType(0, value == buttons::ModeAnalogue);
+        SetField(e, f.contact, value == buttons::ModeDigital ? 1 : 0);
         SetField(e, f.item, 1);
         break;
-    case ColContact:
-        if (mode != ModeDigital || value < 1 || value > s.views.contactCount) return false;
+    case buttons::ColContact:
+        if (mode != buttons::ModeDigital || value < 1 || value > s.views.contactCount) return false;
         SetField(e, f.contact, value);
         break;
-    case ColCallType:
-        if (mode == ModeDigital && (value == CallTypeCall || value == CallTypeTextMessage)) setCallType(value, false);
-        else if (mode == ModeAnalogue && value >= 0 && value <= 3) setCallType(value, true);
+    case buttons::ColCallType:
+        if (mode == buttons::ModeDigital && (value == buttons::CallTypeCall || value == buttons::CallTypeTextMessage)) setCallType(value, false);
+        else if (mode == buttons::ModeAnalogue && value >= 0 && value <= 3) setCallType(value, true);
         else return false;
         break;
-    case ColItem:
-        if (mode == ModeDigital && CallType(e) != CallTypeTextMessage) SetField(e, f.item, 1);
-        else if (mode == ModeDigital && value >= 1 && value <= mm::kTextMessageCount) SetField(e, f.item, value);
-        else if (mode == ModeAnalogue && value >= 1 && value <= kDtmfEncodeCount) SetField(e, f.item, value);
+    case buttons::ColItem:
+        if (mode == buttons::ModeDigital && CallType(e) != buttons::CallTypeTextMessage) SetField(e, f.item, 1);
+        else if (mode == buttons::ModeDigital && value >= 1 && value <= mm::kTextMessageCount) SetField(e, f.item, value);
+        else if (mode == buttons::ModeAnalogue && value >= 1 && value <= kDtmfEncodeCount) SetField(e, f.item, value);
         else return false;
         break;
     default:
         return false;
     }
-    return std::memcmp(e, before, kOneTouchSize) != 0;
+    return std::memcmp(e, before, buttons::kOneTouchSize) != 0;
 }
 
 bool ApplyQuickContactChoice(c_codeplug& s, int key, int64_t value) {
-    if (!HasButtons(s) || key < 0 || key >= kQuickContactCount || value < 0) return false;
+    if (!HasButtons(s) || key < 0 || key >= buttons::kQuickContactCount || value < 0) return false;
     uint8_t* p = Key(s, key);
     const int64_t stored = value > s.views.contactCount ? 0 : value;
     if (GetField(p, QuickContactField()) == stored) return false;

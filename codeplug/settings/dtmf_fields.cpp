@@ -44,7 +44,7 @@ FieldDesc Digits(const char* name, int offset) {
     return f;
 }
 
-FieldTable MakeSystem() {
+FieldTable MakeDtmfSystem() {
     return {"dtmf system", kDtmfSystemSize, {
         {"side tone", 8, 0, 1},
         {"ptt id", 8, 2, 2, FieldCodec::Unsigned, NumberedTexts({"None", "Pre Only", "Post Only", "Pre & Post"})},
@@ -82,7 +82,7 @@ const FieldDesc& DecodeField(DtmfDecodeColumn c) { return DtmfDecodeFields().fie
 } // namespace
 
 const FieldTable& DtmfSystemFields() {
-    static const FieldTable t = MakeSystem();
+    static const FieldTable t = MakeDtmfSystem();
     return t;
 }
 

@@ -29,7 +29,7 @@ FieldTable MakeSettings() {
     }};
 }
 
-FieldTable MakeSystem() {
+FieldTable MakeEmergencySystem() {
     auto polite = Steps(0, 14, 1, 1, "");
     polite.push_back({15, "Infinite"});
     FieldDesc revert{"revert channel", 36, 0, 16, FieldCodec::Reference};
@@ -54,7 +54,7 @@ const FieldTable& EmergencySettingsFields() {
 }
 
 const FieldTable& EmergencySystemFields() {
-    static const FieldTable t = MakeSystem();
+    static const FieldTable t = MakeEmergencySystem();
     return t;
 }
 

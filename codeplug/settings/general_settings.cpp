@@ -4,8 +4,6 @@
 #include "codeplug/radio_model.h"
 #include "codeplug/records.h"
 
-using namespace general_settings;
-
 namespace {
 
 std::vector<FieldValueText> Texts(std::initializer_list<std::pair<int64_t, std::string>> items) {
@@ -57,7 +55,7 @@ const auto kEnabled = Texts({{0, "Disabled"}, {1, "Enabled"}});
 FieldDesc Id(const char* name, int offset) {
     FieldDesc f = MakeField(name, offset, 0, 32);
     f.minValue = 0;
-    f.maxValue = kMaxRadioId;
+    f.maxValue = general_settings::kMaxRadioId;
     f.show = RadioIdText;
     return f;
 }
@@ -69,7 +67,7 @@ FieldDesc Shown(const char* name, int offset, int bytes, std::string (*show)(con
 }
 
 std::string DigitsOrNone(const uint8_t* field) { return GetLE32(field) == 0xFFFFFFFF ? "" : PasswordDigitsText(field); }
-std::string PcPasswordField(const uint8_t* field) { return PcPasswordText(field - kPcPasswordOffset); }
+std::string PcPasswordField(const uint8_t* field) { return PcPasswordText(field - general_settings::kPcPasswordOffset); }
 
 bool Digits8(const std::string& s) {
     if (s.size() != 8) return false;
@@ -92,10 +90,10 @@ void StoreDigits(uint8_t* p, const std::string& digits) {
 } // namespace
 
 const FieldTable& GeneralSettingsTable() {
-    static const FieldTable table{"general settings", kBlockSize, [] {
+    static const FieldTable table{"general settings", general_settings::kBlockSize, [] {
         std::vector<FieldDesc> f{
-            MakeField("intro line 1", 0x40, 0, kIntroUnits * 16, FieldCodec::Name),
-            MakeField("intro line 2", 0x54, 0, kIntroUnits * 16, FieldCodec::Name),
+            MakeField("intro line 1", 0x40, 0, general_settings::kIntroUnits * 16, FieldCodec::Name),
+            MakeField("intro line 2", 0x54, 0, general_settings::kIntroUnits * 16, FieldCodec::Name),
             MakeField("leds", 0x80, 2, 1, FieldCodec::Unsigned, kEnabled),
             MakeField("monitor type", 0x80, 4, 1, FieldCodec::Unsigned, Texts({{0, "Silent"}, {1, "Open Squelch"}})),
             MakeField("tx mode", 0x80, 6, 2, FieldCodec::Unsigned,
@@ -131,13 +129,13 @@ const FieldTable& GeneralSettingsTable() {
             MakeField("keypad lock time", 0x96, 0, 8, FieldCodec::Unsigned,
                       Texts({{255, "Manual"}, {1, "5 secs"}, {2, "10 secs"}, {3, "15 secs"}})),
             MakeField("freq channel mode", 0x97, 0, 8, FieldCodec::Unsigned, Texts({{0, "Frequency"}, {255, "Channel"}})),
-            Shown("power-on password", kPowerOnPasswordOffset, 4, PasswordDigitsText),
-            Shown("radio programming password", kRadioProgPasswordOffset, 4, DigitsOrNone),
-            Shown("pc programming password", kPcPasswordOffset, 8, PcPasswordField),
+            Shown("power-on password", general_settings::kPowerOnPasswordOffset, 4, PasswordDigitsText),
+            Shown("radio programming password", general_settings::kRadioProgPasswordOffset, 4, DigitsOrNone),
+            Shown("pc programming password", general_settings::kPcPasswordOffset, 8, PcPasswordField),
             MakeField("group call match", 0xAB, 0, 1),
             MakeField("private call match", 0xAB, 1, 1),
             MakeField("time zone", 0xAB, 3, 5, FieldCodec::Unsigned, TimeZones()),
-            MakeField("radio name", 0xB0, 0, kNameUnits * 16, FieldCodec::Name),
+            MakeField("radio name", 0xB0, 0, general_settings::kNameUnits * 16, FieldCodec::Name),
             MakeField("channels hang time", 0xD0, 0, 8, FieldCodec::Unsigned, ChannelsHangTimes()),
             MakeField("public zone", 0xD2, 2, 1),
             Id("radio id 1", 0xD4),
@@ -189,7 +187,7 @@ void WriteEightBitText(uint8_t* field, int units, const std::u16string& text) {
 
 std::string RadioIdText(const uint8_t* field) {
     const uint32_t v = GetLE32(field);
-    return v > kMaxRadioId ? "" : std::to_string(v);
+    return v > general_settings::kMaxRadioId ? "" : std::to_string(v);
 }
 
 std::optional<uint32_t> ParseRadioId(const std::string& text) {
@@ -201,10 +199,10 @@ std::optional<uint32_t> ParseRadioId(const std::string& text) {
     uint64_t v = 0;
     for (; i < t.size(); ++i) {
         if (t[i] < '0' || t[i] > '9') return std::nullopt;
-        v = std::min<uint64_t>(v * 10 + uint64_t(t[i] - '0'), uint64_t(kMaxRadioId) + 1);
+        v = std::min<uint64_t>(v * 10 + uint64_t(t[i] - '0'), uint64_t(general_settings::kMaxRadioId) + 1);
     }
     if (negative) return 0u;
-    return uint32_t(std::min<uint64_t>(v, kMaxRadioId));
+    return uint32_t(std::min<uint64_t>(v, general_settings::kMaxRadioId));
 }
 
 std::string PasswordDigitsText(const uint8_t* field) {
@@ -215,13 +213,13 @@ std::string PasswordDigitsText(const uint8_t* field) {
 }
 
 std::string PowerOnPasswordText(const uint8_t* block) {
-    return (block[kPasswordSwitchOffset] & 0x20) ? "" : PasswordDigitsText(block + kPowerOnPasswordOffset);
+    return (block[general_settings::kPasswordSwitchOffset] & 0x20) ? "" : PasswordDigitsText(block + general_settings::kPowerOnPasswordOffset);
 }
 
-std::string RadioProgPasswordText(const uint8_t* block) { return DigitsOrNone(block + kRadioProgPasswordOffset); }
+std::string RadioProgPasswordText(const uint8_t* block) { return DigitsOrNone(block + general_settings::kRadioProgPasswordOffset); }
 
 std::string PcPasswordText(const uint8_t* block) {
-    const uint8_t* p = block + kPcPasswordOffset;
+    const uint8_t* p = block + general_settings::kPcPasswordOffset;
     std::string s;
     for (int i = 0; i < 8 && p[i] != 0xFF && p[i] != 0x00; ++i) s += p[i] >= 0x20 && p[i] <= 0x7F ? char(p[i]) : '?';
     return s;
@@ -229,34 +227,34 @@ std::string PcPasswordText(const uint8_t* block) {
 
 void WritePowerOnPassword(uint8_t* block, const std::string& text) {
     const std::string t = Trim(text);
-    uint8_t* p = block + kPowerOnPasswordOffset;
+    uint8_t* p = block + general_settings::kPowerOnPasswordOffset;
     if (Digits8(t)) {
         StoreDigits(p, t);
-        block[kPasswordSwitchOffset] &= uint8_t(~0x20);
+        block[general_settings::kPasswordSwitchOffset] &= uint8_t(~0x20);
     } else {
-        block[kPasswordSwitchOffset] |= 0x20;
+        block[general_settings::kPasswordSwitchOffset] |= 0x20;
         std::memset(p, 0x00, 4);
     }
 }
 
 void WriteRadioProgPassword(uint8_t* block, const std::string& text) {
     const std::string t = Trim(text);
-    uint8_t* p = block + kRadioProgPasswordOffset;
+    uint8_t* p = block + general_settings::kRadioProgPasswordOffset;
     if (Digits8(t)) StoreDigits(p, t);
     else std::memset(p, 0xFF, 4);
 }
 
 void WritePcPassword(uint8_t* block, const std::string& text) {
     const std::string t = Trim(text).substr(0, 8);
-    uint8_t* p = block + kPcPasswordOffset;
+    uint8_t* p = block + general_settings::kPcPasswordOffset;
     std::memset(p, 0xFF, 8);
     std::memcpy(p, t.data(), t.size());
     if (!t.empty() && t.size() < 8) p[t.size()] = 0x00;
 }
 
 bool NormaliseGeneralSettings(uint8_t* block, int32_t model) {
-    uint8_t before[kBlockSize];
-    std::memcpy(before, block, kBlockSize);
+    uint8_t before[general_settings::kBlockSize];
+    std::memcpy(before, block, general_settings::kBlockSize);
     const FieldTable& t = GeneralSettingsTable();
     for (const char* name : {"intro line 1", "intro line 2", "radio name"}) {
         const FieldDesc& f = *t.Find(name);
@@ -273,5 +271,5 @@ bool NormaliseGeneralSettings(uint8_t* block, int32_t model) {
         uint8_t& fc = block[t.Find("freq channel mode")->offset];
         fc = fc ? 0xFF : 0x00;
     }
-    return std::memcmp(before, block, kBlockSize) != 0;
+    return std::memcmp(before, block, general_settings::kBlockSize) != 0;
 }

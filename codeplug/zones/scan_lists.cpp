@@ -80,18 +80,18 @@ const RecordListKind& ScanListKind() {
 const FieldDesc& ScanListField(const char* name) { return *ScanListFieldTable().Find(name); }
 
 namespace {
-const FieldDesc& MembersField() {
+const FieldDesc& ScanMembersField() {
     static const FieldDesc& members = ScanListField("members");
     return members;
 }
 } // namespace
 
 std::vector<uint16_t> ReadScanListMembers(const uint8_t* record) {
-    return GetReferenceSlots(record, nullptr, MembersField());
+    return GetReferenceSlots(record, nullptr, ScanMembersField());
 }
 
 void WriteScanListMembers(uint8_t* record, const std::vector<uint16_t>& slots) {
-    SetReferenceSlots(record, nullptr, MembersField(), slots);
+    SetReferenceSlots(record, nullptr, ScanMembersField(), slots);
 }
 
 TextSection ScanListTextSection() {

@@ -15,8 +15,6 @@
 #include "editors/common/ui_text_table_model.h"
 #include "codeplug/settings/button_settings.h"
 
-using namespace buttons;
-
 namespace {
 const char* kListHint = "The required time for your side button long presses";
 
@@ -80,9 +78,9 @@ TButtonsForm::TButtonsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent,
 
     const auto usableRows = [this](int n) { return [this, n] { return Usable() ? n : 0; }; };
     oneTouchModel = new TTextTableModel({"No.", "Mode", "Contact", "Call Type", "Message / DTMF Encode"},
-                                        usableRows(kOneTouchCount),
+                                        usableRows(buttons::kOneTouchCount),
                                         [this](int row) { return OneTouchRowTexts(common.Current(), row); }, this);
-    quickModel = new TTextTableModel({"Num Key", "Contact"}, usableRows(kQuickContactCount),
+    quickModel = new TTextTableModel({"Num Key", "Contact"}, usableRows(buttons::kQuickContactCount),
                                      [this](int row) { return QuickContactRowTexts(common.Current(), row); }, this);
     oneTouch = Table("OneTouchAccessListView", oneTouchModel, this);
     quickContacts = Table("NumberKeyQuickContactAccessListView", quickModel, this);
@@ -96,7 +94,7 @@ TButtonsForm::TButtonsForm(CCommon& c, QWidget* parent) : TEditorPage(c, parent,
     // The six one-touch rows are always shown whole; the quick contacts take
     // the rest of the height.
     oneTouch->setMinimumHeight(oneTouch->horizontalHeader()->sizeHint().height() +
-                               kOneTouchCount * oneTouch->verticalHeader()->defaultSectionSize() +
+                               buttons::kOneTouchCount * oneTouch->verticalHeader()->defaultSectionSize() +
                                2 * oneTouch->frameWidth());
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Side Button One Touch Call ", this));
@@ -145,7 +143,7 @@ void TButtonsForm::OpenCell(QTableView* table, const QModelIndex& index) {
                                            : QuickContactCellChoices(s, index.row());
     if (!choices.offered) {
         // The message of a digital call has no list; its item number goes back to 1.
-        if (isOneTouch && index.column() == ColItem && ApplyOneTouchChoice(s, index.row(), ColItem, 1)) {
+        if (isOneTouch && index.column() == buttons::ColItem && ApplyOneTouchChoice(s, index.row(), buttons::ColItem, 1)) {
             NoteEdit(s, "edit one-touch access", PagePlace(this));
             Redraw();
         }

@@ -16,8 +16,6 @@
 #include "editors/common/ui_toggle_switch.h"
 #include "editors/settings/ui_filtered_line_edit.h"
 
-using namespace general_settings;
-
 namespace {
 
 const FieldDesc& Field(const char* name) { return *GeneralSettingsTable().Find(name); }
@@ -61,8 +59,8 @@ TGeneralForm::~TGeneralForm() {
 
 uint8_t* TGeneralForm::Block() const {
     c_codeplug& s = common.Current();
-    if (s.Empty() || s.model == MODEL_NONE || s.image.size() < kBlockOffset + kBlockSize) return nullptr;
-    return s.image.data() + kBlockOffset;
+    if (s.Empty() || s.model == MODEL_NONE || s.image.size() < general_settings::kBlockOffset + general_settings::kBlockSize) return nullptr;
+    return s.image.data() + general_settings::kBlockOffset;
 }
 
 void TGeneralForm::BuildControls() {
@@ -127,7 +125,7 @@ void TGeneralForm::BuildControls() {
     };
 
     QFormLayout* f = Group(QString(), col[0], content);
-    f->addRow("Radio Name ", textEdit("RadioNameEdit", "radio name", kNameUnits));
+    f->addRow("Radio Name ", textEdit("RadioNameEdit", "radio name", general_settings::kNameUnits));
     radioIdEdit = idEdit("RadioIDEdit", "radio id");
     f->addRow("Your DMR ID Number ", radioIdEdit);
     f->addRow("Monitor Type ", toggle("MonitorTypeToggleSwitch", "monitor type", "Open Squelch", "Silent"));
@@ -157,8 +155,8 @@ void TGeneralForm::BuildControls() {
     f->addRow("Save Preamble ", savePreamble);
     f->addRow("Save Mode Rx ", saveModeRx);
     f = Group(" Boot up message ", col[1], content);
-    f->addRow("Text Line 1 ", textEdit("IntroScreenTextLine1Edit", "intro line 1", kIntroUnits));
-    f->addRow("Text Line 2 ", textEdit("IntroScreenTextLine2Edit", "intro line 2", kIntroUnits));
+    f->addRow("Text Line 1 ", textEdit("IntroScreenTextLine1Edit", "intro line 1", general_settings::kIntroUnits));
+    f->addRow("Text Line 2 ", textEdit("IntroScreenTextLine2Edit", "intro line 2", general_settings::kIntroUnits));
     f->addRow("Type ", toggle("IntroScreenTypeToggleSwitch", "intro screen type", "Text", "Logo"));
     f = Group(" Alert tones ", col[1], content);
     f->addRow("Talk Permit Tone  ", combo("TalkPermitToneComboBox", "talk permit tone"));

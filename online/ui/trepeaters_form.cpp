@@ -24,21 +24,21 @@
 
 namespace {
 // Objects, timing (25 ms ticks, the search 21 ticks after the last change) and hints.
-const OnlineListLook kLook{"ListView", "TitleLabel", "Label1", "SearchBox1", QStringLiteral("Search the list for this text"),
+const OnlineListLook kRepeaterLook{"ListView", "TitleLabel", "Label1", "SearchBox1", QStringLiteral("Search the list for this text"),
                            25, (25 + 500) / 25, 0, QStringLiteral("Download the DMR repeater database (using HTTPS) "),
                            QStringLiteral("Download the DMR repeater database (using HTTP) "),
                            QStringLiteral("Import the database from a downloaded .csv file"), "DeleteBitBtn"};
-const QString kTitle = QStringLiteral("DMR amateur repeater list ");
+const QString kRepeaterTitle = QStringLiteral("DMR amateur repeater list ");
 
 bool CtrlHeld() { return QApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 } // namespace
 
 TRepeatersForm::TRepeatersForm(CCommon& common, QWidget* parent, CRepeaterList* repeaterList)
-    : TOnlineListView(common, parent, (repeaterList ? *repeaterList : ProgramRepeaterList()).progress, kLook),
+    : TOnlineListView(common, parent, (repeaterList ? *repeaterList : ProgramRepeaterList()).progress, kRepeaterLook),
       list(repeaterList ? *repeaterList : ProgramRepeaterList()) {
     setObjectName(QStringLiteral("TRepeatersForm"));
     setWindowTitle(QStringLiteral("Digital Repeaters"));
-    Title->setText(kTitle);
+    Title->setText(kRepeaterTitle);
     model = new TRepeaterListModel(this);
     SetModel(model);
     List->horizontalHeader()->setStretchLastSection(true);
@@ -109,7 +109,7 @@ void TRepeatersForm::FitColumns() {
 void TRepeatersForm::SelectionChanged() { UpdateTitleAndButtons(); }
 
 void TRepeatersForm::UpdateTitleAndButtons() {
-    SetTitle(kTitle, QString());
+    SetTitle(kRepeaterTitle, QString());
     const bool selected = !SelectedRows().empty();
     AddSelectedToChannelsButton->setEnabled(selected);
     DeleteButton->setEnabled(selected);

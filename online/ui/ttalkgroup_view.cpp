@@ -18,18 +18,18 @@
 
 namespace {
 // Objects, timing (100 ms ticks, the search half a second after the last change) and hints.
-const OnlineListLook kLook{"TalkgroupListView", "TalkgroupTitleLabel", nullptr, "TalkgroupSearchBox",
+const OnlineListLook kTalkgroupLook{"TalkgroupListView", "TalkgroupTitleLabel", nullptr, "TalkgroupSearchBox",
                            QStringLiteral("Search the talkgroups for an ID or a name"), 100, 5, 1,
                            QStringLiteral("Download the talkgroup list of the network "), QString(),
                            QStringLiteral("Import a talkgroup list from a .json or .csv file "), "TalkgroupDeleteBitBtn"};
-const QString kTitle = QStringLiteral("DMR Talkgroups ");
+const QString kTalkgroupTitle = QStringLiteral("DMR Talkgroups ");
 } // namespace
 
 TTalkgroupView::TTalkgroupView(CCommon& common, QWidget* parent, CTalkgroupList* talkgroupList)
-    : TOnlineListView(common, parent, (talkgroupList ? *talkgroupList : ProgramTalkgroupList()).progress, kLook),
+    : TOnlineListView(common, parent, (talkgroupList ? *talkgroupList : ProgramTalkgroupList()).progress, kTalkgroupLook),
       list(talkgroupList ? *talkgroupList : ProgramTalkgroupList()) {
     setObjectName(QStringLiteral("TalkgroupView"));
-    Title->setText(kTitle);
+    Title->setText(kTalkgroupTitle);
     model = new TTalkgroupListModel(this);
     SetModel(model);
     FitListColumn(List, 1, QStringLiteral("16777215"));
@@ -85,7 +85,7 @@ bool TTalkgroupView::SlotHasContacts() const {
 }
 
 void TTalkgroupView::UpdateTitleAndButtons() {
-    SetTitle(kTitle, QStringLiteral(" "));
+    SetTitle(kTalkgroupTitle, QStringLiteral(" "));
     const bool selected = !SelectedRows().empty();
     AddToContactsBitBtn->setEnabled(selected && SlotHasContacts());
     AddToGroupListBitBtn->setEnabled(selected && SlotHasContacts() && common.Current().views.groupLists);

@@ -19,15 +19,14 @@
 
 namespace {
 // Objects, timing (1 s ticks, the search two ticks after the last change) and hints.
-const OnlineListLook kLook{"DatabaseListView", "DatabaseTitleLabel", "CountryLabel", "SearchBox2", QString(), 1000,
+const OnlineListLook kUserDatabaseLook{"DatabaseListView", "DatabaseTitleLabel", "CountryLabel", "SearchBox2", QString(), 1000,
                            (1000 + 1500) / 1000, 1, QStringLiteral("Download DMR ID database (using HTTPS) "),
                            QStringLiteral("Download DMR ID database (using HTTP) "),
                            QStringLiteral("Import a database from a .csv file "), "Delete2BitBtn"};
-const QString kAll = QStringLiteral("All ");
 } // namespace
 
 TUserDatabaseView::TUserDatabaseView(CCommon& common, InsertContactHook insert, QWidget* parent, CUserLists* userLists)
-    : TOnlineListView(common, parent, (userLists ? *userLists : ProgramUserLists()).progress, kLook),
+    : TOnlineListView(common, parent, (userLists ? *userLists : ProgramUserLists()).progress, kUserDatabaseLook),
       lists(userLists ? *userLists : ProgramUserLists()), insertContact(std::move(insert)) {
     setObjectName(QStringLiteral("UserDatabaseView"));
     Title->setText(QStringLiteral("DMR Ham Database "));
@@ -236,7 +235,7 @@ void TUserDatabaseView::SetCountryFilter(const QString& country) {
     // Offered before the lists are loaded: the saved item is added so the
     // country list built by the load can keep it.
     if (CountryFilterComboBox->findText(country, Qt::MatchExactly) < 0 && !country.trimmed().isEmpty() &&
-        country != kAll) {
+        country != kAllCountries) {
         const QSignalBlocker block(CountryFilterComboBox);
         CountryFilterComboBox->addItem(country);
     }

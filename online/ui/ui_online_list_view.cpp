@@ -22,8 +22,9 @@
 #include "online/ui/ui_list_download.h"
 #include "online/user_database.h"
 
+const QString TOnlineListView::kAllCountries = QStringLiteral("All ");
+
 namespace {
-const QString kAll = QStringLiteral("All ");
 // The download buttons come back this long after the last download.
 constexpr int kLockOutMs = 6000;
 } // namespace
@@ -54,7 +55,7 @@ TOnlineListView::TOnlineListView(CCommon& common, QWidget* parent, ListProgress&
     CountryFilterComboBox->setObjectName(QStringLiteral("CountryFilterComboBox"));
     CountryFilterComboBox->setToolTip(QStringLiteral("Filter the above list according to listed country"));
     CountryFilterComboBox->setMaxVisibleItems(30);
-    CountryFilterComboBox->addItem(kAll);
+    CountryFilterComboBox->addItem(kAllCountries);
     SearchBox = new QLineEdit(this);
     SearchBox->setObjectName(QString::fromLatin1(look.searchName));
     if (!look.searchHint.isEmpty()) SearchBox->setToolTip(look.searchHint);
@@ -155,10 +156,10 @@ void TOnlineListView::SetTitle(const QString& head, const QString& countGap) {
 void TOnlineListView::FillCountries(const std::vector<std::string>& countries, const QString& buildingText) {
     ProgressLabel->setText(buildingText);
     const QString trimmed = CountryFilterComboBox->currentText().trimmed();
-    const QString remembered = trimmed.isEmpty() ? kAll : trimmed + QLatin1Char(' ');
+    const QString remembered = trimmed.isEmpty() ? kAllCountries : trimmed + QLatin1Char(' ');
     const QSignalBlocker block(CountryFilterComboBox);
     CountryFilterComboBox->clear();
-    CountryFilterComboBox->addItem(kAll);
+    CountryFilterComboBox->addItem(kAllCountries);
     for (const std::string& c : countries) CountryFilterComboBox->addItem(QString::fromLatin1(c) + QLatin1Char(' '));
     const int at = CountryFilterComboBox->findText(remembered, Qt::MatchExactly);
     CountryFilterComboBox->setCurrentIndex(at > 0 ? at : 0);

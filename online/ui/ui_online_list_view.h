@@ -93,6 +93,8 @@ protected:
     // The model stops showing rows (before the list under it changes).
     virtual void ShowNoRows() = 0;
     virtual void BuildCountryList() = 0;
+    // The country filter's first item, which shows every country.
+    static const QString kAllCountries;
     // The list's model, whose selection the title and buttons follow.
     void SetModel(QAbstractItemModel* model);
     // The order the Tab key walks the view's controls in.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include "radio/radio_bytes.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ constexpr uint32_t kBootloaderEnd = 0x0800C000;
 constexpr uint8_t kBootloaderFill = 0xB0;
 
 constexpr uint32_t kSpiSector = 0x10000;
-
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 void Put16(std::vector<uint8_t>& v, uint16_t x) {
     v.push_back(uint8_t(x));
