@@ -15,8 +15,10 @@ public:
 
     bool denyAccess = false;   // Open fails as for a device node without permission
     int opens = 0;
+    int scans = 0;
 
     std::vector<t_usb_device> Scan() override {
+        ++scans;
         std::vector<t_usb_device> list;
         for (size_t i = 0; i < radios_.size(); ++i) {
             if (radios_[i]->Unplugged()) continue;

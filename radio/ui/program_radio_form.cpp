@@ -65,7 +65,10 @@ TProgramRadioForm::TProgramRadioForm(CCommon& common, TextSectionList sections, 
 
     ticker = new TReadWriteThread(this, {}, [this] { ScanDevices(); }, {});
     ticker->interval = kScanInterval;
-    ticker->start(QThread::IdlePriority);
+    // Low, but not Linux's idle class: an idle-class thread gets no time at all
+    // while the machine is busy, and the radio list would stop following the
+    // radios for as long as that lasts.
+    ticker->start(QThread::LowestPriority);
     RefreshButtons();
 }
 

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest>
 #include "codeplug/codeplug.h"
 #include "codeplug/user_interface.h"
 #include "radio/emulated_usb_backend.h"
@@ -85,6 +86,11 @@ struct RadioUiRig {
         return form->findChild<T*>(QString::fromLatin1(name));
     }
     QComboBox* Box() const { return W<QComboBox>("USBDeviceComboBox"); }
+    // Waits until the window has scanned for radios `count` more times.
+    bool WaitForScans(int count, int timeoutMs) {
+        const int target = backend.scans + count;
+        return QTest::qWaitFor([&] { return backend.scans >= target; }, timeoutMs);
+    }
     QString Log() const { return W<QPlainTextEdit>("Memo1")->toPlainText(); }
     bool Logged(const QString& line) const { return Log().split(QLatin1Char('\n')).contains(line); }
 

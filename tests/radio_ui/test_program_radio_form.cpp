@@ -212,7 +212,7 @@ void TestProgramRadioForm::DeviceListFollowsTheRadiosAndKeepsTheChoice() {
     rig.form->show();
 
     // No radio: empty, disabled, every job button disabled, across scans.
-    QTest::qWait(1300);
+    QVERIFY(rig.WaitForScans(2, 2 * kScanWait));
     QCOMPARE(box->count(), 0);
     QVERIFY(!box->isEnabled());
     for (const char* name : kJobButtons) QVERIFY2(!rig.W(name)->isEnabled(), name);
@@ -282,14 +282,14 @@ void TestProgramRadioForm::NoRadioLogsHowToConnectOne() {
     const QString log = rig.Log();
     QVERIFY(log.contains("hold PTT and the button above it"));
     QVERIFY(log.contains("udev rule of the README"));
-    QTest::qWait(1300);   // later scans do not repeat it
+    QVERIFY(rig.WaitForScans(2, 2 * kScanWait));   // later scans do not repeat it
     QCOMPARE(rig.Log().count(first), 1);
     rig.form->hide();
 
     // A radio present from the start: no hint.
     RadioUiRig withRadio(1);
     QVERIFY(ShowWithRadios(withRadio, 0, 1));
-    QTest::qWait(600);
+    QVERIFY(withRadio.WaitForScans(1, kScanWait));
     QVERIFY(!withRadio.Log().contains(first));
 }
 

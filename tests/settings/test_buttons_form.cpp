@@ -43,7 +43,7 @@ class TestButtonsForm : public QObject {
         v->scrollTo(v->model()->index(row, column));
         const QPoint at = v->viewport()->mapTo(v->window(), v->visualRect(v->model()->index(row, column)).center());
         QTest::mouseClick(v->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);   // the row first
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QTest::mouseDClick(v->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::qWait(50);   // the list stays up
         for (auto* c : v->findChildren<TCellComboBox*>())
