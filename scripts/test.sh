@@ -8,7 +8,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage-times.sh
 
-stage "install packages" scripts/install-deps.sh
+stage "install packages" scripts/install-deps.sh build
+# What only the package checks and the fuzzers need installs meanwhile, beside
+# the build (downloading and unpacking hardly compete with the compiler).
+mkdir -p build-logs
+scripts/install-deps.sh checks >build-logs/install-checks.log 2>&1 &
+checks_install=$!
+checks_installed() {
+  wait "$checks_install" || { cat build-logs/install-checks.log; return 1; }
+}
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quillmere-ccache}"
 # Paths relative to the checkout, so other clones and worktrees share the cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
@@ -23,6 +31,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 jobs="${QM_TEST_JOBS:-$(($(nproc) * 2))}"
 stage "tests" ctest --test-dir build-test --output-on-failure -j"$jobs" --timeout 300
 
+stage "install packages (checks)" checks_installed
 # The Debian package: built from a small release build and checked.
 stage "package build" scripts/package.sh
 stage "package checks" scripts/check-package.sh

@@ -373,7 +373,7 @@ private Q_SLOTS:
     void listsPageIsLegibleAtDefaultAndMinimumSize_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<bool>("minimum");
-        for (const QString theme : {QString("Fusion"), QString(ThemeManager::kDarkTheme)}) {
+        for (const QString& theme : {QString("Fusion"), QString(ThemeManager::kDarkTheme)}) {
             QTest::newRow(qPrintable(theme + " default")) << theme << false;
             QTest::newRow(qPrintable(theme + " minimum")) << theme << true;
         }
@@ -493,7 +493,7 @@ private Q_SLOTS:
         QVERIFY(cut(database, longRow, 4));
         auto hintAt = [](QTableView* list, const QModelIndex& index) -> QString {
             QToolTip::hideText();
-            QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("(the last hint stayed up)");
             const QPoint at = list->visualRect(index).center();
             QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
             QApplication::sendEvent(list->viewport(), &help);

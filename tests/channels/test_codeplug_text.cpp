@@ -208,7 +208,7 @@ TEST_F(CodeplugText, CheckFindsEachKindOfProblem) {
     block.key = "test block";
     block.order = 900;
     static const FieldTable table = [] {
-        FieldTable t{"test block", 2, {}};
+        FieldTable t{"test block", 2, {}, {}};
         FieldDesc f;
         f.name = "priority channel";
         f.bitCount = 16;

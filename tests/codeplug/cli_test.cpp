@@ -152,7 +152,9 @@ TEST(Cli, OptionsAreRecognisedWhereverTheyStand) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_EQ(ReadFile(base), baseBytes) << c.args;   // the base is only read
         EXPECT_EQ(std::filesystem::exists(out), c.status == 0) << c.args;
-        if (c.status == 0) EXPECT_NE(Cli("info " + out).out.find("radio name: EDITED\n"), std::string::npos) << c.args;
+        if (c.status == 0) {
+            EXPECT_NE(Cli("info " + out).out.find("radio name: EDITED\n"), std::string::npos) << c.args;
+        }
     }
 }
 
@@ -269,7 +271,7 @@ TEST(Cli, OutputThatCannotBeWrittenFailsTheCommand) {
     ASSERT_EQ(Cli("new uv390 " + file).status, 0);
     std::ofstream(dir / "users.csv") << "Radio_ID,Callsign,Name,City,State,Country,Remarks\n1000,A1,First,,,Land\n";
     ASSERT_EQ(Cli("users import " + (dir / "users.csv").string() + lists).status, 0);
-    for (const std::string args : {"info " + file, "list " + file + " channels", "users show" + lists, std::string("--help")}) {
+    for (const std::string& args : {"info " + file, "list " + file + " channels", "users show" + lists, std::string("--help")}) {
         const CliRun shown = Cli(args);
         ASSERT_EQ(shown.status, 0) << args << "\n" << shown.err;
         ASSERT_NE(shown.out, "") << args;

@@ -13,7 +13,7 @@ namespace {
 // table does not describe, and two spare bytes.
 const FieldTable& ThingTable() {
     static const FieldTable table = [] {
-        FieldTable t{"thing", 12, {NameFieldDesc(0, 4)}};
+        FieldTable t{"thing", 12, {NameFieldDesc(0, 4)}, {}};
         t.fields.push_back(MakeField("value", 8, 0, 8));
         return t;
     }();

@@ -43,8 +43,6 @@ struct Extra {
     bool big = false;   // 832 KiB values: squelch levels, Mid power, bank B, overflowing lists
 };
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 std::string Numbers(int first, int last, std::vector<int> more = {}) {
     std::string s = "[";
     for (int n = first; n <= last; ++n) s += (n > first ? ", " : "") + std::to_string(n);
@@ -198,9 +196,10 @@ void ExpectSameContent(c_codeplug& a, c_codeplug& b, c_codeplug& via, bool bytes
         // describes are the target template's).
         const auto& fields = s.table(a)->fields;
         if (bytes && a.model == b.model && std::all_of(fields.begin(), fields.end(), [&](const FieldDesc& f) { return s.table(via)->Find(f.name); }))
-            for (int i = 0; i < records; ++i)
+            for (int i = 0; i < records; ++i) {
                 EXPECT_EQ(std::memcmp(s.RecordAt(a, i), s.RecordAt(b, i), size_t(s.table(a)->size)), 0)
                     << s.key << " " << i + 1 << " byte for byte";
+            }
         for (int i = 0; i < records; ++i)
             for (const FieldDesc& f : s.table(a)->fields) {
                 const FieldDesc* other = s.table(b)->Find(f.name);

@@ -6,10 +6,10 @@ namespace {
 TEST(FieldTable, EachCodecWritesOnlyItsOwnBits) {
     struct Case { FieldDesc f; int64_t value; std::vector<uint8_t> expect; };
     const std::vector<Case> cases = {
-        {{"bits", 1, 2, 3, FieldCodec::Unsigned}, 5, {0xFF, 0xF7, 0xFF, 0xFF}},
-        {{"inverted", 0, 7, 1, FieldCodec::Inverted}, 1, {0x7F, 0xFF, 0xFF, 0xFF}},
-        {{"word", 1, 0, 16, FieldCodec::Unsigned}, 0x1234, {0xFF, 0x34, 0x12, 0xFF}},
-        {{"bcd", 0, 0, 32, FieldCodec::Bcd}, 12345678, {0x78, 0x56, 0x34, 0x12}},
+        {MakeField("bits", 1, 2, 3, FieldCodec::Unsigned), 5, {0xFF, 0xF7, 0xFF, 0xFF}},
+        {MakeField("inverted", 0, 7, 1, FieldCodec::Inverted), 1, {0x7F, 0xFF, 0xFF, 0xFF}},
+        {MakeField("word", 1, 0, 16, FieldCodec::Unsigned), 0x1234, {0xFF, 0x34, 0x12, 0xFF}},
+        {MakeField("bcd", 0, 0, 32, FieldCodec::Bcd), 12345678, {0x78, 0x56, 0x34, 0x12}},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> rec(4, 0xFF);
@@ -20,8 +20,10 @@ TEST(FieldTable, EachCodecWritesOnlyItsOwnBits) {
 }
 
 TEST(FieldTable, ItemTextsAndLookUp) {
-    FieldTable t{"test", 4, {{"call type", 3, 0, 2, FieldCodec::Unsigned,
-                              NumberedTexts({"Group call", "Private call", "All call"}, 1)}}};
+    FieldTable t{"test", 4,
+                 {MakeField("call type", 3, 0, 2, FieldCodec::Unsigned,
+                            NumberedTexts({"Group call", "Private call", "All call"}, 1))},
+                 {}};
     const FieldDesc* f = t.Find("call type");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(t.Find("nope"), nullptr);

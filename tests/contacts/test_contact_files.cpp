@@ -159,9 +159,10 @@ TEST_F(ContactFileTest, ImportRules) {
                            (ContactRxTone(r) ? "1" : "0") + " " + ContactName(i + 1));
         }
         EXPECT_EQ(rows, c.rows) << c.what;
-        if (c.result == -4)
+        if (c.result == -4) {
             EXPECT_EQ(ui.messages.at(0), "Must be at least the 4 first params on each line ..\n\nExample: "
                                          "\"1\",\"TG1 WW\",\"Private Call\",\"No\" .. " + P(c.file)) << c.what;
+        }
     }
 }
 

@@ -415,7 +415,9 @@ TEST(Download, TheCommandLineToolFailsWhenNothingWasStored) {
             CUserLists stored;
             stored.directory = dir.path;
             stored.Load();
-            if (std::string(c.what).rfind("damaged", 0) != 0) EXPECT_EQ(stored.database.size(), 1u) << c.what;
+            if (std::string(c.what).rfind("damaged", 0) != 0) {
+                EXPECT_EQ(stored.database.size(), 1u) << c.what;
+            }
         } else if (std::string(c.what) == "a list") {
             EXPECT_EQ(FileText(dir.File("database.csv")), ListBody());
         }

@@ -85,9 +85,10 @@ TEST(RepeaterList, DecimalSignAndRefusedInput) {
     for (const auto& c : refused) {
         EXPECT_EQ(r.Parse(c.text), c.code) << c.text.substr(0, 60);
         EXPECT_EQ(r.list.repeaters.size(), 1u);
-        if (c.code == -10)
+        if (c.code == -10) {
             EXPECT_NE(r.list.lastError.find(std::string("The columns expected, in this order: ") + kRepeaterColumnsExpected),
                       std::string::npos) << r.list.lastError;
+        }
     }
     EXPECT_EQ(r.list.ParseRepeaterFile(r.dir.File("absent.csv"), false), -3);
     EXPECT_EQ(r.list.ParseRepeaterFile("  ", false), -2);
@@ -158,9 +159,10 @@ TEST(RepeaterList, CeilingStoreFailuresAndRepeatedIds) {
         const int code = std::string(kind) == "read-only" ? AsUnprivileged(parse) : parse();
         EXPECT_EQ(code, -6) << kind;
         EXPECT_TRUE(list.repeaters.empty()) << kind;
-        if (geteuid() != 0 || std::string(kind) != "read-only")
+        if (geteuid() != 0 || std::string(kind) != "read-only") {
             EXPECT_EQ(list.lastError.rfind("Could not store the repeater list in " + list.Path() + ": ", 0), 0u)
                 << list.lastError;
+        }
         std::error_code ec;
         EXPECT_FALSE(std::filesystem::is_regular_file(list.Path(), ec)) << kind;
     }

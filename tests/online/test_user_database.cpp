@@ -351,7 +351,9 @@ TEST(UserDatabase, ATextBeyondTheCeilingIsRefused) {
         ASSERT_EQ(l.Parse(2, "1000,A1,First,,,Land\n"), 0);
         EXPECT_EQ(l.Parse(c.type, c.text), c.code) << c.what;
         const bool refused = c.code != 0;
-        if (refused) EXPECT_NE(l.lists.lastError.find("more than 100000 users"), std::string::npos) << l.lists.lastError;
+        if (refused) {
+            EXPECT_NE(l.lists.lastError.find("more than 100000 users"), std::string::npos) << l.lists.lastError;
+        }
         const size_t stored = c.type == kListLastHeard ? l.lists.lastHeard.size() : l.lists.database.size();
         EXPECT_EQ(stored, refused ? (c.type == kListLastHeard ? 0u : 1u) : size_t(cap)) << c.what;
         CUserLists again;

@@ -440,7 +440,7 @@ namespace {
 TextSection ProbeSection(bool (*flagged)(const c_codeplug& slot)) {
     TextSection probe;
     probe.key = "probe";
-    static const FieldTable table{"probe", 1, {}};
+    static const FieldTable table{"probe", 1, {}, {}};
     probe.table = [](const c_codeplug&) { return &table; };
     probe.records = [](c_codeplug& slot) { return slot.image.data() + kHeaderSize; };
     probe.capacity = [](const c_codeplug&) { return 0; };

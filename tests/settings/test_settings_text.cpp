@@ -466,7 +466,7 @@ TEST_F(SettingsText, CheckFindsEachSettingsProblem) {
     };
     // The contact list as its section describes it (name at byte 4), for the
     // references into it.
-    static const FieldTable contactTable{"contact", 36, {NameFieldDesc(4, 16)}};
+    static const FieldTable contactTable{"contact", 36, {NameFieldDesc(4, 16)}, {}};
     TextSection contacts;
     contacts.key = "contacts";
     contacts.recordNoun = "contact";
