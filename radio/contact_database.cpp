@@ -23,7 +23,8 @@ bool CRadioLink::WriteContactDatabase(const std::vector<uint8_t>& image) {
     SetProgress(0);
     Log(Format("writing contact database .. %zu bytes ", image.size()));
     if (state.block_size != radio_memory::kBlockSize) return Failed(" error: invalid block size ");
-    if (image.size() > radio_memory::kContactsEnd - radio_memory::kContactsStart) return Failed(" error: contact database too large ");
+    if (image.size() > radio_memory::kContactsEnd - radio_memory::kContactsStart)
+        return Failed(" error: contact database too large ");
     leanWaits = true;
     const uint32_t end = radio_memory::kContactsStart + uint32_t(image.size());
     if (!EraseSectors832(radio_memory::kContactsStart, RoundUp(end, radio_memory::kSectorSize))) return false;
@@ -32,10 +33,11 @@ bool CRadioLink::WriteContactDatabase(const std::vector<uint8_t>& image) {
     buffer.resize(radio_memory::kBlockSize);
     for (size_t offset = 0; offset < image.size(); offset += radio_memory::kBlockSize) {
         std::fill(buffer.begin(), buffer.end(), 0xFF);
-        std::copy_n(image.begin() + std::ptrdiff_t(offset), std::min<size_t>(radio_memory::kBlockSize, image.size() - offset),
-                    buffer.begin());
+        std::copy_n(image.begin() + std::ptrdiff_t(offset),
+                    std::min<size_t>(radio_memory::kBlockSize, image.size() - offset), buffer.begin());
         const uint16_t block = uint16_t(radio_memory::BlockNumberOf(radio_memory::kContactsStart + uint32_t(offset)));
-        if (!DownloadAndWait(buffer.data(), uint16_t(radio_memory::kBlockSize), block)) return Failed(" error: writing block ");
+        if (!DownloadAndWait(buffer.data(), uint16_t(radio_memory::kBlockSize), block))
+            return Failed(" error: writing block ");
         SetProgressFraction(int64_t(offset + radio_memory::kBlockSize), int64_t(image.size()));
         ProcessEvents();
     }
@@ -54,14 +56,18 @@ bool CRadioLink::EraseContactDatabase() {
     // cannot be right the whole area.
     auto& buffer = state.transfer_buffer;
     buffer.assign(radio_memory::kBlockSize, 0xFF);
-    if (!UploadAndWait(buffer.data(), uint16_t(radio_memory::kBlockSize), uint16_t(radio_memory::BlockNumberOf(radio_memory::kContactsStart))))
+    if (!UploadAndWait(buffer.data(), uint16_t(radio_memory::kBlockSize),
+                       uint16_t(radio_memory::BlockNumberOf(radio_memory::kContactsStart))))
         return Failed(" error: reading block ");
     const size_t count = size_t(buffer[0]) << 16 | size_t(buffer[1]) << 8 | buffer[2];
     const size_t records = count == 0xFFFFFF ? 0 : std::min(count, radio_memory::kMaxContacts);
-    const uint32_t length = count != 0xFFFFFF && count > radio_memory::kMaxContacts ? radio_memory::kContactsEnd - radio_memory::kContactsStart
-                                                                       : uint32_t(ContactDatabaseLength(records));
+    const uint32_t length = count != 0xFFFFFF && count > radio_memory::kMaxContacts
+                                ? radio_memory::kContactsEnd - radio_memory::kContactsStart
+                                : uint32_t(ContactDatabaseLength(records));
     Log(Format(" %zu records, %u bytes ", records, length));
-    if (!EraseSectors832(radio_memory::kContactsStart, std::min(radio_memory::kContactsEnd, RoundUp(radio_memory::kContactsStart + length, radio_memory::kSectorSize))))
+    if (!EraseSectors832(radio_memory::kContactsStart,
+                         std::min(radio_memory::kContactsEnd,
+                                  RoundUp(radio_memory::kContactsStart + length, radio_memory::kSectorSize))))
         return false;
     Log(" done ");
     return true;

@@ -24,7 +24,9 @@ void PutRecord(uint8_t* record, const UserDatabaseLine& user) {
 }
 } // namespace
 
-size_t ContactDatabaseLength(size_t records) { return radio_memory::kContactIndexEnd + records * radio_memory::kContactRecordSize; }
+size_t ContactDatabaseLength(size_t records) {
+    return radio_memory::kContactIndexEnd + records * radio_memory::kContactRecordSize;
+}
 
 std::vector<uint8_t> BuildContactDatabaseImage(const std::vector<UserDatabaseLine>& users, size_t* usersWritten) {
     std::vector<const UserDatabaseLine*> sorted;

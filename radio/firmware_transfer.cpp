@@ -23,7 +23,8 @@ std::vector<std::string> firmware::HeaderLines(const uint8_t* data, int64_t size
 }
 
 std::string firmware::CheckImage(const uint8_t* data, int64_t size, int64_t blockSize) {
-    if (!data || size < int64_t(firmware::kHeaderSize + firmware::kFooterSize)) return " error: firmware file is too small ";
+    if (!data || size < int64_t(firmware::kHeaderSize + firmware::kFooterSize))
+        return " error: firmware file is too small ";
     static const uint8_t kMagic[16] = {'O', 'u', 't', 'S', 'e', 'c', 'u', 'r', 'i', 't', 'y', 'B', 'i', 'n', 0, 0};
     static const uint8_t kJst[16] = {'J', 'S', 'T', '5', '1', 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     static const uint8_t kFoo[16] = {0x30, 0x02, 0x00, 0x30, 0x00, 0x40, 0x00, 0x47, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -178,7 +178,8 @@ const std::vector<FieldValueText>& PanelFunctions(int panel) {
         for (int p = 0; p < 4; ++p) {
             for (const auto& row : kFunctions) {
                 if (row.code == 13)   // the one-touch buttons precede the repeater switch
-                    for (int k = 1; k <= buttons::kOneTouchCount; ++k) l[size_t(p)].push_back({6 + k, "One Touch Access " + std::to_string(k)});
+                    for (int k = 1; k <= buttons::kOneTouchCount; ++k)
+                        l[size_t(p)].push_back({6 + k, "One Touch Access " + std::to_string(k)});
                 if (row.text[p]) l[size_t(p)].push_back({row.code, row.text[p]});
             }
         }
@@ -205,7 +206,8 @@ const FieldTable& OneTouchEntryTable() {
 }
 
 const FieldTable& QuickContactTable() {
-    static const FieldTable t{"quick contact", buttons::kQuickContactSize, {ReferenceFieldDesc("contact", 0, 16, "contacts")}};
+    static const FieldTable t{
+        "quick contact", buttons::kQuickContactSize, {ReferenceFieldDesc("contact", 0, 16, "contacts")}};
     return t;
 }
 
@@ -248,7 +250,8 @@ const FieldTable& ButtonSettingsTable(int32_t model) {
     }
     std::vector<FieldValueText> durations;
     for (int n = 4; n <= 15; ++n) durations.push_back({n, std::to_string(n * 250) + " ms"});
-    t.fields.push_back(MakeField("long press duration", buttons::kLongPressOffset, 0, 8, FieldCodec::Unsigned, durations));
+    t.fields.push_back(
+        MakeField("long press duration", buttons::kLongPressOffset, 0, 8, FieldCodec::Unsigned, durations));
     // The entries and keys as the tables of one entry and one key describe them.
     auto append = [&t](const FieldTable& part, const std::string& prefix, int offset) {
         for (FieldDesc f : part.fields) {
@@ -258,9 +261,11 @@ const FieldTable& ButtonSettingsTable(int32_t model) {
         }
     };
     for (int i = 0; i < buttons::kOneTouchCount; ++i)
-        append(OneTouchEntryTable(), "one touch " + std::to_string(i + 1), buttons::kOneTouchOffset + buttons::kOneTouchSize * i);
+        append(OneTouchEntryTable(), "one touch " + std::to_string(i + 1),
+               buttons::kOneTouchOffset + buttons::kOneTouchSize * i);
     for (int k = 0; k < buttons::kQuickContactCount; ++k)
-        append(QuickContactTable(), "key " + std::to_string(k), buttons::kQuickContactOffset + buttons::kQuickContactSize * k);
+        append(QuickContactTable(), "key " + std::to_string(k),
+               buttons::kQuickContactOffset + buttons::kQuickContactSize * k);
     return tables.emplace(panel, std::move(t)).first->second;
 }
 
@@ -314,10 +319,12 @@ CellChoices OneTouchCellChoices(const c_codeplug& s, int entry, int column) {
         break;
     case buttons::ColCallType:
         if (mode == buttons::ModeDigital) return Choose(NumberedTexts({"Call", "Text Message"}), CallType(e));
-        if (mode == buttons::ModeAnalogue) return Choose(NumberedTexts({"DTMF-1", "DTMF-2", "DTMF-3", "DTMF-4"}), CallType(e));
+        if (mode == buttons::ModeAnalogue)
+            return Choose(NumberedTexts({"DTMF-1", "DTMF-2", "DTMF-3", "DTMF-4"}), CallType(e));
         break;
     case buttons::ColItem:
-        if (mode == buttons::ModeDigital && CallType(e) == buttons::CallTypeTextMessage) return Choose(NamedMessages(s), Item(e));
+        if (mode == buttons::ModeDigital && CallType(e) == buttons::CallTypeTextMessage)
+            return Choose(NamedMessages(s), Item(e));
         if (mode == buttons::ModeAnalogue) return Choose(UsedEncodeEntries(s), EncodeNumber(e));
         break;
     default:
@@ -362,13 +369,15 @@ bool ApplyOneTouchChoice(c_codeplug& s, int entry, int column, int64_t value) {
         SetField(e, f.contact, value);
         break;
     case buttons::ColCallType:
-        if (mode == buttons::ModeDigital && (value == buttons::CallTypeCall || value == buttons::CallTypeTextMessage)) setCallType(value, false);
+        if (mode == buttons::ModeDigital && (value == buttons::CallTypeCall || value == buttons::CallTypeTextMessage))
+            setCallType(value, false);
         else if (mode == buttons::ModeAnalogue && value >= 0 && value <= 3) setCallType(value, true);
         else return false;
         break;
     case buttons::ColItem:
         if (mode == buttons::ModeDigital && CallType(e) != buttons::CallTypeTextMessage) SetField(e, f.item, 1);
-        else if (mode == buttons::ModeDigital && value >= 1 && value <= mm::kTextMessageCount) SetField(e, f.item, value);
+        else if (mode == buttons::ModeDigital && value >= 1 && value <= mm::kTextMessageCount)
+            SetField(e, f.item, value);
         else if (mode == buttons::ModeAnalogue && value >= 1 && value <= kDtmfEncodeCount) SetField(e, f.item, value);
         else return false;
         break;

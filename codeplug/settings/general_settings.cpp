@@ -67,7 +67,9 @@ FieldDesc Shown(const char* name, int offset, int bytes, std::string (*show)(con
 }
 
 std::string DigitsOrNone(const uint8_t* field) { return GetLE32(field) == 0xFFFFFFFF ? "" : PasswordDigitsText(field); }
-std::string PcPasswordField(const uint8_t* field) { return PcPasswordText(field - general_settings::kPcPasswordOffset); }
+std::string PcPasswordField(const uint8_t* field) {
+    return PcPasswordText(field - general_settings::kPcPasswordOffset);
+}
 
 bool Digits8(const std::string& s) {
     if (s.size() != 8) return false;
@@ -213,10 +215,14 @@ std::string PasswordDigitsText(const uint8_t* field) {
 }
 
 std::string PowerOnPasswordText(const uint8_t* block) {
-    return (block[general_settings::kPasswordSwitchOffset] & 0x20) ? "" : PasswordDigitsText(block + general_settings::kPowerOnPasswordOffset);
+    return (block[general_settings::kPasswordSwitchOffset] & 0x20)
+               ? ""
+               : PasswordDigitsText(block + general_settings::kPowerOnPasswordOffset);
 }
 
-std::string RadioProgPasswordText(const uint8_t* block) { return DigitsOrNone(block + general_settings::kRadioProgPasswordOffset); }
+std::string RadioProgPasswordText(const uint8_t* block) {
+    return DigitsOrNone(block + general_settings::kRadioProgPasswordOffset);
+}
 
 std::string PcPasswordText(const uint8_t* block) {
     const uint8_t* p = block + general_settings::kPcPasswordOffset;

@@ -143,7 +143,8 @@ void TButtonsForm::OpenCell(QTableView* table, const QModelIndex& index) {
                                            : QuickContactCellChoices(s, index.row());
     if (!choices.offered) {
         // The message of a digital call has no list; its item number goes back to 1.
-        if (isOneTouch && index.column() == buttons::ColItem && ApplyOneTouchChoice(s, index.row(), buttons::ColItem, 1)) {
+        if (isOneTouch && index.column() == buttons::ColItem &&
+            ApplyOneTouchChoice(s, index.row(), buttons::ColItem, 1)) {
             NoteEdit(s, "edit one-touch access", PagePlace(this));
             Redraw();
         }

@@ -59,7 +59,9 @@ TGeneralForm::~TGeneralForm() {
 
 uint8_t* TGeneralForm::Block() const {
     c_codeplug& s = common.Current();
-    if (s.Empty() || s.model == MODEL_NONE || s.image.size() < general_settings::kBlockOffset + general_settings::kBlockSize) return nullptr;
+    if (s.Empty() || s.model == MODEL_NONE ||
+        s.image.size() < general_settings::kBlockOffset + general_settings::kBlockSize)
+        return nullptr;
     return s.image.data() + general_settings::kBlockOffset;
 }
 

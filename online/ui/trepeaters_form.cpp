@@ -24,10 +24,11 @@
 
 namespace {
 // Objects, timing (25 ms ticks, the search 21 ticks after the last change) and hints.
-const OnlineListLook kRepeaterLook{"ListView", "TitleLabel", "Label1", "SearchBox1", QStringLiteral("Search the list for this text"),
-                           25, (25 + 500) / 25, 0, QStringLiteral("Download the DMR repeater database (using HTTPS) "),
-                           QStringLiteral("Download the DMR repeater database (using HTTP) "),
-                           QStringLiteral("Import the database from a downloaded .csv file"), "DeleteBitBtn"};
+const OnlineListLook kRepeaterLook{
+    "ListView", "TitleLabel", "Label1", "SearchBox1", QStringLiteral("Search the list for this text"),
+    25, (25 + 500) / 25, 0, QStringLiteral("Download the DMR repeater database (using HTTPS) "),
+    QStringLiteral("Download the DMR repeater database (using HTTP) "),
+    QStringLiteral("Import the database from a downloaded .csv file"), "DeleteBitBtn"};
 const QString kRepeaterTitle = QStringLiteral("DMR amateur repeater list ");
 
 bool CtrlHeld() { return QApplication::queryKeyboardModifiers() & Qt::ControlModifier; }

@@ -18,15 +18,17 @@
 
 namespace {
 // Objects, timing (100 ms ticks, the search half a second after the last change) and hints.
-const OnlineListLook kTalkgroupLook{"TalkgroupListView", "TalkgroupTitleLabel", nullptr, "TalkgroupSearchBox",
-                           QStringLiteral("Search the talkgroups for an ID or a name"), 100, 5, 1,
-                           QStringLiteral("Download the talkgroup list of the network "), QString(),
-                           QStringLiteral("Import a talkgroup list from a .json or .csv file "), "TalkgroupDeleteBitBtn"};
+const OnlineListLook kTalkgroupLook{
+    "TalkgroupListView", "TalkgroupTitleLabel", nullptr, "TalkgroupSearchBox",
+    QStringLiteral("Search the talkgroups for an ID or a name"), 100, 5, 1,
+    QStringLiteral("Download the talkgroup list of the network "), QString(),
+    QStringLiteral("Import a talkgroup list from a .json or .csv file "), "TalkgroupDeleteBitBtn"};
 const QString kTalkgroupTitle = QStringLiteral("DMR Talkgroups ");
 } // namespace
 
 TTalkgroupView::TTalkgroupView(CCommon& common, QWidget* parent, CTalkgroupList* talkgroupList)
-    : TOnlineListView(common, parent, (talkgroupList ? *talkgroupList : ProgramTalkgroupList()).progress, kTalkgroupLook),
+    : TOnlineListView(common, parent, (talkgroupList ? *talkgroupList : ProgramTalkgroupList()).progress,
+                      kTalkgroupLook),
       list(talkgroupList ? *talkgroupList : ProgramTalkgroupList()) {
     setObjectName(QStringLiteral("TalkgroupView"));
     Title->setText(kTalkgroupTitle);

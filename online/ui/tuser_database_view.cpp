@@ -19,10 +19,11 @@
 
 namespace {
 // Objects, timing (1 s ticks, the search two ticks after the last change) and hints.
-const OnlineListLook kUserDatabaseLook{"DatabaseListView", "DatabaseTitleLabel", "CountryLabel", "SearchBox2", QString(), 1000,
-                           (1000 + 1500) / 1000, 1, QStringLiteral("Download DMR ID database (using HTTPS) "),
-                           QStringLiteral("Download DMR ID database (using HTTP) "),
-                           QStringLiteral("Import a database from a .csv file "), "Delete2BitBtn"};
+const OnlineListLook kUserDatabaseLook{
+    "DatabaseListView", "DatabaseTitleLabel", "CountryLabel", "SearchBox2", QString(), 1000,
+    (1000 + 1500) / 1000, 1, QStringLiteral("Download DMR ID database (using HTTPS) "),
+    QStringLiteral("Download DMR ID database (using HTTP) "),
+    QStringLiteral("Import a database from a .csv file "), "Delete2BitBtn"};
 } // namespace
 
 TUserDatabaseView::TUserDatabaseView(CCommon& common, InsertContactHook insert, QWidget* parent, CUserLists* userLists)
