@@ -24,7 +24,7 @@ struct t_document_state {
     // A read into an empty slot or over a codeplug of the other size: no byte
     // ranges can span it, so the step keeps the whole image of each side.
     bool wholeImage = false;
-    std::vector<uint8_t> image;
+    std::vector<uint8_t> image{};
 };
 
 // The undo history of one slot. It keeps a copy of the image as of the last

@@ -87,7 +87,7 @@ struct FieldTable {
     // Fields that join bits of the fields above into one control's value (a
     // channel's privacy selector over privacy type and key). Editors bind
     // them; the text, the comparison and the check read the fields above.
-    std::vector<FieldDesc> combined;
+    std::vector<FieldDesc> combined{};   // braces: tables written without it leave it empty
 
     // A field or a combined field by name.
     const FieldDesc* Find(std::string_view fieldName) const;

@@ -119,10 +119,8 @@ bool RewriteInPlace(int fd, const struct stat& st, const void* data, size_t size
         ::fsync(fd) == 0)
         return true;
     const int err = errno;
-    if (WriteAll(fd, old.data(), old.size(), 0)) {
-        (void)::ftruncate(fd, off_t(old.size()));
-        (void)::fsync(fd);
-    }
+    // Best effort: the old bytes go back; the error reported is the first one.
+    if (WriteAll(fd, old.data(), old.size(), 0) && ::ftruncate(fd, off_t(old.size())) == 0) ::fsync(fd);
     errno = err;
     return false;
 }
@@ -177,7 +175,9 @@ int WriteFileSafely(const std::string& path, const void* data, size_t size, std:
     if (exists) {
         mode = st.st_mode & 07777;
         // Keep the owner and group where the process may; else at least the group.
-        if (::fchown(temp.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(temp.fd, uid_t(-1), st.st_gid);
+        if (::fchown(temp.fd, st.st_uid, st.st_gid) != 0 && ::fchown(temp.fd, uid_t(-1), st.st_gid) != 0) {
+            // Neither: the file gets the process's owner and group, as a new file would.
+        }
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);

@@ -182,7 +182,7 @@ void TDigitalContactsForm::ChooseExportFile() {
     if (name.isEmpty()) return;
     common.csvFolder = QFileInfo(name).absolutePath().toStdString();
     // The chosen type's extension is added unless the name already ends in it.
-    for (const QString ext : {QString(".txt"), QString(".csv")})
+    for (const QString& ext : {QString(".txt"), QString(".csv")})
         if (filter.startsWith("*" + ext) && !name.toLower().endsWith(ext)) name += ext;
     ExportTo(name);
 }

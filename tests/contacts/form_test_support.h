@@ -47,8 +47,7 @@ inline QLineEdit* OpenEditorOf(QTableView* list) {
 // The open in-place editor of a list (waits for it).
 inline QLineEdit* OpenEditor(QTableView* list) {
     QLineEdit* edit = nullptr;
-    QTest::qWaitFor([&] { return (edit = OpenEditorOf(list)) != nullptr; });
-    if (!edit) qFatal("no in-place editor opened");
+    if (!QTest::qWaitFor([&] { return (edit = OpenEditorOf(list)) != nullptr; })) qFatal("no in-place editor opened");
     return edit;
 }
 
