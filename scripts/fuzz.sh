@@ -10,8 +10,11 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quillmere-ccache}"
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+# Without precompiled headers: clang's hold the build folder's path, so the
+# compiler cache could not serve another checkout (and they save little here).
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_PARTS="${QM_FUZZ_PARTS:-}" >/dev/null
+  -DQM_BUILD_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF -DQM_PRECOMPILED_HEADERS=OFF \
+  -DQM_PARTS="${QM_FUZZ_PARTS:-}" >/dev/null
 target="${1:-fuzz_load_codeplug}"
 seconds="${2:-60}"
 if [ "$target" = all ]; then
